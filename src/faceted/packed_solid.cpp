@@ -1,0 +1,57 @@
+#include "faceted/packed_solid.h"
+
+namespace yelt {
+namespace {
+
+/// Takes the next face or loop record, and gives what follows its head; none when it does not fit.
+template <class Record>
+BlockView takeRecord(BlockReader& reader, const Record*& record) {
+  record = reader.take(sizeof(Record)).record<Record>();
+  return record ? reader.take(record->bytes() - static_cast<int>(sizeof(Record))) : BlockView{};
+}
+
+bool runsFit(BlockView room, int runCount, int edgeCount) {
+  BlockReader reader{room};
+  for (int run = 0; run < runCount && reader.ok(); ++run)
+    for (int edge : reader.nextTable<std::int16_t>(reader.next<std::int16_t>()))
+      if (edge < 1 || edge > edgeCount) return false;
+  return reader.ok() && runCount >= 0;
+}
+
+bool loopsFit(BlockView room, int loopCount, int edgeCount) {
+  BlockReader reader{room};
+  for (int n = 0; n < loopCount; ++n) {
+    const PolyLoop* loop = nullptr;
+    const BlockView runs = takeRecord(reader, loop);
+    if (!runs || !runsFit(runs, loop->runCount, edgeCount)) return false;
+  }
+  return loopCount >= 0;
+}
+
+bool facesFit(BlockView room, int faceCount, int edgeCount) {
+  BlockReader reader{room};
+  for (int n = 0; n < faceCount; ++n) {
+    const PolyFace* face = nullptr;
+    const BlockView loops = takeRecord(reader, face);
+    if (!loops || !loopsFit(loops, face->loopCount, edgeCount)) return false;
+  }
+  return reader.ok();
+}
+
+}  // namespace
+
+PackedPolySolid* PackedPolySolid::in(BlockView block) {
+  auto* solid = block.record<PackedPolySolid>();
+  if (!solid || solid->vertexCount < 0 || solid->faceCount < 0 || solid->edgeCount < 0) return nullptr;
+
+  const std::int64_t facesStart = (std::int64_t{solid->firstFaceUnit()} - 1) * kUnitBytes;
+  const std::int64_t edgesStart = (std::int64_t{solid->edgeTableUnit} - 1) * kUnitBytes;
+  if (!block.holds(edgesStart, std::int64_t{edgeTableUnits(solid->edgeCount)} * kUnitBytes)) return nullptr;
+  if (!facesFit(block.part(facesStart, edgesStart - facesStart), solid->faceCount, solid->edgeCount)) return nullptr;
+
+  for (const PolyEdge& edge : solid->edges())
+    if (!solid->vertices().has(edge.a) || !solid->vertices().has(edge.b)) return nullptr;
+  return solid;
+}
+
+}  // namespace yelt

@@ -1,0 +1,64 @@
+// The one failure report of a kernel routine.
+#pragma once
+
+#include <string_view>
+
+namespace yelt {
+
+/// How a helper of a routine ended: well, or at a numbered check with a status. True when it failed, so that a routine
+/// reads `if (const Fault fault = phase()) return report.fail(fault);`.
+struct [[nodiscard]] Fault {
+  constexpr Fault() = default;
+  constexpr Fault(int failedStep, int failedStatus) : step(failedStep), status(failedStatus), raised(true) {}
+  constexpr explicit operator bool() const { return raised; }
+
+  int step = 0;
+  int status = 0;
+  bool raised = false;
+};
+
+/// Knows how one routine words its report, and ends the routine: sets the error word and gives the result.
+class Report {
+ public:
+  /// Code step x 1000 + error word.
+  static Report stepAndError(std::string_view text, int& error) { return {Form::StepAndError, text, error}; }
+  /// Code step x 10000 + error word.
+  static Report wideStepAndError(std::string_view text, int& error) { return {Form::WideStepAndError, text, error}; }
+  static Report stepOnly(std::string_view text, int& error) { return {Form::StepOnly, text, error}; }
+  static Report errorOnly(std::string_view text, int& error) { return {Form::ErrorOnly, text, error}; }
+  /// The error word as code, and the step in a 30-character text: "ICOD =          2 ( NAME    );".
+  static Report icod(std::string_view name, int& error) { return {Form::Icod, name, error}; }
+  /// The error word as code, and the step in a 20-character text: "ICOD =           2 ;".
+  static Report icodUnnamed(int& error) { return {Form::IcodUnnamed, {}, error}; }
+
+  /// Clears the error word and returns 0.
+  int ok() const {
+    *error_ = 0;
+    return 0;
+  }
+  /// Sets the error word, reports and returns 1.
+  int fail(int step, int status) const;
+  /// Fails with the error word that a callee left.
+  int fail(int step) const { return fail(step, *error_); }
+  int fail(const Fault& fault) const { return fail(fault.step, fault.status); }
+  int finish(const Fault& fault) const { return fault ? fail(fault) : ok(); }
+  /// Sets the error word and returns 1, for the failures that a routine does not report.
+  int failSilently(int status) const {
+    *error_ = status;
+    return 1;
+  }
+
+  /// Sends a report that follows none of the usual forms.
+  static void send(int code, std::string_view text);
+
+ private:
+  enum class Form { StepAndError, WideStepAndError, StepOnly, ErrorOnly, Icod, IcodUnnamed };
+
+  Report(Form form, std::string_view text, int& error) : form_(form), text_(text), error_(&error) {}
+
+  Form form_;
+  std::string_view text_;
+  int* error_;
+};
+
+}  // namespace yelt

@@ -1,0 +1,43 @@
+// What a test or a sample can ask of the stand-in, beyond what a real host offers.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/linkage.h"
+
+namespace yelt::standin {
+
+/// Starts afresh: an empty model, default tolerances, nothing allocated, no reports.
+YELT_HOST_API void reset();
+
+struct SentReport {
+  int code;
+  std::string text;
+  bool operator==(const SentReport&) const = default;
+};
+
+/// The failure reports sent so far, oldest first.
+YELT_HOST_API std::vector<SentReport>& reports();
+
+/// What the library has obtained and not yet given back.
+struct LiveCounts {
+  int workArrays = 0;
+  int stacks = 0;
+  int tables = 0;
+  int contexts = 0;  ///< topology contexts and other scopes of the host
+  int openCalls = 0;
+  bool operator==(const LiveCounts&) const = default;
+};
+
+YELT_HOST_API LiveCounts& live();
+YELT_HOST_API int elementCount();
+
+/// Makes the n-th allocation from now fail, once; 0 fails none. Work arrays, stacks, tables, contexts, elements and
+/// blocks all count.
+YELT_HOST_API void failAllocation(int n);
+/// Whether the allocation chosen by failAllocation() has been reached.
+YELT_HOST_API bool allocationFailed();
+
+}  // namespace yelt::standin

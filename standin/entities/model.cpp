@@ -1,0 +1,136 @@
+#include "standin/entities/model.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+
+#include "standin/state.h"
+#include "support/block_view.h"
+#include "support/shared_blocks.h"
+
+namespace yelt::standin {
+namespace {
+
+struct Model {
+  std::vector<std::unique_ptr<Entity>> entities;  ///< element n at n - 1; null once erased
+  int count = 0;
+};
+
+Model& model() { return current<Model>(); }
+
+void dropDependant(Element parent, Element dependant) {
+  std::vector<Element>& dependants = entity(parent).dependants;
+  dependants.erase(std::find(dependants.rbegin(), dependants.rend(), dependant).base() - 1);
+}
+
+Entity::ChainPlace& placeOf(int kind, Element element) {
+  return entity(element).chains.try_emplace(kind, Entity::ChainPlace{element, element, element}).first->second;
+}
+
+bool ownsMembers(Element element) {
+  return nextOnChain(Chain::Members, element) != element && placeOf(Chain::Members, element).owner == element;
+}
+
+}  // namespace
+
+Entity* find(Element element) {
+  const auto& entities = model().entities;
+  return element >= 1 && element <= static_cast<int>(entities.size()) ? entities[element - 1].get() : nullptr;
+}
+
+Entity& entity(Element element) {
+  if (Entity* found = find(element)) return *found;
+  throw std::out_of_range("no element " + std::to_string(element));
+}
+
+int elementCount() { return model().count; }
+
+std::vector<Element> allElements() {
+  std::vector<Element> elements;
+  for (Element element : oneTo(static_cast<int>(model().entities.size())))
+    if (find(element)) elements.push_back(element);
+  return elements;
+}
+
+Element create(int type, int subtype) {
+  Entity& made = *model().entities.emplace_back(std::make_unique<Entity>());
+  made.type = type;
+  made.subtype = subtype;
+  made.area = currentArea();
+  ++model().count;
+  return static_cast<Element>(model().entities.size());
+}
+
+void erase(Element element) {
+  while (ownsMembers(element)) erase(nextOnChain(Chain::Members, element));
+
+  Entity& erased = entity(element);
+  while (!erased.chains.empty()) removeFromChain(erased.chains.begin()->first, element);
+  for (const Entity::Parent& parent : erased.parents) dropDependant(parent.element, element);
+  for (Element dependant : erased.dependants)
+    std::erase_if(entity(dependant).parents, [element](const Entity::Parent& link) { return link.element == element; });
+  model().entities[element - 1].reset();
+  --model().count;
+}
+
+void addParent(Element element, Element parent, int linkKind) {
+  entity(parent).dependants.push_back(element);
+  entity(element).parents.push_back({parent, linkKind});
+}
+
+void replaceParent(Element element, int rank, Element parent) {
+  Entity::Parent& link = entity(element).parents.at(rank - 1);
+  dropDependant(link.element, element);
+  entity(parent).dependants.push_back(element);
+  link.element = parent;
+}
+
+void removeParent(Element element, int rank) {
+  std::vector<Entity::Parent>& parents = entity(element).parents;
+  dropDependant(parents.at(rank - 1).element, element);
+  parents.erase(parents.begin() + (rank - 1));
+}
+
+void appendToChain(int kind, Element element, Element member) {
+  removeFromChain(kind, member);
+  insertInChain(kind, placeOf(kind, element).previous, member);
+}
+
+void insertInChain(int kind, Element predecessor, Element member) {
+  if (member == predecessor) return;
+  removeFromChain(kind, member);
+  Entity::ChainPlace& before = placeOf(kind, predecessor);
+  placeOf(kind, member) = {before.next, predecessor, before.owner};
+  placeOf(kind, before.next).previous = member;
+  before.next = member;
+}
+
+void removeFromChain(int kind, Element member) {
+  const Entity::ChainPlace place = placeOf(kind, member);
+  placeOf(kind, place.previous).next = place.next;
+  placeOf(kind, place.next).previous = place.previous;
+  entity(member).chains.erase(kind);
+}
+
+Element nextOnChain(int kind, Element element) {
+  const auto& chains = entity(element).chains;
+  const auto place = chains.find(kind);
+  return place == chains.end() ? element : place->second.next;
+}
+
+void setBlockBytes(Element element, int number, const void* bytes, std::size_t size) {
+  // The bytes may come from the block that they replace.
+  std::vector<std::uint64_t> units(unitsFor(static_cast<std::int64_t>(size)));
+  units.reserve(1);  // an empty block has an address too
+  if (size > 0) std::memcpy(units.data(), bytes, size);
+
+  std::vector<std::uint64_t>& block = entity(element).blocks[number];
+  if (!block.empty() && block.size() == units.size()) {
+    std::copy(units.begin(), units.end(), block.begin());
+  } else {
+    block = std::move(units);
+  }
+}
+
+}  // namespace yelt::standin

@@ -1,0 +1,92 @@
+// The stand-in's model, as its own operations, the samples and the tests build and read it.
+#pragma once
+
+#include <any>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/linkage.h"
+#include "support/element_types.h"
+
+namespace yelt::standin {
+
+struct Entity {
+  struct Parent {
+    Element element;
+    int linkKind;
+  };
+  /// The element's place on a ring. The ring's owner is the element that the others were chained to.
+  struct ChainPlace {
+    Element next;
+    Element previous;
+    Element owner;
+  };
+
+  int type = 0;
+  int subtype = 0;
+  int area = 1;
+  int level = 0;
+  int visual = 0;
+  int scratch = 0;
+  std::string identifier;
+  std::vector<std::string> forbiddenActions;  ///< as `modpos` is asked them
+
+  // The functions below keep the two ends of each link and the rings consistent: change these through them.
+  std::vector<Parent> parents;
+  std::vector<Element> dependants;  ///< one entry for each link
+  std::map<int, ChainPlace> chains;
+  std::map<int, std::vector<std::uint64_t>> blocks;
+
+  /// What a real host would keep in formats of its own: at most one value of each type.
+  std::vector<std::any> attachments;
+};
+
+/// Null for an element that is not in the model. An entity stays where it is until it is erased.
+YELT_HOST_API Entity* find(Element element);
+/// For an element that must exist: throws std::out_of_range otherwise.
+YELT_HOST_API Entity& entity(Element element);
+/// Every element of the model, oldest first.
+YELT_HOST_API std::vector<Element> allElements();
+
+/// A new element in the current area. Numbers are never reused, and a designation equals its element's number.
+YELT_HOST_API Element create(int type, int subtype = 0);
+/// Erases an element, and the members of chain 122 if it owns that ring. Its dependants lose their links to it.
+YELT_HOST_API void erase(Element element);
+
+YELT_HOST_API void addParent(Element element, Element parent, int linkKind = LinkKind::Plain);
+YELT_HOST_API void replaceParent(Element element, int rank, Element parent);
+YELT_HOST_API void removeParent(Element element, int rank);
+
+/// Moves `member` to the end of the ring as seen from `element`.
+YELT_HOST_API void appendToChain(int kind, Element element, Element member);
+YELT_HOST_API void insertInChain(int kind, Element predecessor, Element member);
+YELT_HOST_API void removeFromChain(int kind, Element member);
+/// The element itself when it is alone.
+YELT_HOST_API Element nextOnChain(int kind, Element element);
+
+/// Adds or replaces a block, padded with zeros to whole units. One that keeps its length stays where it is.
+YELT_HOST_API void setBlockBytes(Element element, int number, const void* bytes, std::size_t size);
+
+template <class T>
+void setBlock(Element element, int number, const std::vector<T>& values) {
+  setBlockBytes(element, number, values.data(), values.size() * sizeof(T));
+}
+
+/// The element's attachment of a type; null when it has none, or is not in the model.
+template <class T>
+T* attached(Element element) {
+  if (Entity* found = find(element))
+    for (std::any& attachment : found->attachments)
+      if (T* value = std::any_cast<T>(&attachment)) return value;
+  return nullptr;
+}
+
+template <class T>
+T& attach(Element element, T value) {
+  if (T* existing = attached<T>(element)) return *existing = std::move(value);
+  return *std::any_cast<T>(&entity(element).attachments.emplace_back(std::move(value)));
+}
+
+}  // namespace yelt::standin

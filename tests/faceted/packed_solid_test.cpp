@@ -1,0 +1,64 @@
+#include <random>
+
+#include "faceted/addresses.h"
+#include "faceted/packed_solid_writer.h"
+#include "tests/fixture.h"
+
+namespace yelt {
+namespace {
+
+using PackedSolid = HostTest;
+
+OwnedPolySolid unitCube() {
+  PolySolidWriter writer;
+  for (double z : {0, 1})
+    for (const Vec2& corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}})
+      writer.addVertex({corner.x, corner.y, z});
+  for (const PolySolidWriter::Ring& ring : std::vector<PolySolidWriter::Ring>{
+           {4, 3, 2, 1}, {5, 6, 7, 8}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}, {4, 1, 5, 8}}) {
+    writer.beginFace();
+    writer.addLoop({ring});
+  }
+  return writer.finish();
+}
+
+TEST_F(PackedSolid, ACubeHasTheStoredLayout) {
+  const OwnedPolySolid cube = unitCube();
+  EXPECT_EQ(cube->edgeTableUnit, 78);
+  EXPECT_EQ(ilnsol(*cube, *cube), 86);
+  EXPECT_EQ(cube->box, (FloatBox{0, 1, 0, 1, 0, 1}));
+
+  int loopUnit = 0, faceUnit = 0;
+  ASSERT_EQ(pladfa(*cube, 3, 1, loopUnit, faceUnit, error), 0);
+  EXPECT_EQ(std::pair(faceUnit, loopUnit), std::pair(46, 48));
+  EXPECT_TRUE(isNear(cube->atUnit<PolyLoop>(loopUnit).normal, {0, -1, 0}));
+
+  pladfa(*cube, 7, 1, loopUnit, faceUnit, error);
+  pladfa(*cube, 1, 2, loopUnit, faceUnit, error);
+  EXPECT_EQ(faceUnit, 30);
+  EXPECT_EQ(takeReports(), (Reports{{89, "ICOD =          1 ( PLADFA  );"}, {89, icodText(2, "PLADFA")}}));
+}
+
+TEST_F(PackedSolid, ARecordThatIsLetInCanBeWalked) {
+  OwnedPolySolid whole = unitCube();
+  EXPECT_NE(PackedPolySolid::in(whole.block()), nullptr);
+  EXPECT_EQ(PackedPolySolid::in(whole.block().part(0, 85 * kUnitBytes)), nullptr);
+
+  std::mt19937 random{1};
+  for (int trial = 0; trial < 5000; ++trial) {
+    OwnedPolySolid damaged = whole;
+    const Table<std::int16_t> words = damaged.block().as<std::int16_t>();
+    words[1 + static_cast<int>(random() % words.size())] =
+        static_cast<std::int16_t>(trial % 2 ? random() : random() % 20);
+    const PackedPolySolid* solid = PackedPolySolid::in(damaged.block());
+    if (!solid) continue;
+    for (const PolyFace& face : solid->faces())
+      for (const PolyLoop& loop : face.loops())
+        for (const PolyRun& run : loop.runs())
+          for (int edge : run.edges())
+            ASSERT_TRUE(solid->edges().has(edge) && solid->vertices().has(solid->edges()[edge].b));
+  }
+}
+
+}  // namespace
+}  // namespace yelt

@@ -1,0 +1,72 @@
+// The promises of the stand-in that the library leans on.
+#include "platform/entities.h"
+#include "standin/entities/model.h"
+#include "support/element_stack.h"
+#include "support/elements.h"
+#include "support/shared_blocks.h"
+#include "tests/fixture.h"
+
+namespace yelt {
+namespace {
+
+using StandIn = HostTest;
+using Elements = std::vector<Element>;
+
+TEST_F(StandIn, ErasingLeavesNoDanglingLinkAndNoNumberToReuse) {
+  const Element solid = standin::create(17), primitive = standin::create(255), user = standin::create(36);
+  const Elements forms{standin::create(254), standin::create(254), standin::create(254)};
+  standin::addParent(solid, primitive, LinkKind::Operand);
+  standin::addParent(user, solid);
+  for (Element form : forms) platform::ajochn(Chain::ResolvedForms, form, solid);
+  EXPECT_EQ(chainOf(solid, Chain::ResolvedForms), forms);
+
+  discard(forms[1]);
+  EXPECT_EQ(chainOf(forms[2], Chain::ResolvedForms), (Elements{solid, forms[0]}));
+
+  discard(solid);
+  EXPECT_EQ(standin::allElements(), (Elements{primitive, user}));
+  EXPECT_TRUE(dependantsOf(primitive).empty() && parentsOf(user).empty());
+  EXPECT_GT(standin::create(2), forms[2]);
+}
+
+TEST_F(StandIn, ABlockStaysAtItsAddress) {
+  const Element element = standin::create(4);
+  standin::setBlock(element, 2, std::vector{1.0, 2.0});
+  std::int64_t address = 0;
+  int units = 0;
+  ASSERT_EQ(platform::adres1(element, 2, address, units), 0);
+
+  for (int n : oneTo(100)) standin::setBlock(n % 2 ? element : standin::create(4), 2 + n, std::vector{0.0});
+  const double replacement[] = {3, 4};
+  ASSERT_EQ(platform::moddes(element, 2, 2, replacement, error), 0);
+  EXPECT_EQ(atDataAddress<double>(address)[1], 4);
+}
+
+TEST_F(StandIn, BothStackFamiliesShareTheirHandles) {
+  ElementStack<Vec3> stack;
+  ASSERT_TRUE(stack.create() && stack.push({1, 2, 3}));
+  Vec3 entry;
+  EXPECT_EQ(platform::gusrea(stack.handle(), 1, &entry, error), 0);
+  EXPECT_EQ(entry, (Vec3{1, 2, 3}));
+  EXPECT_EQ(platform::lecpil(stack.handle(), 2, &entry), 2);
+}
+
+TEST_F(StandIn, StoredTablesAreAlignedAndAddressedThroughDynar) {
+  ASSERT_EQ(platform::yutres(1 << 20, error), 0);
+  for (int recordBytes : {4, 12, 20, 40}) {
+    int table = 0, length = 0, count = 0;
+    std::int64_t first = 0;
+    const std::vector<int> record(recordBytes / 4, recordBytes);
+    ASSERT_EQ(platform::yutini(recordBytes, 3, table, error), 0);
+    ASSERT_EQ(platform::yutwri(table, 3, 1, record.data(), error), 0);
+    EXPECT_EQ(platform::yutwri(table, 4, 1, record.data(), error), 1);
+    ASSERT_EQ(platform::yutmnc(table, 50, error), 0);
+    ASSERT_EQ(platform::yuttab(table, length, first, count, error), 0);
+    EXPECT_EQ(length * first % 8, 0);
+    EXPECT_EQ(*atByteOffset<int>(platform::dynar, length * (first + 2)), recordBytes);
+  }
+  platform::yutioss();
+}
+
+}  // namespace
+}  // namespace yelt
