@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "mesher/options.h"
-#include "platform/workspaces.h"
+#include "platform/element_extras.h"
 #include "support/report.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"

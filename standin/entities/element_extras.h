@@ -1,4 +1,4 @@
-// What a sample or a test can attach to an element for the operations of platform/workspaces.h to answer from.
+// What a sample or a test can attach to an element for the operations of platform/element_extras.h to answer from.
 #pragma once
 
 namespace yelt::standin {

@@ -17,7 +17,5 @@ YELT_HOST_ROUTINE int lecof7(const int& set, std::int64_t& offset, int& error);
 YELT_HOST_ROUTINE int lecnuo(const Element& element, int& number);
 /// Copies an element, with its blocks, attributes and parents, into an area.
 YELT_HOST_ROUTINE int dupelt(const Element& element, const int& area, Element& copy, int& error);
-/// Hands a new element to the element interface, which gives its designation.
-YELT_HOST_ROUTINE int giupla(const Element& element, Element& designation);
 
 }  // namespace yelt::platform

@@ -1,8 +1,8 @@
-#include "standin/entities/workspaces.h"
+#include "standin/entities/element_extras.h"
 
 #include "platform/commons.h"
+#include "platform/element_extras.h"
 #include "platform/entities.h"
-#include "platform/workspaces.h"
 #include "standin/answers.h"
 #include "standin/entities/model.h"
 
@@ -40,11 +40,6 @@ int dupelt(const Element& element, const int& area, Element& copy, int& error) {
   made.attachments = original->attachments;
   for (const Entity::Parent& parent : original->parents) addParent(copy, parent.element, parent.linkKind);
   return 0;
-}
-
-int giupla(const Element& element, Element& designation) {
-  int error = 0;
-  return giurec(element, designation, error);
 }
 
 }  // namespace yelt::platform
