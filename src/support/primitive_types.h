@@ -1,0 +1,40 @@
+// The subtypes of a primitive element: what kind of shape or operation it is.
+#pragma once
+
+namespace yelt::PrimitiveType {
+
+inline constexpr int IsolatedSolid = 0;
+inline constexpr int Cuboid = 3;
+inline constexpr int Prism = 4;
+inline constexpr int Sphere = 5;
+inline constexpr int Pyramid = 6;
+inline constexpr int Cylinder = 7;
+inline constexpr int Pipe = 8;
+inline constexpr int Cone = 9;
+inline constexpr int Vase = 10;  ///< a profile turned about an axis
+inline constexpr int Torus = 11;
+inline constexpr int Offset = 12;
+inline constexpr int Projection = 14;
+inline constexpr int Volume = 16;
+inline constexpr int Close = 18;
+inline constexpr int Macro = 20;
+inline constexpr int Void = 21;
+inline constexpr int Sweep = 24;
+inline constexpr int Fillet = 26;
+inline constexpr int Draft = 28;
+inline constexpr int Chamfer = 30;
+inline constexpr int Shell = 32;
+inline constexpr int Until = 36;
+inline constexpr int Thickness = 40;
+inline constexpr int Transformation = 44;
+inline constexpr int Import = 46;
+inline constexpr int FrinImport = 47;
+inline constexpr int Trim = 48;
+inline constexpr int Sort = 97;
+inline constexpr int SplitPlane = 99;
+inline constexpr int IsolatedSurface = 100;
+inline constexpr int WarpedFace = 102;
+inline constexpr int PlanarFace = 104;
+inline constexpr int Skin = 106;
+
+}  // namespace yelt::PrimitiveType
