@@ -12,7 +12,7 @@ bool isParallel(double sine) { return !(std::abs(sine) > modelTolerance() / larg
 /// The first of the coordinate axes that lie most nearly across a vector.
 Vec3 axisAcross(const Vec3& vector) {
   int across = 0;
-  for (int axis : {1, 2})
+  for (int axis = 1; axis < 3; ++axis)
     if (std::abs(vector[axis]) < std::abs(vector[across])) across = axis;
   Vec3 unit;
   unit[across] = 1;
