@@ -1,0 +1,30 @@
+// Short lists: a list of one entry takes no work array, and lies in the first slot of the caller's base instead. The
+// caller therefore gives a variable of its own as the base.
+#pragma once
+
+#include "support/work_array.h"
+
+namespace yelt {
+
+/// Makes a caller's list hold `count` entries, uncleared, reusing its array when that is large enough.
+[[nodiscard]] inline bool sizeShortList(Element* base, WorkArrayDescriptor& list, int count) {
+  CallerArray<Element> array{base, list};
+  if (count <= 1 || count > array.capacity()) array.release();
+  if (count > 1) return array.resizeUncleared(count);
+  list = {.capacity = count, .count = count, .kind = EntryKind::Bits32};
+  return true;
+}
+
+inline Table<Element> entriesOfShortList(Element* base, const WorkArrayDescriptor& list) {
+  return {entryAt<Element>(base, list.start), static_cast<int>(list.count)};
+}
+
+/// The base and descriptor for a routine that fills a short list.
+struct ShortList {
+  Element base = 0;
+  ScopedDescriptor descriptor;
+
+  Table<Element> entries() { return entriesOfShortList(&base, descriptor); }
+};
+
+}  // namespace yelt

@@ -1,0 +1,16 @@
+// Primitives made from recognised geometry.
+#pragma once
+
+#include "platform/maths.h"
+#include "platform/types.h"
+#include "support/export.h"
+
+namespace yelt {
+
+/// Makes the prism of a closed planar profile, extruded along a direction between two planes. `list` is
+/// reset to empty.
+YELT_ROUTINE int sofcpr(const int& count, const Element* profile, const int& unused1, const Vec3& direction,
+                        const platform::PlaneData& firstFrame, const platform::PlaneData& secondFrame,
+                        const int& unused2, Element& prism, const int& unused3, WorkArrayDescriptor& list, int& error);
+
+}  // namespace yelt
