@@ -103,8 +103,6 @@ YELT_HOST_ROUTINE int coltpt(const void* patch, const double& u, const double& v
 /// The coefficients of the curve that a patch has at v = `fixed` (selector 1) or at u = `fixed` (selector 2).
 YELT_HOST_ROUTINE int soeur(const void* patch, const int& selector, const double& fixed, double* x, double* y,
                             double* z);
-/// The point of a plane, given by its nine reals.
-YELT_HOST_ROUTINE int pnpln(const double* plane, const double& u, const double& v, double* point);
 /// The unit normal of a patch, also where a side of the patch shrinks to a pole. Error 4710 where there is none.
 YELT_HOST_ROUTINE int poupac(const void* surface, const int& column, const int& row, const double* uv, double* normal,
                              int& error);
