@@ -1,0 +1,194 @@
+#include "standin/geometry/surface.h"
+
+#include <algorithm>
+
+#include "standin/geometry/curve.h"
+#include "standin/geometry/numerics.h"
+#include "standin/geometry/records.h"
+
+namespace yelt::standin {
+namespace {
+
+using platform::PatchGridHead;
+using platform::PatchHead;
+
+constexpr int kPlaneReals = 9;
+
+struct CanonicalBlock {
+  std::int16_t kind;
+  std::int16_t reserved[3];
+  SurfaceShape::ConeEnds cone;  ///< stored for a cone only
+};
+
+bool isSound(const PatchHead& head) {
+  return head.orderU >= 1 && head.orderV >= 1 &&
+         head.units >= PatchHead::kUnits + 3 * std::int64_t{head.orderU} * head.orderV;
+}
+
+// Newton's method on the gradient of one coordinate. It gives up where the coordinate is level along a whole curve:
+// such a ridge reaches a boundary, where the caller finds the same value.
+std::optional<Vec2> stationaryPointFrom(const Patch& patch, int axis, Vec2 uv) {
+  constexpr int kMaxSteps = 16;
+  constexpr double kSlack = 0.25;
+  constexpr double kConverged = 1e-8;
+  for (int i = 0; i < kMaxSteps; ++i) {
+    const SurfaceJet jet = patch.jet(uv);
+    const double uu = jet.duu[axis], mixed = jet.duv[axis], vv = jet.dvv[axis];
+    const double determinant = uu * vv - mixed * mixed;
+    if (!(std::abs(determinant) > 1e-12 * (uu * uu + vv * vv))) return {};
+    const Vec2 step =
+        Vec2{vv * jet.du[axis] - mixed * jet.dv[axis], uu * jet.dv[axis] - mixed * jet.du[axis]} / determinant;
+    uv = uv - step;
+    if (!(std::max(std::abs(uv.x - 0.5), std::abs(uv.y - 0.5)) < 0.5 + kSlack)) return {};
+    if (length(step) < kConverged) return Vec2{std::clamp(uv.x, 0.0, 1.0), std::clamp(uv.y, 0.0, 1.0)};
+  }
+  return {};
+}
+
+void appendRecord(std::vector<double>& block, const PatchShape& patch) {
+  constexpr std::int16_t kLeastPoints = 2;
+  const auto units = static_cast<std::int16_t>(PatchHead::kUnits + 3 * patch.coefficients.size());
+  appendHead(block, PatchHead{units, static_cast<std::int16_t>(patch.orderU), static_cast<std::int16_t>(patch.orderV),
+                              kLeastPoints, kLeastPoints, {}});
+  appendCoordinates(block, patch.coefficients, 3);
+}
+
+platform::PatchSideLengths sideLengthsOf(const PatchShape& patch) {
+  return {{}, lengthOf(patch.alongV(0)), lengthOf(patch.alongV(1)), lengthOf(patch.alongU(0)), lengthOf(patch.alongU(1))};
+}
+
+}  // namespace
+
+Vec3 Patch::point(Vec2 uv) const {
+  Vec3 point;
+  for (int axis = 0; axis < 3; ++axis) {
+    double value = 0;
+    for (int j = orderV() - 1; j >= 0; --j) value = value * uv.y + valueOf(row(axis, j), orderU(), uv.x);
+    point[axis] = value;
+  }
+  return point;
+}
+
+SurfaceJet Patch::jet(Vec2 uv) const {
+  SurfaceJet jet;
+  for (int axis = 0; axis < 3; ++axis) {
+    ScalarJet value, du, duu;
+    for (int j = orderV() - 1; j >= 0; --j) {
+      const ScalarJet alongU = jetOf(row(axis, j), orderU(), uv.x);
+      value.push(alongU.value, uv.y);
+      du.push(alongU.first, uv.y);
+      duu.push(alongU.second, uv.y);
+    }
+    jet.point[axis] = value.value;
+    jet.du[axis] = du.value;
+    jet.dv[axis] = value.first;
+    jet.duu[axis] = duu.value;
+    jet.duv[axis] = du.first;
+    jet.dvv[axis] = value.second;
+  }
+  return jet;
+}
+
+// Beside a pole at v = v0 the derivative along u is (v - v0) Suv to first order, which gives its direction.
+Vec3 Patch::normal(Vec2 uv) const {
+  constexpr double kPoleRatio = 1e-8;
+  const SurfaceJet at = jet(uv);
+  const Vec3 du = length(at.du) <= kPoleRatio * length(at.dv) ? (0.5 - uv.y) * at.duv : at.du;
+  const Vec3 dv = length(at.dv) <= kPoleRatio * length(at.du) ? (0.5 - uv.x) * at.duv : at.dv;
+  const Vec3 normal = cross(normalized(du), normalized(dv));
+  return length(normal) > kPoleRatio ? normalized(normal) : Vec3{};
+}
+
+std::vector<Vec2> Patch::stationaryPoints() const {
+  std::vector<Vec2> points;
+  // A ruled patch takes every extreme value at an end of a ruling too.
+  if (orderU() <= 2 || orderV() <= 2) return points;
+  for (int axis = 0; axis < 3; ++axis)
+    for (double u : {0.1, 0.5, 0.9})
+      for (double v : {0.1, 0.5, 0.9}) {
+        const std::optional<Vec2> found = stationaryPointFrom(*this, axis, {u, v});
+        if (found && std::none_of(points.begin(), points.end(), [&](Vec2 p) { return length(p - *found) < 1e-6; }))
+          points.push_back(*found);
+      }
+  return points;
+}
+
+PatchShape Patch::shape() const {
+  return {orderU(), orderV(), readCoordinates(head_->coefficients(), orderU() * orderV(), 3)};
+}
+
+std::optional<Surface> Surface::of(Element element) {
+  const BlockView block = storedBlock(element, Block::Header);
+  const int type = typeOfElement(element);
+  if (type == ElementType::Plane && block.units() >= kPlaneReals) return plane(block.data());
+  if (type != ElementType::Surface && type != ElementType::SplineSurface) return {};
+
+  const auto grid = block.read<PatchGridHead>(0);
+  if (grid.rows < 1 || !holdsRecords<PatchHead>(block, grid.columns * grid.rows, isSound)) return {};
+  return patchwork(block.data());
+}
+
+bool Surface::has(Cell cell) const {
+  return isPlane_ || (cell.column >= 1 && cell.column <= columns() && cell.row >= 1 && cell.row <= rows());
+}
+
+Cell Surface::cellAt(Vec2 gridPoint) const {
+  const auto index = [](double value, int count) { return value >= count ? count : value >= 1 ? int(value) : 1; };
+  return {index(gridPoint.x, columns()), index(gridPoint.y, rows())};
+}
+
+int Surface::patchOffset(Cell cell) const { return recordOffset(block_, (cell.column - 1) * rows() + cell.row); }
+
+SurfaceJet Surface::jet(Cell cell, Vec2 uv) const {
+  if (!isPlane_) return patch(cell).jet(uv);
+  const Frame plane = frame();
+  return {plane.point({uv.x, uv.y, 0}), plane.x, plane.y, {}, {}, {}};
+}
+
+Frame Surface::frame() const {
+  const auto column = [this](int k) { return Vec3{block_[k], block_[3 + k], block_[6 + k]}; };
+  return {column(1), column(2), cross(column(1), column(2)), column(0)};
+}
+
+std::optional<SurfaceShape> shapeOfSurface(Element element) {
+  const std::optional<Surface> surface = Surface::of(element);
+  if (!surface || surface->isPlane()) return {};
+
+  const BlockView canonical = storedBlock(element, Block::CanonicalKind);
+  SurfaceShape shape{surface->columns(), surface->rows(), {}, SurfaceKind{canonical.read<std::int16_t>(0)},
+                     canonical.read<CanonicalBlock>(0).cone};
+  for (int column : oneTo(shape.columns))
+    for (int row : oneTo(shape.rows)) shape.patches.push_back(surface->patch({column, row}).shape());
+  return shape;
+}
+
+Element createPlane(const Frame& frame) {
+  std::vector<double> block;
+  appendCoordinates(block, {frame.origin, frame.x, frame.y}, 3);
+  const Element plane = create(ElementType::Plane);
+  setBlock(plane, Block::Header, block);
+  return plane;
+}
+
+Element createSurface(const SurfaceShape& shape, int type) {
+  std::vector<double> block;
+  std::vector<platform::PatchSideLengths> lengths;
+  appendHead(block, PatchGridHead{static_cast<std::int16_t>(shape.columns), static_cast<std::int16_t>(shape.rows), {}});
+  for (const PatchShape& patch : shape.patches) {
+    appendRecord(block, patch);
+    lengths.push_back(sideLengthsOf(patch));
+  }
+
+  const Element surface = create(type);
+  entity(surface).visual = kShownVisual;
+  setBlock(surface, Block::Header, block);
+  setBlock(surface, Block::Lengths, lengths);
+  if (shape.kind != SurfaceKind::General) {
+    const CanonicalBlock canonical{static_cast<std::int16_t>(shape.kind), {}, shape.cone};
+    setBlockBytes(surface, Block::CanonicalKind, &canonical,
+                  shape.kind == SurfaceKind::Cone ? sizeof canonical : kUnitBytes);
+  }
+  return surface;
+}
+
+}  // namespace yelt::standin

@@ -1,0 +1,85 @@
+// Stored planes and patch surfaces, read in place.
+#pragma once
+
+#include <optional>
+
+#include "platform/geometry.h"
+#include "standin/geometry/shapes.h"
+#include "support/box.h"
+
+namespace yelt::standin {
+
+/// The error word for a point that has no normal.
+inline constexpr int kNoNormal = 4710;
+
+struct SurfaceJet {
+  Vec3 point, du, dv, duu, duv, dvv;
+};
+
+class YELT_HOST_API Patch {
+ public:
+  explicit Patch(const void* record) : head_(static_cast<const platform::PatchHead*>(record)) {}
+
+  int orderU() const { return head_->orderU; }
+  int orderV() const { return head_->orderV; }
+
+  Vec3 point(Vec2 uv) const;
+  SurfaceJet jet(Vec2 uv) const;
+  /// The unit normal; at a pole, its limit from inside the patch. Zero where there is none.
+  Vec3 normal(Vec2 uv) const;
+  /// The points inside the patch or on its sides at which a coordinate is stationary.
+  std::vector<Vec2> stationaryPoints() const;
+
+  PatchShape shape() const;
+
+ private:
+  const double* row(int axis, int powerOfV) const {
+    return head_->coefficients() + (axis * orderV() + powerOfV) * orderU();
+  }
+
+  const platform::PatchHead* head_;
+};
+
+class YELT_HOST_API Surface {
+ public:
+  /// None unless the element is a plane or a patch surface (type 5 or 47) whose block 2 is sound.
+  static std::optional<Surface> of(Element element);
+  /// Views of a block 2 that is trusted.
+  static Surface plane(const void* block) { return {block, true}; }
+  static Surface patchwork(const void* block) { return {block, false}; }
+
+  bool isPlane() const { return isPlane_; }
+  int columns() const { return isPlane_ ? 1 : head().columns; }
+  int rows() const { return isPlane_ ? 1 : head().rows; }
+  bool has(Cell cell) const;
+  /// The cell that holds a grid point, or the nearest.
+  Cell cellAt(Vec2 gridPoint) const;
+
+  /// For a patch surface, and a cell that it has.
+  int patchOffset(Cell cell) const;
+  Patch patch(Cell cell) const { return Patch{block_ + patchOffset(cell)}; }
+
+  Vec3 point(Cell cell, Vec2 uv) const { return isPlane_ ? frame().point({uv.x, uv.y, 0}) : patch(cell).point(uv); }
+  SurfaceJet jet(Cell cell, Vec2 uv) const;
+  Vec3 normal(Cell cell, Vec2 uv) const { return isPlane_ ? frame().z : patch(cell).normal(uv); }
+
+  /// For a plane: its origin, its two axes and its normal.
+  Frame frame() const;
+
+ private:
+  Surface(const void* block, bool isPlane) : block_(static_cast<const double*>(block)), isPlane_(isPlane) {}
+  const platform::PatchGridHead& head() const { return *reinterpret_cast<const platform::PatchGridHead*>(block_); }
+
+  const double* block_;
+  bool isPlane_;
+};
+
+/// A patch surface read back, with what its block 51 says; none for any other element.
+YELT_HOST_API std::optional<SurfaceShape> shapeOfSurface(Element element);
+
+/// The plane through the frame's origin along its x and y.
+YELT_HOST_API Element createPlane(const Frame& frame);
+/// A surface with its blocks 2 and 45 and, unless it is of the general kind, 51.
+YELT_HOST_API Element createSurface(const SurfaceShape& shape, int type = 5);
+
+}  // namespace yelt::standin
