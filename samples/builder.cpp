@@ -83,14 +83,16 @@ int SolidBuilder::primitive(int subtype, int faceCount, const Parameters& parame
 int SolidBuilder::cuboid(const Vec3& corner, const Vec3& size) {
   constexpr double kNoThickness = 0;
   const Placement& at = options_.placement;
-  return primitive(PrimitiveType::Cuboid, 13,
-                   Parameters{}.add(at.point(corner + size / 2), size.x * at.x, size.y * at.y, size.z * at.z, kNoThickness));
+  return primitive(
+      PrimitiveType::Cuboid, 13,
+      Parameters{}.add(at.point(corner + size / 2), size.x * at.x, size.y * at.y, size.z * at.z, kNoThickness));
 }
 
 int SolidBuilder::cylinder(const Vec3& base, double radius, double height) {
   const Placement& at = options_.placement;
-  return primitive(PrimitiveType::Cylinder, 5,
-                   Parameters{}.add(kOneRadius, radius, kNoInnerRadius, at.point(base), at.point(base) + height * at.z));
+  return primitive(
+      PrimitiveType::Cylinder, 5,
+      Parameters{}.add(kOneRadius, radius, kNoInnerRadius, at.point(base), at.point(base) + height * at.z));
 }
 
 // The first two keys say that no further references follow.
@@ -147,7 +149,8 @@ Element SolidBuilder::branchForm(const HistoryWords& branch, const std::vector<E
   return made;
 }
 
-Sample SolidBuilder::close(const HistoryWords& history, const std::vector<Element>& pieces, double volume, double area) {
+Sample SolidBuilder::close(const HistoryWords& history, const std::vector<Element>& pieces, double volume,
+                           double area) {
   standin::setBlock(solid(), Block::History, history);
   sample_.pieces = pieces;
   sample_.volume = volume;
@@ -155,7 +158,8 @@ Sample SolidBuilder::close(const HistoryWords& history, const std::vector<Elemen
   return sample_;
 }
 
-Sample SolidBuilder::finish(const HistoryWords& history, const std::vector<Element>& pieces, double volume, double area) {
+Sample SolidBuilder::finish(const HistoryWords& history, const std::vector<Element>& pieces, double volume,
+                            double area) {
   sample_.holder = form(FormKind::Holder, pieces);
   for (Element piece : pieces)
     for (const standin::Entity::Parent& face : standin::entity(piece).parents) sample_.faces.push_back(face.element);

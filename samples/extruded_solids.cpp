@@ -40,7 +40,8 @@ struct DrilledBlock {
   double filletRadius = 0;       ///< its primitive follows the holes
 
   double floorArea() const {
-    return size.x * size.y - holeCount() * kPi * kHoleRadius * kHoleRadius - (1 - kPi / 4) * filletRadius * filletRadius;
+    return size.x * size.y - holeCount() * kPi * kHoleRadius * kHoleRadius -
+           (1 - kPi / 4) * filletRadius * filletRadius;
   }
   double volume() const { return floorArea() * size.z; }
   double area() const {
@@ -58,7 +59,8 @@ struct DrilledBlock {
   std::vector<Label> labels(const Placement& placement) const {
     const Vec3 front = corner + Vec3{size.x, 0, 0}, back = corner + Vec3{0, size.y, 0};
     const Vec3 filletCentre = corner + Vec3{size.x - filletRadius, size.y - filletRadius, 0};
-    const Vec3 filletStart = filletCentre + Vec3{filletRadius, 0, 0}, filletEnd = filletCentre + Vec3{0, filletRadius, 0};
+    const Vec3 filletStart = filletCentre + Vec3{filletRadius, 0, 0},
+               filletEnd = filletCentre + Vec3{0, filletRadius, 0};
     BrepBuilder brep{placement};
     std::vector<Label> labels{{irel, 1, {wall(brep, back, corner, size.z)}},
                               {irel, 2, {wall(brep, front, filletStart, size.z)}},
@@ -74,7 +76,8 @@ struct DrilledBlock {
     int next = irel + 1;
     for (const Vec3& hole : holes) {
       for (int half : {0, 1})
-        labels.push_back({next, 3 + half, {brep.curved(roundWall(hole, kHoleRadius, kHoleRadius, size.z, kHalves[half]), -1)}});
+        labels.push_back(
+            {next, 3 + half, {brep.curved(roundWall(hole, kHoleRadius, kHoleRadius, size.z, kHalves[half]), -1)}});
       ++next;
     }
     if (filletRadius > 0)
@@ -160,12 +163,14 @@ class Prism {
     std::vector<Label> labels;
     addCaps(brep, floor, height_, {1, 1, {}}, {1, 2, {}}, labels);
     for (const Side& side : sides_)
-      labels.push_back({1, static_cast<int>(labels.size()) + 1, {wall(brep, corners_[side.from], corners_[side.to], height_)}});
+      labels.push_back(
+          {1, static_cast<int>(labels.size()) + 1, {wall(brep, corners_[side.from], corners_[side.to], height_)}});
     return labels;
   }
 
   /// `order` lists, for each face number in turn, the prism's face that bears it; empty keeps the prism's order.
-  OwnedPolySolid facets(const SolidBuilder& solid, const Placement& placement, const std::vector<int>& order = {}) const {
+  OwnedPolySolid facets(const SolidBuilder& solid, const Placement& placement,
+                        const std::vector<int>& order = {}) const {
     PolySolidWriter writer;
     for (double z : {0.0, height_})
       for (const Vec3& corner : corners_) writer.addVertex(placement.point(corner + z * kUp));
@@ -178,7 +183,8 @@ class Prism {
     }
     for (PolySolidWriter::Ring& ring : faces[1])
       for (int& vertex : ring) vertex += top;
-    for (const Side& side : sides_) faces.push_back({{bottom + side.from, bottom + side.to, top + side.to, top + side.from}});
+    for (const Side& side : sides_)
+      faces.push_back({{bottom + side.from, bottom + side.to, top + side.to, top + side.from}});
 
     for (int djrel : oneTo(static_cast<int>(faces.size()))) {
       writer.beginFace(1, solid.keyOf(1, djrel));
@@ -204,7 +210,8 @@ Sample drilledPlate(int n, const Options& options) {
   constexpr double kPitch = 20;
   DrilledBlock plate{1, {}, {kPitch * n, kPitch * n, 10}};
   for (int row = 0; row < n; ++row)
-    for (int column = 0; column < n; ++column) plate.holes.push_back({kPitch * (column + 0.5), kPitch * (row + 0.5), 0});
+    for (int column = 0; column < n; ++column)
+      plate.holes.push_back({kPitch * (column + 0.5), kPitch * (row + 0.5), 0});
   return solidOf(plate, options);
 }
 
@@ -228,12 +235,13 @@ Bracket bracket(const Options& options) {
   Bracket bracket;
   input.addPrimitives(solid);
   bracket.edgeReference = solid.edgeReference({1, kPlaneSurface, 2}, {1, kPlaneSurface, 4});
-  const int fillet = solid.primitive(PrimitiveType::Fillet, 2, filletParameters(filleted.filletRadius), {bracket.edgeReference});
+  const int fillet =
+      solid.primitive(PrimitiveType::Fillet, 2, filletParameters(filleted.filletRadius), {bracket.edgeReference});
 
   const HistoryWords drilling = operation(Operation::Subtraction, leaf(1), leaf(2));
   const std::vector<Label> labels = filleted.labels(options.placement);
-  static_cast<Sample&>(bracket) = solid.finish(operation(Operation::Fillet, drilling, leaf(fillet)), {solid.piece(labels)},
-                                               filleted.volume(), filleted.area());
+  static_cast<Sample&>(bracket) = solid.finish(operation(Operation::Fillet, drilling, leaf(fillet)),
+                                               {solid.piece(labels)}, filleted.volume(), filleted.area());
   if (!options.smart) return bracket;
 
   bracket.shapePiece = solid.piece({labels.back()}, ElementType::OpenForm);

@@ -52,7 +52,8 @@ Sample freeFormBlock(int columns, int rows, const Options& options) {
 
   const SurfaceShape top = freeFormShape(columns, rows);
   const Vec2 gridCorners[] = {{1, 1}, {columns + 1.0, 1}, {columns + 1.0, rows + 1.0}, {1, rows + 1.0}};
-  const std::vector<Vec3> floor{{0, 0, -kDepth}, {kLength, 0, -kDepth}, {kLength, kWidth, -kDepth}, {0, kWidth, -kDepth}};
+  const std::vector<Vec3> floor{
+      {0, 0, -kDepth}, {kLength, 0, -kDepth}, {kLength, kWidth, -kDepth}, {0, kWidth, -kDepth}};
   const Vec3 up{0, 0, kDepth};
   BrepBuilder brep{options.placement};
   Label label{1, 1, {brep.planar(-up, {polygon(floor)})}};

@@ -12,7 +12,8 @@ Sample frustum(SolidBuilder& solid, const Placement& placement, double bottom, d
   std::vector<Label> labels;
   if (bottom > 0) labels.push_back({1, 1, {brep.planar(-kUp, {circle({}, bottom)})}});
   if (top > 0) labels.push_back({1, 2, {brep.planar(kUp, {circle(height * kUp, top)})}});
-  for (int half : {0, 1}) labels.push_back({1, 3 + half, {brep.curved(roundWall({}, bottom, top, height, kHalves[half]))}});
+  for (int half : {0, 1})
+    labels.push_back({1, 3 + half, {brep.curved(roundWall({}, bottom, top, height, kHalves[half]))}});
 
   const double volume = kPi * height / 3 * (bottom * bottom + bottom * top + top * top);
   const double area = kPi * (bottom * bottom + top * top + (bottom + top) * std::hypot(bottom - top, height));
@@ -36,7 +37,8 @@ Sample cone(double bottomRadius, double topRadius, double height, const Options&
 
 Sample sphere(double radius, const Options& options) {
   SolidBuilder solid{options};
-  solid.primitive(PrimitiveType::Sphere, 3, Parameters{}.add(kOneRadius, radius, kNoInnerRadius, options.placement.origin));
+  solid.primitive(PrimitiveType::Sphere, 3,
+                  Parameters{}.add(kOneRadius, radius, kNoInnerRadius, options.placement.origin));
 
   BrepBuilder brep{options.placement};
   const SpaceCurve meridian = arc({}, radius, {-1, 2}, kAlongX, kUp);
@@ -70,7 +72,8 @@ Skin openSkin(const Placement& placement) {
       brep.planar(-kUp, {{arc({}, kRadius, kHalves[0]), segment(-foot, foot)}}),
       brep.planar(kAlongX, {polygon({foot, outerFoot, outerFoot + kHeight * kUp, foot + kHeight * kUp})})};
 
-  Skin skin{standin::createBody(ElementType::Skin, faces), {}, kPi * kRadius * (kHeight + kRadius / 2) + kWall * kHeight};
+  Skin skin{
+      standin::createBody(ElementType::Skin, faces), {}, kPi * kRadius * (kHeight + kRadius / 2) + kWall * kHeight};
   for (const Use& face : faces) skin.faces.push_back(face.element);
   return skin;
 }

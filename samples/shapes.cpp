@@ -45,7 +45,8 @@ SpaceCurve segment(const Vec3& from, const Vec3& to) { return {Polynomial{from, 
 
 std::vector<SpaceCurve> polygon(const std::vector<Vec3>& corners) {
   std::vector<SpaceCurve> sides;
-  for (std::size_t i = 0; i < corners.size(); ++i) sides.push_back(segment(corners[i], corners[(i + 1) % corners.size()]));
+  for (std::size_t i = 0; i < corners.size(); ++i)
+    sides.push_back(segment(corners[i], corners[(i + 1) % corners.size()]));
   return sides;
 }
 
@@ -61,10 +62,11 @@ std::vector<SpaceCurve> circle(const Vec3& centre, double radius) {
 
 SurfaceShape revolved(const SpaceCurve& profile, const Vec3& centre, Quarters quarters, SurfaceKind kind) {
   const Vec3 start = standin::pointAt(profile, 0), end = standin::pointAt(profile, 1);
-  SurfaceShape shape{quarters.count, static_cast<int>(profile.size()), {}, kind,
-                     {{{0, 0, start.z}, {0, 0, end.z}}, {start.x, end.x}}};
+  SurfaceShape shape{
+      quarters.count, static_cast<int>(profile.size()), {}, kind, {{{0, 0, start.z}, {0, 0, end.z}}, {start.x, end.x}}};
   for (int i = 0; i < quarters.count; ++i)
-    for (const Polynomial& piece : profile) shape.patches.push_back(revolvedPatch(piece, unitQuarter(quarters.first + i)));
+    for (const Polynomial& piece : profile)
+      shape.patches.push_back(revolvedPatch(piece, unitQuarter(quarters.first + i)));
   return standin::placed(shape, standin::Frame::at(centre));
 }
 

@@ -32,6 +32,18 @@ bool ownsMembers(Element element) {
   return nextOnChain(Chain::Members, element) != element && placeOf(Chain::Members, element).owner == element;
 }
 
+// Links exist for their face alone, and an edge and its curve for their links.
+void eraseBoundary(Element face) {
+  for (const Entity::Parent& parent : std::vector{entity(face).parents}) {
+    const Entity* link = find(parent.element);
+    if (!link || link->type != ElementType::Link || link->dependants.size() > 1) continue;
+    const Element edge = nextOnChain(Chain::EdgeLinks, parent.element);
+    erase(parent.element);
+    if (find(edge) && entity(edge).type != ElementType::Link && nextOnChain(Chain::EdgeLinks, edge) == edge)
+      erase(placeOf(Chain::Members, edge).owner);
+  }
+}
+
 }  // namespace
 
 Entity* find(Element element) {
@@ -64,6 +76,7 @@ Element create(int type, int subtype) {
 
 void erase(Element element) {
   while (ownsMembers(element)) erase(nextOnChain(Chain::Members, element));
+  if (entity(element).type == ElementType::Face) eraseBoundary(element);
 
   Entity& erased = entity(element);
   while (!erased.chains.empty()) removeFromChain(erased.chains.begin()->first, element);

@@ -58,8 +58,12 @@ void appendSpaceArc(std::vector<double>& block, const Polynomial& arc) {
 
 void appendCellArc(std::vector<double>& block, const CellArc& arc) {
   const auto order = static_cast<std::int16_t>(arc.uv.size());
-  appendHead(block, LinkArcHead{static_cast<std::int16_t>(LinkArcHead::kUnits + 2 * order), order, {},
-                                static_cast<std::int16_t>(arc.cell.column), static_cast<std::int16_t>(arc.cell.row), {}});
+  appendHead(block, LinkArcHead{static_cast<std::int16_t>(LinkArcHead::kUnits + 2 * order),
+                                order,
+                                {},
+                                static_cast<std::int16_t>(arc.cell.column),
+                                static_cast<std::int16_t>(arc.cell.row),
+                                {}});
   appendCoordinates(block, arc.uv, 2);
 }
 
@@ -174,7 +178,11 @@ Box Curve::box() const {
     const double bias = 1e-12 * yelt::length(jet({span.arc, (span.from + span.to) / 2}).first);
     for (int axis = 0; axis < 3; ++axis)
       forEachSignChange(
-          span.from, span.to, [&](double t) { return jet({span.arc, t}).first[axis] + bias; }, addPoint);
+          span.from, span.to,
+          [&](double t) {
+            return jet({span.arc, t}).first[axis] + bias;
+          },
+          addPoint);
   }
   return box;
 }

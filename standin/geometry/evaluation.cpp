@@ -177,7 +177,8 @@ int propanC(const ArcRange& portion, double fraction, int& arc, double& paramete
   const Portion used = Portion::of(portion);
   if (used.start.arc < 1 || used.end.arc < 1) return kRefused;
   // A portion that runs against its curve is measured from its other end.
-  const CurvePlace place = used.end.arc < used.start.arc ? Portion{used.end, used.start}.at(1 - fraction) : used.at(fraction);
+  const CurvePlace place =
+      used.end.arc < used.start.arc ? Portion{used.end, used.start}.at(1 - fraction) : used.at(fraction);
   arc = place.arc;
   parameter = place.t;
   return Status::Ok;
@@ -194,7 +195,8 @@ int tetaC(const double* curve, const ArcRange& portion, double* spreads, double*
   standin::Cell last;
   for (const standin::Span& span : used.spans())
     for (int i = 0; i <= kIntervals; ++i) {
-      const standin::CellJet at = standin::cellJetOf(curve, {span.arc, span.from + (span.to - span.from) * i / kIntervals});
+      const standin::CellJet at =
+          standin::cellJetOf(curve, {span.arc, span.from + (span.to - span.from) * i / kIntervals});
       const Vec2 point = gridPoint(at.cell, at.uv);
       reach.add({point.x, point.y, 0});
       last = {std::max(last.column, at.cell.column), std::max(last.row, at.cell.row)};
@@ -212,12 +214,14 @@ int tetaC(const double* curve, const ArcRange& portion, double* spreads, double*
 
 int itoclo(const double& tolerance, const MonoparType& kind, const double* curve, const double* surface,
            const BiparType& surfaceKind, const ArcRange& portion) {
-  return kind == MonoparOnSurface && endsMeet(tolerance, curveOver(kind, curve, surfaceKind, surface), Portion::of(portion));
+  return kind == MonoparOnSurface &&
+         endsMeet(tolerance, curveOver(kind, curve, surfaceKind, surface), Portion::of(portion));
 }
 
 int ifermt(const double& tolerance, const MonoparType& kind, const double* curve, const double* surface,
            const BiparType& surfaceKind, const ArcRange& portion) {
-  return kind == MonoparCurve && endsMeet(tolerance, curveOver(kind, curve, surfaceKind, surface), Portion::of(portion));
+  return kind == MonoparCurve &&
+         endsMeet(tolerance, curveOver(kind, curve, surfaceKind, surface), Portion::of(portion));
 }
 
 }  // namespace yelt::platform

@@ -48,13 +48,18 @@ std::optional<Vec2> stationaryPointFrom(const Patch& patch, int axis, Vec2 uv) {
 void appendRecord(std::vector<double>& block, const PatchShape& patch) {
   constexpr std::int16_t kLeastPoints = 2;
   const auto units = static_cast<std::int16_t>(PatchHead::kUnits + 3 * patch.coefficients.size());
-  appendHead(block, PatchHead{units, static_cast<std::int16_t>(patch.orderU), static_cast<std::int16_t>(patch.orderV),
-                              kLeastPoints, kLeastPoints, {}});
+  appendHead(block, PatchHead{units,
+                              static_cast<std::int16_t>(patch.orderU),
+                              static_cast<std::int16_t>(patch.orderV),
+                              kLeastPoints,
+                              kLeastPoints,
+                              {}});
   appendCoordinates(block, patch.coefficients, 3);
 }
 
 platform::PatchSideLengths sideLengthsOf(const PatchShape& patch) {
-  return {{}, lengthOf(patch.alongV(0)), lengthOf(patch.alongV(1)), lengthOf(patch.alongU(0)), lengthOf(patch.alongU(1))};
+  return {
+      {}, lengthOf(patch.alongV(0)), lengthOf(patch.alongV(1)), lengthOf(patch.alongU(0)), lengthOf(patch.alongU(1))};
 }
 
 }  // namespace
@@ -155,7 +160,10 @@ std::optional<SurfaceShape> shapeOfSurface(Element element) {
   if (!surface || surface->isPlane()) return {};
 
   const BlockView canonical = storedBlock(element, Block::CanonicalKind);
-  SurfaceShape shape{surface->columns(), surface->rows(), {}, SurfaceKind{canonical.read<std::int16_t>(0)},
+  SurfaceShape shape{surface->columns(),
+                     surface->rows(),
+                     {},
+                     SurfaceKind{canonical.read<std::int16_t>(0)},
                      canonical.read<CanonicalBlock>(0).cone};
   for (int column : oneTo(shape.columns))
     for (int row : oneTo(shape.rows)) shape.patches.push_back(surface->patch({column, row}).shape());

@@ -120,7 +120,7 @@ LoadedUvBox uvBoxOf(const standin::Face& face) {
   const standin::Window window = face.window();
   const standin::Cell first = face.surface().cellAt(window.low + Vec2{kInward, kInward});
   const standin::Cell last = face.surface().cellAt(window.high - Vec2{kInward, kInward});
-  return {face.surfaceElement(), first.column, last.column,  first.row,    last.row,
+  return {face.surfaceElement(), first.column,  last.column,  first.row,    last.row,
           window.low.x,          window.high.x, window.low.y, window.high.y};
 }
 
@@ -230,8 +230,9 @@ int istlinf(const int& context, TopologyCounts& counts, int& error) {
 
 int istlvol(const int& context, const int& number, LoadedVolume& volume, int& error) {
   const LoadedBody& body = bodyOf(context);
-  return give(number, !body.table.faces().empty(), volume, error,
-              [&] { return LoadedVolume{body.element, body.element, 1, 1}; });
+  return give(number, !body.table.faces().empty(), volume, error, [&] {
+    return LoadedVolume{body.element, body.element, 1, 1};
+  });
 }
 
 int istldom(const int& context, const int& number, LoadedDomain& domain, int& error) {
@@ -302,7 +303,8 @@ int isgkzbl(const int& number, LoadedZone& zone, int& error) {
   const CoedgeTable& table = lastLoaded().table;
   return give(number, table.realCoedgeCount(), zone, error, [&] {
     const Element surface = table.faces()[table.coedges()[number].face].geometry.surfaceElement();
-    return LoadedZone{kLinkZone, following(number, table.realCoedgeCount()), 1, ElementType::Link, surface, kDataInElement};
+    return LoadedZone{kLinkZone,     following(number, table.realCoedgeCount()), 1, ElementType::Link, surface,
+                      kDataInElement};
   });
 }
 
