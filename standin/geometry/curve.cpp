@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/maths.h"
 #include "standin/geometry/numerics.h"
 #include "standin/geometry/records.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 using platform::ArcListHead;
 using platform::ArcRange;
+using platform::LineData;
 using platform::LinkArcHead;
 using platform::SpaceArcHead;
 
@@ -107,7 +109,7 @@ std::optional<Curve> Curve::of(Element element) {
 
   if (type == ElementType::LineEdge) {
     const auto* ends = range.record<LineRange>();
-    if (!ends || !block.record<LineRecord>()) return {};
+    if (!ends || !block.record<LineData>()) return {};
     return Curve{type, reals, {}, {{1, ends->start}, {1, ends->end}}};
   }
 
@@ -136,7 +138,7 @@ Vec3 Curve::surfaceNormal(CurvePlace place) const {
 
 CurveJet Curve::jet(CurvePlace place) const {
   if (type_ == ElementType::LineEdge) {
-    const auto& line = *reinterpret_cast<const LineRecord*>(block_);
+    const auto& line = *reinterpret_cast<const LineData*>(block_);
     return {line.point + place.t * line.direction, line.direction, {}};
   }
   if (type_ == ElementType::Link) {
@@ -246,7 +248,7 @@ Element createCurve(const SpaceCurve& shape) {
   appendToChain(Chain::Members, curve, edge);
   if (isLine) {
     const Polynomial& line = shape.front();
-    setBlock(edge, Block::Header, std::vector{LineRecord{normalized(line[1]), line[0]}});
+    setBlock(edge, Block::Header, std::vector{LineData{normalized(line[1]), line[0]}});
     setBlock(edge, Block::Range, std::vector{LineRange{0, length(line[1]), 0}});
   } else {
     storeArcs(edge, shape, appendSpaceArc);

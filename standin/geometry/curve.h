@@ -2,6 +2,7 @@
 //
 // A curve element (type 2 or 3) has its edge (246 or 247), which holds the geometry, first on its chain 122. The links
 // that use an edge share its chain 124, run in its direction, and have their surface as their parent.
+// Block 2 of a line edge is a LineData; its block 3 starts with the parameters of its two ends.
 #pragma once
 
 #include <optional>
@@ -9,12 +10,6 @@
 #include "standin/geometry/surface.h"
 
 namespace yelt::standin {
-
-/// Block 2 of a line edge. Its block 3 starts with the parameters of its two ends.
-struct LineRecord {
-  Vec3 direction;  ///< of length 1
-  Vec3 point;
-};
 
 /// A place on a curve. Arcs run from 0 to 1; a line is one arc, whose parameter is a length.
 struct CurvePlace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/maths.h"
 #include "standin/geometry/curve.h"
 #include "standin/geometry/numerics.h"
 #include "standin/geometry/records.h"
@@ -11,8 +12,7 @@ namespace {
 
 using platform::PatchGridHead;
 using platform::PatchHead;
-
-constexpr int kPlaneReals = 9;
+using platform::PlaneData;
 
 struct CanonicalBlock {
   std::int16_t kind;
@@ -125,7 +125,7 @@ PatchShape Patch::shape() const {
 std::optional<Surface> Surface::of(Element element) {
   const BlockView block = storedBlock(element, Block::Header);
   const int type = typeOfElement(element);
-  if (type == ElementType::Plane && block.units() >= kPlaneReals) return plane(block.data());
+  if (type == ElementType::Plane && block.record<PlaneData>()) return plane(block.data());
   if (type != ElementType::Surface && type != ElementType::SplineSurface) return {};
 
   const auto grid = block.read<PatchGridHead>(0);
@@ -151,8 +151,8 @@ SurfaceJet Surface::jet(Cell cell, Vec2 uv) const {
 }
 
 Frame Surface::frame() const {
-  const auto column = [this](int k) { return Vec3{block_[k], block_[3 + k], block_[6 + k]}; };
-  return {column(1), column(2), cross(column(1), column(2)), column(0)};
+  const auto& plane = *reinterpret_cast<const PlaneData*>(block_);
+  return {plane.u(), plane.v(), cross(plane.u(), plane.v()), plane.origin()};
 }
 
 std::optional<SurfaceShape> shapeOfSurface(Element element) {
@@ -171,10 +171,8 @@ std::optional<SurfaceShape> shapeOfSurface(Element element) {
 }
 
 Element createPlane(const Frame& frame) {
-  std::vector<double> block;
-  appendCoordinates(block, {frame.origin, frame.x, frame.y}, 3);
   const Element plane = create(ElementType::Plane);
-  setBlock(plane, Block::Header, block);
+  setBlock(plane, Block::Header, std::vector{PlaneData::of(frame.origin, frame.x, frame.y)});
   return plane;
 }
 

@@ -144,8 +144,10 @@ TEST_F(StandInTopology, RecordViewRingsAFreeBorderAndMeasuresEdges) {
     const LoadedEdge record = edge(number), next = edge(record.next);
     EXPECT_EQ(next.previous, number);
     EXPECT_EQ(next.support < 0, record.support < 0);
-    EXPECT_TRUE(isNear(placeOf(record.startVertex + record.endVertex - record.leadingVertex), placeOf(next.leadingVertex)));
-    if (record.support > 0 && edge(record.twin).support > 0) creases.emplace(record.sharp, std::lround(record.angle * 180 / kPi));
+    EXPECT_TRUE(
+        isNear(placeOf(record.startVertex + record.endVertex - record.leadingVertex), placeOf(next.leadingVertex)));
+    if (record.support > 0 && edge(record.twin).support > 0)
+      creases.emplace(record.sharp, std::lround(record.angle * 180 / kPi));
   }
   EXPECT_EQ(creases, (std::multiset<std::pair<int, int>>{{0, 0}, {0, 0}, {1, 90}, {1, 90}}));
   int ringLength = 1;
