@@ -178,6 +178,18 @@ class WorkArray : public GrowingTable<WorkArray<T>, T> {
   int size_ = 0;
 };
 
+/// Scratch of a fixed length that troubles the host only when it is longer than `kBuiltIn` entries.
+template <class T, int kBuiltIn>
+class ScratchArray {
+ public:
+  [[nodiscard]] bool obtain(int count) { return count <= kBuiltIn || spilled_.resizeUncleared(count); }
+  T* data() { return spilled_.empty() ? builtIn_ : spilled_.data(); }
+
+ private:
+  T builtIn_[kBuiltIn];
+  WorkArray<T> spilled_;
+};
+
 /// A caller's array, seen through its base and descriptor, which count entries of T. The caller keeps owning it.
 /// With a three-word descriptor, which has no count, the whole capacity is in use.
 template <class T, class Descriptor = WorkArrayDescriptor>

@@ -55,7 +55,7 @@ static_assert(sizeof(RunSlot) == 8);
 /// A tolerance, and the value to try next should it prove too coarse. The triangulators only ever lower `suggested`.
 struct RetryTolerance {
   double value;
-  double suggested;
+  double suggested = value;
 
   void suggest(double smaller) {
     if (smaller < suggested) suggested = smaller;

@@ -11,7 +11,7 @@
 
 #include <cstdint>
 
-#include "platform/types.h"
+#include "platform/system.h"
 #include "support/export.h"
 
 namespace yelt {
@@ -30,7 +30,12 @@ struct ScopedTriangulationTables : TriangulationTables {
   ScopedTriangulationTables() = default;
   ScopedTriangulationTables(const ScopedTriangulationTables&) = delete;
   ScopedTriangulationTables& operator=(const ScopedTriangulationTables&) = delete;
-  ~ScopedTriangulationTables();
+  ~ScopedTriangulationTables() {
+    platform::detes64(triangles.handle);
+    platform::detes64(runContours.handle);
+    platform::detes64(runIndex.handle);
+    platform::detes64(clipContour.handle);
+  }
 };
 
 /// Splits a loop only if it strays from its mean plane by more than half the fine tolerance; a flat one just gets that

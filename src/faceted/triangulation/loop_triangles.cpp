@@ -1,0 +1,221 @@
+#include "faceted/triangulation/loop_triangles.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "faceted/run_walk.h"
+#include "faceted/runs.h"
+#include "faceted/triangulation/ear_clipping.h"
+#include "faceted/triangulation/hole_bridges.h"
+#include "support/status.h"
+#include "support/work_array.h"
+
+namespace yelt {
+namespace {
+
+using namespace triangulation;
+using namespace TriangulationStatus;
+
+constexpr int kMaxCount = PackedPolySolid::kMaxCount;
+
+/// Whether the last call ended for lack of room. Resuming needs no more: the same work gives the same triangles.
+bool stoppedForRoom = false;
+
+constexpr std::int16_t word(std::int64_t value) { return static_cast<std::int16_t>(value); }
+
+/// Numbers the edges of a contour and of its ears, and notes which triangles lie along each.
+class TriangleRecorder {
+ public:
+  /// The contour's edge numbers become indexes of records. The two passes of a bridge share one.
+  explicit TriangleRecorder(PairList& contour) : contour_(contour.entries()), firstInBucket_(2 * contour_.size() + 1) {
+    edges_.reserve(firstInBucket_.size());
+    nextInBucket_.reserve(firstInBucket_.size());
+    for (int corner : contour_.numbers()) {
+      VertexEdgePair& entry = contour_[corner];
+      const int end = contour_[corner % contour_.size() + 1].vertex;
+      entry.edge = word(entry.edge > 0 ? add(entry.edge, entry.vertex, end) : findOrAdd(entry.vertex, end));
+    }
+  }
+
+  /// Returns 0, Impossible when an edge would get a triangle too many, or 36 when the records cannot be numbered.
+  int record(const std::vector<Ear>& ears) {
+    if (std::ssize(edges_) + std::ssize(ears) > kMaxCount) return Status::NoMemory;
+    triangles_.reserve(ears.size());
+    for (const Ear& ear : ears) {
+      VertexEdgePair& before = contour_[ear.before];
+      const VertexEdgePair& after = contour_[ear.after];
+      const bool isLast = std::ssize(triangles_) + 3 == contour_.size();
+      const std::int16_t closing = isLast ? after.edge : word(findOrAdd(before.vertex, after.vertex));
+      triangles_.push_back({{before, contour_[ear.tip], {after.vertex, closing}}, {}});
+      for (const VertexEdgePair& corner : triangles_.back().corners)
+        if (!attach(edges_[corner.edge - 1], word(std::ssize(triangles_)))) return Impossible;
+      before.edge = closing;
+    }
+    return Status::Ok;
+  }
+
+  /// False when the table, of `room` units, is too short.
+  bool write(LoopTriangleTable& table, int room) const {
+    int edgeRoom = std::max<int>(table.edgeRoom, 1);
+    while (edgeRoom < std::ssize(edges_)) edgeRoom = std::min(2 * edgeRoom, kMaxCount);
+    const int triangleRoom = std::max<int>(table.triangleRoom, static_cast<int>(triangles_.size()));
+    if (LoopTriangleTable::unitsFor(edgeRoom, triangleRoom) > room) return false;
+
+    table = {.edgeUnit = LoopTriangleTable::kHeadUnits + 1,
+             .triangleUnit = LoopTriangleTable::unitsFor(edgeRoom, 0) + 1,
+             .edgeCount = word(std::ssize(edges_)),
+             .edgeRoom = word(edgeRoom),
+             .triangleCount = word(std::ssize(triangles_)),
+             .triangleRoom = word(triangleRoom)};
+    std::copy(edges_.begin(), edges_.end(), table.edges().begin());
+    std::copy(triangles_.begin(), triangles_.end(), table.triangles().begin());
+    return true;
+  }
+
+ private:
+  static bool attach(LoopTriangleEdge& edge, std::int16_t triangle) {
+    const int used = (edge.triangles[0] != 0) + (edge.triangles[1] != 0);
+    if (used == (edge.solidEdge != 0 ? 1 : 2)) return false;
+    edge.triangles[used] = triangle;
+    return true;
+  }
+
+  int& bucketOf(int a, int b) {
+    const auto hash = static_cast<std::uint32_t>(std::min(a, b)) * 2654435761u + static_cast<std::uint32_t>(a ^ b);
+    return firstInBucket_[hash % static_cast<std::uint32_t>(firstInBucket_.size())];
+  }
+
+  int add(int solidEdge, int a, int b) {
+    const int index = static_cast<int>(edges_.size()) + 1;
+    edges_.push_back({word(index), word(solidEdge), word(a), word(b), {}, {}});
+    nextInBucket_.push_back(std::exchange(bucketOf(a, b), index));
+    return index;
+  }
+
+  int findOrAdd(int a, int b) {
+    for (int index = bucketOf(a, b); index != 0; index = nextInBucket_[index - 1]) {
+      const LoopTriangleEdge& edge = edges_[index - 1];
+      if ((edge.a == a && edge.b == b) || (edge.a == b && edge.b == a)) return index;
+    }
+    return add(0, a, b);
+  }
+
+  Table<VertexEdgePair> contour_;
+  std::vector<LoopTriangleEdge> edges_;
+  std::vector<LoopTriangle> triangles_;
+  std::vector<int> firstInBucket_;  ///< the edges hashed by their ends, as chains of indexes
+  std::vector<int> nextInBucket_;
+};
+
+/// Returns 0, or the status with which the attempt in this plane ends.
+int mergeRuns(const Vec3* vertices, const PolyLoop& loop, const RunSlot* slots, const PairList& runContours,
+              const AxisProjection& view, RetryTolerance& shortest, PairList& clip) {
+  clip.count = loop.runs().nth(1).edgeCount;
+  clip.unitsUsed = word(PairList::unitsFor(clip.count));
+  std::copy_n(runContours.entries().begin(), clip.count, clip.entries().begin());
+  if (loop.runCount == 1) return Status::Ok;
+
+  const double tolerance = std::max(1e-15, 0.5 * shortest.value * view.shrinkage(loop.normal));
+  int error = 0;
+  crecomo(vertices, nullptr, loop, slots, runContours, clip, shortest, tolerance, view.sign, view.u, view.v, error);
+  if (error == Status::Ok || error == TooCoarse) return error;
+  return error == Impossible || error == DegenerateEdge ? Impossible : Status::NoMemory;
+}
+
+int recordEars(const Clipping& clipping, PairList& clip, LoopTriangleTable& result, int room) {
+  TriangleRecorder recorder{clip};
+  if (const int status = recorder.record(clipping.ears)) return status;
+  if (!recorder.write(result, room)) return NeedsRoom;
+  keepRest(clip, clipping);
+  clip.unitsUsed = word(PairList::unitsFor(clip.count));
+  return clipping.isComplete() ? Status::Ok : TooCoarse;
+}
+
+/// The three work areas, each a list of units behind a head.
+class RunTables {
+ public:
+  RunTables(const void* base, WorkAreaDescriptor& contours, WorkAreaDescriptor& index, WorkAreaDescriptor& clip)
+      : contours_(base, contours, Origin::OneBelow),
+        index_(base, index, Origin::OneBelow),
+        clip_(base, clip, Origin::OneBelow) {}
+
+  PairList& contours() { return *contours_.data(); }
+  RunSlot* index() { return index_.data(); }
+  PairList& clip() { return *clip_.data(); }
+
+  /// Lists the runs of a loop; returns 0 or the status of the triangulation.
+  int fill(const PolyLoop& loop, const PolyEdge* edges) {
+    const int pairs = edgeCountOf(loop);
+    const int clipUnits = PairList::unitsFor(pairs) + loop.runCount - 1;
+    if (loop.runCount < 1) return Impossible;
+    if (loop.runCount >= kMaxCount || 2 * pairs > kMaxCount || clipUnits > kMaxCount) return Status::NoMemory;
+    if (!provide(index_, loop.runCount + 1) || !provide(contours_, PairList::unitsFor(pairs)) ||
+        !provide(clip_, clipUnits))
+      return Status::NoMemory;
+
+    RunSlot* slot = index();
+    *slot = {{word(std::min(index_.capacity(), kMaxCount)), 1, 0}, 0};
+    contours() = {};
+    clip() = {};
+    clip().capacity = word(std::min(clip_.capacity(), kMaxCount));
+    PairListRoom room{contours_.capacity(), 1};
+    for (const PolyRun& run : loop.runs()) {
+      *++slot = {{2, 0, 0}, word(2 * contours().count)};
+      int error = 0;
+      if (phcont(run.edges().data(), run.edgeCount, edges, nullptr, contours(), room, error) != 0)
+        return error == kBrokenChain ? Impossible : TooCoarse;
+    }
+    return Status::Ok;
+  }
+
+ private:
+  template <class Unit>
+  static bool provide(CallerArea<Unit>& area, int units) {
+    constexpr int kFirstCapacity = 512;
+    return area.capacity() >= units || area.reserve(std::max(units, kFirstCapacity));
+  }
+
+  CallerArea<PairList> contours_;
+  CallerArea<RunSlot> index_;
+  CallerArea<PairList> clip_;
+};
+
+}  // namespace
+
+void trian3(const Vec3* vertices, const int& vertexCount, const PolyEdge* edges, const int& loopEdgeCount,
+            const PolyLoop& loop, const PolyLoop&, RetryTolerance& shortest, RetryTolerance& flattest, const void* base,
+            WorkAreaDescriptor& runContours, WorkAreaDescriptor& runIndex, WorkAreaDescriptor& clip,
+            LoopTriangleTable& result, const int& room, int& status, const int& mode) {
+  RunTables tables{base, runContours, runIndex, clip};
+  const bool resumes = status == NeedsRoom && stoppedForRoom;
+  if (!resumes) {
+    stoppedForRoom = false;
+    status = status == Status::Ok ? tables.fill(loop, edges) : TooCoarse;
+    if (status != Status::Ok) return;
+  }
+  trian0(vertices, vertexCount, edges, loopEdgeCount, loop, loop, tables.index(), tables.contours(), shortest, flattest,
+         tables.clip(), status, mode, result, room);
+}
+
+void trian0(const Vec3* vertices, const int&, const PolyEdge*, const int&, const PolyLoop& loop, const PolyLoop&,
+            const RunSlot* runIndex, const PairList& runContours, RetryTolerance& shortest, RetryTolerance& flattest,
+            PairList& clip, int& status, const int& mode, LoopTriangleTable& result, const int& room) {
+  const auto triangulate = [&] {
+    if (status == NeedsRoom && !stoppedForRoom) return TooCoarse;
+    int outcome = 0;
+    const ProjectionChoice views{loop.normal, mode == ProjectionMode::AllThree, outcome};
+    if (outcome != 0) return Impossible;
+
+    for (const AxisProjection& view : views) {
+      outcome = mergeRuns(vertices, loop, runIndex + 1, runContours, view, shortest, clip);
+      if (outcome == Status::Ok)
+        outcome = recordEars(clipEars(clip, vertices, view, {shortest, flattest, flattest.value}), clip, result, room);
+      if (outcome != TooCoarse) break;
+    }
+    return outcome;
+  };
+  status = triangulate();
+  stoppedForRoom = status == NeedsRoom;
+}
+
+}  // namespace yelt
