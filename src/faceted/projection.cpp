@@ -12,8 +12,19 @@ namespace {
 using Signs = std::array<int, 3>;
 
 /// The sign patterns, from 1.
-constexpr std::array<Signs, 13> kPatterns{{{0, 0, 1}, {0, 1, 0}, {0, 1, 1}, {0, 1, -1}, {1, 0, 0}, {1, 0, 1}, {1, 0, -1},
-                                           {1, 1, 0}, {1, -1, 0}, {1, 1, 1}, {1, 1, -1}, {1, -1, 1}, {1, -1, -1}}};
+constexpr std::array<Signs, 13> kPatterns{{{0, 0, 1},
+                                           {0, 1, 0},
+                                           {0, 1, 1},
+                                           {0, 1, -1},
+                                           {1, 0, 0},
+                                           {1, 0, 1},
+                                           {1, 0, -1},
+                                           {1, 1, 0},
+                                           {1, -1, 0},
+                                           {1, 1, 1},
+                                           {1, 1, -1},
+                                           {1, -1, 1},
+                                           {1, -1, -1}}};
 
 int signOf(double value, double zero = 0) { return (value > zero) - (value < -zero); }
 
@@ -65,7 +76,8 @@ void tespos(const Vec3& vector, int& pattern) {
     if (leading == 0) leading = sign;
     signs[axis] = sign * leading;
   }
-  pattern = leading == 0 ? 1 : 1 + static_cast<int>(std::find(kPatterns.begin(), kPatterns.end(), signs) - kPatterns.begin());
+  pattern =
+      leading == 0 ? 1 : 1 + static_cast<int>(std::find(kPatterns.begin(), kPatterns.end(), signs) - kPatterns.begin());
 }
 
 // The plane's function is extreme at the two opposite corners that the pattern picks.

@@ -149,7 +149,7 @@ YELT_HOST_ROUTINE int inmat3(const Placement& placement, Placement& inverse, int
 /// The image of a plane, its axes made orthonormal again; Singular when it collapses.
 YELT_HOST_ROUTINE int trpl(const Placement& placement, const PlaneData& plane, PlaneData& image, int& error);
 
-// Matrices, stored column by column
+// Matrices of up to four rows and columns, stored column by column
 
 YELT_HOST_ROUTINE int ynmpmm(const int& rows, const int& inner, const int& columns, const double* left,
                              const double* right, double* product, int& error);

@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include <Eigen/LU>
 
@@ -8,6 +7,14 @@
 #include "standin/answers.h"
 
 namespace yelt::platform {
+namespace {
+
+constexpr int kMaxOrder = 4;
+using Matrix = Eigen::Matrix<double, Eigen::Dynamic, Eigen::Dynamic, Eigen::ColMajor, kMaxOrder, kMaxOrder>;
+
+bool isOrder(int order) { return order >= 1 && order <= kMaxOrder; }
+
+}  // namespace
 
 int fmat1(const Placement& placement, int& error) {
   constexpr double kFlatness = 1e-12;
@@ -46,13 +53,13 @@ int trpl(const Placement& placement, const PlaneData& plane, PlaneData& image, i
 
 int ynmpmm(const int& rows, const int& inner, const int& columns, const double* left, const double* right,
            double* product, int& error) {
-  if (std::min({rows, inner, columns}) < 1) return standin::answer(Status::BadArgument, error);
-  std::vector<double> result(std::size_t{1} * rows * columns);
+  if (!isOrder(rows) || !isOrder(inner) || !isOrder(columns)) return standin::answer(Status::BadArgument, error);
+  double result[kMaxOrder * kMaxOrder] = {};
   for (int column = 0; column < columns; ++column)
     for (int k = 0; k < inner; ++k)
       for (int row = 0; row < rows; ++row)
         result[column * rows + row] += left[k * rows + row] * right[column * inner + k];
-  std::copy(result.begin(), result.end(), product);
+  std::copy_n(result, rows * columns, product);
   return standin::answer(Status::Ok, error);
 }
 
@@ -62,11 +69,12 @@ int ynmpmv(const int& rows, const int& columns, const double* matrix, const doub
 }
 
 int ynmimr(const int& order, const double* matrix, double* inverse, int& error) {
-  if (order < 1) return standin::answer(Status::BadArgument, error);
-  const Eigen::Map<const Eigen::MatrixXd> given{matrix, order, order};
-  const Eigen::FullPivLU<Eigen::MatrixXd> factors{given};
+  if (!isOrder(order)) return standin::answer(Status::BadArgument, error);
+  const Eigen::Map<const Matrix> given{matrix, order, order};
+  const Eigen::FullPivLU<Matrix> factors{given};
   if (!given.allFinite() || !factors.isInvertible()) return standin::answer(MathsStatus::Singular, error);
-  Eigen::Map<Eigen::MatrixXd>{inverse, order, order} = factors.inverse();
+  const Matrix result = factors.inverse();
+  std::copy_n(result.data(), order * order, inverse);
   return standin::answer(Status::Ok, error);
 }
 

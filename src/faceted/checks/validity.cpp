@@ -129,12 +129,14 @@ void listDuplicates(Table<const PolyEdge> edges, int* context) {
     auto operator<=>(const Keyed&) const = default;
   };
   std::vector<Keyed> sorted;
-  for (int n : edges.numbers()) sorted.push_back({std::min(edges[n].a, edges[n].b), std::max(edges[n].a, edges[n].b), n});
+  for (int n : edges.numbers())
+    sorted.push_back({std::min(edges[n].a, edges[n].b), std::max(edges[n].a, edges[n].b), n});
   std::sort(sorted.begin(), sorted.end());
 
   Table<Keyed> largest;
   for (auto first = sorted.begin(); first != sorted.end();) {
-    const auto end = std::find_if(first, sorted.end(), [&](Keyed e) { return e.low != first->low || e.high != first->high; });
+    const auto end =
+        std::find_if(first, sorted.end(), [&](Keyed e) { return e.low != first->low || e.high != first->high; });
     const Table<Keyed> twins{&*first, static_cast<int>(end - first)};
     if (twins.size() > largest.size() || (twins.size() == largest.size() && first->number < largest[1].number))
       largest = twins;
@@ -229,7 +231,8 @@ class GradedCheck {
 
   bool orientation() {
     solpsb(solid_, solid_);
-    sovet8(&solid_.faces().nth(1), solid_.faceCount, solid_.edges().data(), solid_.vertices().data(), details_, result_);
+    sovet8(&solid_.faces().nth(1), solid_.faceCount, solid_.edges().data(), solid_.vertices().data(), details_,
+           result_);
     soldpb(solid_);
     return explain(details_, 3);
   }

@@ -24,8 +24,8 @@ struct Rectangle {
     return low.x <= other.high.x && other.low.x <= high.x && low.y <= other.high.y && other.low.y <= high.y;
   }
   double squaredDistanceTo(Vec2 point) const {
-    return squaredLength(point - Vec2{std::max(low.x, std::min(point.x, high.x)),
-                                      std::max(low.y, std::min(point.y, high.y))});
+    return squaredLength(point -
+                         Vec2{std::max(low.x, std::min(point.x, high.x)), std::max(low.y, std::min(point.y, high.y))});
   }
   /// The corner that lies farthest to the left of a line with that direction.
   Vec2 leftmost(Vec2 direction) const { return {direction.y < 0 ? high.x : low.x, direction.x > 0 ? high.y : low.y}; }

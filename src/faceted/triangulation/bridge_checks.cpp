@@ -105,7 +105,8 @@ int ystiba(const int& boundaryVertex, const int& holeVertex, const Vec3* vertice
            const int* connected, const DisplayContour& contour, const DisplayContour& boundary, const double& tolerance,
            const int& axisU, const int& axisV, int& hit, int& error) {
   CrossingScan scan{boundaryVertex, holeVertex, vertices, {axisU, axisV}, tolerance};
-  return Report::icod("YSTIBA", error).finish(scan.run(triangulation::holesOf(runs, contour), connected, boundary, hit));
+  return Report::icod("YSTIBA", error)
+      .finish(scan.run(triangulation::holesOf(runs, contour), connected, boundary, hit));
 }
 
 }  // namespace yelt

@@ -25,7 +25,8 @@ Table<const int> lengthsOf(const int* runs) { return {runs + 1, runs[0]}; }
 
 bool describesContour(const int* runs, const DisplayContour& contour, int count) {
   const Table<const int> lengths = lengthsOf(runs);
-  return count >= 3 && count <= contour.count && std::all_of(lengths.begin(), lengths.end(), [](int n) { return n > 0; }) &&
+  return count >= 3 && count <= contour.count &&
+         std::all_of(lengths.begin(), lengths.end(), [](int n) { return n > 0; }) &&
          std::accumulate(lengths.begin(), lengths.end(), std::int64_t{0}) == count;
 }
 
@@ -126,7 +127,8 @@ int ystctr(const Vec3* vertices, const int& count, const int& edgeCount, const V
     // A hole that touches uses up a bridge number without adding entries, so the count of entries alone is not enough.
     const int highestBridge = highestEdgeIn(clip, edgeCount);
     const int firstNewEdge = std::max(edgeCount + clip.count - count, highestBridge + 1);
-    const Clipping clipping = clipEars(clip, vertices, view, {shortest, flattest, std::max(shortest.value, flattest.value)});
+    const Clipping clipping =
+        clipEars(clip, vertices, view, {shortest, flattest, std::max(shortest.value, flattest.value)});
     contour.highestEdge = std::max(highestBridge, writeTriangles(clipping, firstNewEdge, clip, triangles));
     keepRest(clip, clipping);
     if (clipping.isComplete()) return report.ok();

@@ -104,7 +104,8 @@ class HoleBridger {
     for (int other = 0; other < ring.size(); ++other)
       if (ring.data()[other].vertex == ring.data()[corner].vertex) passes.push_back(other);
     if (passes.size() == 1) return corner;
-    const auto facing = std::find_if(passes.begin(), passes.end(), [&](int pass) { return opensTo(ring, pass, target); });
+    const auto facing =
+        std::find_if(passes.begin(), passes.end(), [&](int pass) { return opensTo(ring, pass, target); });
     return facing != passes.end() ? *facing : corner;
   }
 
@@ -124,8 +125,9 @@ class HoleBridger {
   /// Whether the way from a corner to a vertex starts inside the polygon.
   bool opensTo(Ring ring, int corner, int target) {
     double toTarget = 0, toNext = 0;
-    if (error_ || testba(vertexAt(ring, corner), vertexAt(ring, corner - 1), vertexAt(ring, corner + 1), target,
-                         rules_.vertices, rules_.view.u, rules_.view.v, rules_.tolerance, toTarget, toNext, error_) != 0)
+    if (error_ ||
+        testba(vertexAt(ring, corner), vertexAt(ring, corner - 1), vertexAt(ring, corner + 1), target, rules_.vertices,
+               rules_.view.u, rules_.view.v, rules_.tolerance, toTarget, toNext, error_) != 0)
       return false;
     return rules_.view.sign * (toTarget - toNext) > 0;
   }
@@ -165,7 +167,8 @@ class HoleBridger {
 bool hasRoom(const PairList& boundary, const std::vector<Hole<std::int16_t>>& holes) {
   int pairs = boundary.count;
   for (const auto& hole : holes) pairs += hole.entries.size() + 2;
-  return pairs <= PackedPolySolid::kMaxCount && (boundary.capacity <= 0 || PairList::unitsFor(pairs) <= boundary.capacity);
+  return pairs <= PackedPolySolid::kMaxCount &&
+         (boundary.capacity <= 0 || PairList::unitsFor(pairs) <= boundary.capacity);
 }
 
 }  // namespace
@@ -178,8 +181,8 @@ int crecomo(const Vec3* vertices, const void*, const PolyLoop& loop, const RunSl
   if (!hasRoom(boundary, marked)) return report.fail(1, Status::NoMemory);
 
   const auto scan = [&](int boundaryVertex, int holeVertex, const int* connected, int& hit, int& status) {
-    return intbar(boundaryVertex, holeVertex, vertices, loop, slots, connected, holes, boundary, tolerance, axisU, axisV,
-                  hit, status);
+    return intbar(boundaryVertex, holeVertex, vertices, loop, slots, connected, holes, boundary, tolerance, axisU,
+                  axisV, hit, status);
   };
   const BridgeRules rules{vertices, {axisU, axisV, 0, sign}, tolerance, closest, [](int) { return 0; }, scan};
   const Fault fault = HoleBridger{boundary, rules}.run(marked, loop.runCount);
@@ -192,8 +195,8 @@ int ystccm(const Vec3* vertices, const int&, const int& edgeCount, const int* ru
            const int& axisU, const int& axisV, int& error) {
   const auto bridgeEdge = [&](int k) { return edgeCount + k; };
   const auto scan = [&](int boundaryVertex, int holeVertex, const int* connected, int& hit, int& status) {
-    return ystiba(boundaryVertex, holeVertex, vertices, runs, connected, contour, boundary, tolerance, axisU, axisV, hit,
-                  status);
+    return ystiba(boundaryVertex, holeVertex, vertices, runs, connected, contour, boundary, tolerance, axisU, axisV,
+                  hit, status);
   };
   const BridgeRules rules{vertices, {axisU, axisV, 0, sign}, tolerance, closest, bridgeEdge, scan};
   const Fault fault = HoleBridger{boundary, rules}.run(holesOf(runs, contour), runs[0]);

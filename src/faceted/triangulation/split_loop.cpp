@@ -124,7 +124,8 @@ class LoopSplitter {
 
   void chooseTolerances() {
     double shortestSquared = largeValue() * largeValue();
-    forEachSide([&](const Vec3& a, const Vec3& b) { shortestSquared = std::min(shortestSquared, squaredDistance(a, b)); });
+    forEachSide(
+        [&](const Vec3& a, const Vec3& b) { shortestSquared = std::min(shortestSquared, squaredDistance(a, b)); });
     const double side = 0.8 * std::sqrt(shortestSquared);
     const double shrinkage = largestComponent(loop().normal);
     if (variant_ == Variant::IfWarped) {
@@ -156,9 +157,9 @@ class LoopSplitter {
 
     const int mode = variant_ == Variant::KeepingPartial ? ProjectionMode::BestOnly : ProjectionMode::AllThree;
     for (int status = Status::Ok;;) {
-      trian3(solid().vertices().data(), solid().vertexCount, solid().edges().data(), edgeCountOf(loop()), loop(), loop(),
-             shortest_, flattest_, platform::data, tables_.runContours, tables_.runIndex, tables_.clipContour, table(),
-             result_.capacity(), status, mode);
+      trian3(solid().vertices().data(), solid().vertexCount, solid().edges().data(), edgeCountOf(loop()), loop(),
+             loop(), shortest_, flattest_, platform::data, tables_.runContours, tables_.runIndex, tables_.clipContour,
+             table(), result_.capacity(), status, mode);
       if (status != NeedsRoom) return status;
       if (!result_.reserve(2 * result_.capacity())) return Status::NoMemory;
     }
@@ -197,7 +198,8 @@ class LoopSplitter {
     if (oldEdges + newEdges > PackedPolySolid::kMaxCount) return {8, kTooManyEdges};
 
     const int oldUnits = loop().units;
-    const int newUnits = kTriangleUnits * table().triangleCount + (rest_.empty() ? 0 : PolyLoop::unitsFor(1, rest_.size()));
+    const int newUnits =
+        kTriangleUnits * table().triangleCount + (rest_.empty() ? 0 : PolyLoop::unitsFor(1, rest_.size()));
     const int growth = newUnits - oldUnits;
     if (solid().atUnit<PolyFace>(faceUnit_).units + growth > PackedPolySolid::kMaxCount) return {6, kLoopTooLong};
     if (!array_.reserve(solid().edgeTableUnit + 3 * oldEdges / 4 + PackedPolySolid::edgeTableUnits(newEdges) + growth))
@@ -240,7 +242,8 @@ class LoopSplitter {
   int writeLoop(Table<const VertexEdgePair> corners, PolyLoop& record) const {
     record.units = static_cast<std::int16_t>(PolyLoop::unitsFor(1, corners.size()));
     record.runCount = 1;
-    record.normal = normalized(cross(pointOf(corners[2]) - pointOf(corners[1]), pointOf(corners[3]) - pointOf(corners[2])));
+    record.normal =
+        normalized(cross(pointOf(corners[2]) - pointOf(corners[1]), pointOf(corners[3]) - pointOf(corners[2])));
     PolyRun& run = record.runs().nth(1);
     run.edgeCount = static_cast<std::int16_t>(corners.size());
     for (int corner : corners.numbers()) run.edges()[corner] = table().edges()[corners[corner].edge].solidEdge;
