@@ -39,6 +39,8 @@ inline constexpr int FacetedSolid = 7;
 /// Records a failure unless the run has had one already. No error word is touched.
 void recordFailure(int kind);
 void recordFailure(int kind, int culprit);
+/// Clears that record, and switches recording on.
+void forgetFailure();
 
 }  // namespace mesher
 

@@ -12,7 +12,7 @@ namespace yelt::platform {
 struct DiagnosticRecord {
   static constexpr int kMaxValues = 12;
   static constexpr int kMaxTexts = 5;
-  static constexpr int kTextLength = 72;
+  static constexpr int kTextLength = 80;
 
   char routine[8];
   Element element;
@@ -22,6 +22,7 @@ struct DiagnosticRecord {
   int realCount;
   double reals[kMaxValues];
   int textCount;
+  int textNumbers[kMaxTexts];
   char texts[kMaxTexts][kTextLength];
 };
 

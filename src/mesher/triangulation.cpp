@@ -1,0 +1,255 @@
+#include "mesher/triangulation.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <vector>
+
+#include "faceted/polygon_normals.h"
+#include "mesher/assembly/loop_points.h"
+#include "mesher/failures.h"
+#include "mesher/loop_division.h"
+#include "platform/maths.h"
+#include "support/report.h"
+#include "support/status.h"
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+constexpr int kNoPattern = -2;
+constexpr int kLargestPattern = 6;
+
+bool triangleNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3& normal) {
+  int error = 0;
+  return ysytr3(p1, p2, p3, normal, error) == 0;
+}
+
+/// Corners, counted from 0 along the loop.
+using Corners = std::array<int, 3>;
+
+std::span<const Corners> patternFor(int pointCount) {
+  static constexpr Corners kFourOrFive[] = {{0, 1, 2}, {0, 2, 3}, {4, 0, 3}};
+  static constexpr Corners kSix[] = {{0, 1, 2}, {0, 2, 3}, {4, 5, 3}, {5, 0, 3}};
+  if (pointCount == kLargestPattern) return kSix;
+  return std::span{kFourOrFive}.first(pointCount - 2);
+}
+
+/// The two triangles on a diagonal form the quadrilateral a, d, b, c; the diagonal runs from a to b.
+bool swapIfBetter(int diagonal, const Vec3& normal) {
+  constexpr double kLeastGain = 1e-15;
+  WorkArray<MeshHalfEdgeRecord>& sides = run.halfEdges;
+
+  const int twin = sides[diagonal].twin;
+  const int bc = sides[diagonal].next, ca = sides[diagonal].previous, ad = sides[twin].next, db = sides[twin].previous;
+  if (bc == 0 || ca == 0 || ad == 0 || db == 0 || sides[bc].next != ca || sides[ad].next != db) return false;
+
+  const int first = sides[diagonal].loop, second = sides[twin].loop;
+  const Vec3 &a = startPointOf(sides[ad]).position, &b = startPointOf(sides[bc]).position;
+  const Vec3 &c = startPointOf(sides[ca]).position, &d = startPointOf(sides[db]).position;
+  Vec3 firstNormal, secondNormal;
+  if (!triangleNormal(d, c, a, firstNormal) || !triangleNormal(c, d, b, secondNormal)) return false;
+  const double firstFit = dot(normal, firstNormal), secondFit = dot(normal, secondNormal);
+  const double present =
+      std::abs(dot(normal, run.loops[first].normal)) + kLeastGain + std::abs(dot(normal, run.loops[second].normal));
+  if (!(firstFit > 0 && secondFit > 0 && present <= firstFit + secondFit)) return false;
+
+  sides[diagonal].start = sides[twin].end = sides[db].start;
+  sides[diagonal].end = sides[twin].start = sides[ca].start;
+  closeRing(first, std::array{diagonal, ca, ad}, firstNormal);
+  closeRing(second, std::array{twin, db, bc}, secondNormal);
+  for (int outer : {bc, ca, ad, db}) {
+    sides[outer].check = 1;
+    if (sides[outer].twin != 0) sides[sides[outer].twin].check = 1;
+  }
+  return true;
+}
+
+/// Settles one pending group.
+class GroupTriangulation {
+ public:
+  GroupTriangulation(int group, MesherRunArrays& arrays) : group_(group), arrays_(arrays) {}
+
+  Fault settle() {
+    if (!gather()) return {1, error_};
+    if (pointCount_ < 3 || !findNormal()) return error_ == Status::NoMemory ? Fault{5, error_} : postpone();
+
+    const bool triangulate = run.switches.triangulateAll || deviation_ > 0.5 * run.tolerance.length;
+    const bool hasHoles = pointCount_ > outerCount_;
+    if (run.switches.triangulate && pointCount_ > 3 && (triangulate || !hasHoles)) return divide(logical(triangulate));
+    setGroupState(group_, LoopState::Done);
+    return {};
+  }
+
+ private:
+  bool gather() {
+    return ysyex1(group_, pointCount_, outerCount_, simple_, startHalfEdge_, arrays_.areas[0], repeats_, error_) == 0;
+  }
+
+  bool findNormal() {
+    const Vec3* points = contentsOf<Vec3>(arrays_.areas[0]);
+    Vec3& normal = run.loops[group_].normal;
+    double offset = 0;
+    if (platform::plmoyn(&points->x, 3, pointCount_, run.tolerance.length, normal.x, normal.y, normal.z, offset,
+                         deviation_) != 0)
+      return false;
+
+    Vec3 area;
+    int convex = 0;
+    if (outerCount_ == 3 ? ysytr3(points[0], points[1], points[2], area, error_)
+                         : ysaevd(outerCount_, points, area, convex, error_))
+      return false;
+    if (dot(area, normal) < 0) normal = -normal;
+    return true;
+  }
+
+  bool fitsPattern() const { return simple_ != 0 && pointCount_ > 3 && pointCount_ <= kLargestPattern; }
+
+  Fault divide(int triangulate) {
+    const bool triesPattern = fitsPattern();
+    if (triesPattern) {
+      ysytr0(group_, pointCount_, startHalfEdge_, triangulate, kTrue, error_);
+      if (error_ >= 0) return conclude(3, 6);
+    }
+    ysytr1(group_, pointCount_, triangulate, arrays_, repeats_, error_);
+    if (error_ >= 0) return conclude(4, 7);
+    if (!triesPattern) return postpone();
+
+    // Folded triangles are better than none. Part of the loop may have been cut off meanwhile.
+    if (!gather()) return {1, error_};
+    if (!fitsPattern()) return postpone();
+    ysytr0(group_, pointCount_, startHalfEdge_, triangulate, kFalse, error_);
+    return error_ >= 0 ? conclude(3, 6) : postpone();
+  }
+
+  Fault conclude(int step, int memoryStep) {
+    if (error_ == Status::Ok) return {};
+    if (error_ == Status::NoMemory) return {memoryStep, error_};
+    if (!run.switches.tolerateFailures) return {step, error_};
+    const int patch = run.loops[group_].patch;
+    return ysyges(Drop::Patch, 0, patch, 0, error_) != 0 ? Fault{step, error_} : Fault{};
+  }
+
+  Fault postpone() {
+    setGroupState(group_, LoopState::Pending);
+    run.loops[group_].nextPending = std::exchange(run.firstPending, group_);
+    return {};
+  }
+
+  int group_;
+  MesherRunArrays& arrays_;
+  int pointCount_ = 0;
+  int outerCount_ = 0;
+  int simple_ = 0;
+  int startHalfEdge_ = 0;
+  int repeats_ = 0;
+  double deviation_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace
+
+int ysytri(MesherRunArrays& arrays, int& error) {
+  const Report report = Report::icod("YSYTRI", error);
+
+  // Settling a group may add to the list, or drop a whole patch from it, so the list is taken off first.
+  std::vector<int> groups;
+  for (int group = std::exchange(run.firstPending, 0); run.loops.has(group);
+       group = std::exchange(run.loops[group].nextPending, 0))
+    groups.push_back(group);
+
+  for (int group : groups) {
+    if (!run.loops.has(group)) continue;
+    if (run.loops[group].state == LoopState::Deleted)
+      setGroupState(group, LoopState::Deleted);
+    else if (const Fault fault = GroupTriangulation{group, arrays}.settle())
+      return report.fail(fault);
+  }
+  return report.ok();
+}
+
+int ysytr0(const int& loop, const int& pointCount, const int& startHalfEdge, const int& triangulate,
+           const int& checkOrientation, int& error) {
+  const Report report = Report::icod("YSYTR0", error);
+
+  if (pointCount < 4 || pointCount > kLargestPattern) return report.failSilently(kNoPattern);
+  const bool startsThere = run.halfEdges.has(startHalfEdge) && run.halfEdges[startHalfEdge].loop == loop;
+  int sides[kLargestPattern] = {startsThere ? startHalfEdge : run.loops[loop].firstHalfEdge};
+  for (int k = 1; k < pointCount; ++k) sides[k] = run.halfEdges[sides[k - 1]].next;
+  const auto position = [&](int corner) -> const Vec3& { return startPointOf(run.halfEdges[sides[corner]]).position; };
+
+  const Vec3 loopNormal = run.loops[loop].normal;
+  const std::span<const Corners> pattern = patternFor(pointCount);
+  Vec3 normals[kLargestPattern - 2];
+  for (std::size_t t = 0; t < pattern.size(); ++t) {
+    const auto [a, b, c] = pattern[t];
+    if (!triangleNormal(position(a), position(b), position(c), normals[t]) ||
+        (isSet(checkOrientation) && dot(normals[t], loopNormal) <= 0))
+      return report.failSilently(kNoPattern);
+  }
+  if (!isSet(triangulate)) {
+    run.loops[loop].state = LoopState::Done;
+    return report.ok();
+  }
+
+  if (!run.loops.reserve(run.loops.size() + pointCount - 3)) return report.fail(2, Status::NoMemory);
+  if (!run.halfEdges.reserve(run.halfEdges.size() + 2 * (pointCount - 3))) return report.fail(3, Status::NoMemory);
+  const int firstDiagonal = run.halfEdges.size() + 1;
+  int between[kLargestPattern][kLargestPattern] = {};
+  for (int k = 0; k < pointCount; ++k) between[k][(k + 1) % pointCount] = sides[k];
+  const auto sideFrom = [&](int from, int to) {
+    if (between[from][to] == 0) {
+      between[from][to] = addDiagonal(loop, run.halfEdges[sides[from]].start, run.halfEdges[sides[to]].start);
+      between[to][from] = between[from][to] + 1;
+    }
+    return between[from][to];
+  };
+
+  int triangle = loop;
+  for (std::size_t t = 0; t < pattern.size(); ++t) {
+    const auto [a, b, c] = pattern[t];
+    if (t > 0) triangle = addGroupAfter(triangle);
+    closeRing(triangle, std::array{sideFrom(a, b), sideFrom(b, c), sideFrom(c, a)}, normals[t]);
+  }
+  return ysytr2(loopNormal, firstDiagonal, error);
+}
+
+int ysytr2(const Vec3& normal, const int& firstHalfEdge, int& error) {
+  const Vec3 wanted = normal;
+  const Numbers halfEdges{firstHalfEdge, run.halfEdges.size()};
+  for (int halfEdge : halfEdges) run.halfEdges[halfEdge].check = 1;
+
+  // Each swap gains, but by so little that rounding could undo it: the sweeps are bounded.
+  bool swapped = true;
+  for (int sweeps = run.halfEdges.size() - firstHalfEdge + 2; swapped && sweeps > 0; --sweeps) {
+    swapped = false;
+    for (int halfEdge : halfEdges) {
+      MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+      if (side.check == 0 || side.kind != SegmentKind::Diagonal || side.twin == 0) continue;
+      swapped |= swapIfBetter(halfEdge, wanted);
+      side.check = run.halfEdges[side.twin].check = 0;
+    }
+  }
+  error = Status::Ok;
+  return 0;
+}
+
+int ysytr3(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3& normal, int& error) {
+  const double least = 0.25 * run.tolerance.lengthSquared;
+  const auto [shortest, longest] =
+      std::minmax({squaredDistance(p1, p2), squaredDistance(p2, p3), squaredDistance(p1, p3)});
+  const Vec3 area = cross(p2 - p1, p3 - p1);
+  const double squaredArea = squaredLength(area);
+  if (!(shortest >= least && squaredArea > 0 && squaredArea / longest >= least)) {
+    error = Status::Empty;
+    return 1;
+  }
+  normal = area / std::sqrt(squaredArea);
+  error = Status::Ok;
+  return 0;
+}
+
+}  // namespace yelt
