@@ -1,0 +1,328 @@
+#include "mesher/patch/contours.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+#include <vector>
+
+#include "mesher/patch/links.h"
+#include "support/report.h"
+#include "support/status.h"
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+constexpr int kFirstListRoom = 200;
+
+/// A cell's list while it is being ordered. A long one is indexed by the point at which each segment is entered.
+class SegmentOrder {
+ public:
+  SegmentOrder(const PatchContext& context, int cell, Table<int> list) : context_(context), cell_(cell), list_(list) {
+    constexpr int kShortList = 24;
+    if (list.size() <= kShortList) return;
+    for (int position : list.numbers()) byTail_.push_back({tailAt(position), position});
+    std::sort(byTail_.begin(), byTail_.end(), hasLowerTail);
+    entryAt_.resize(list.size() + 1);
+    for (Entry& entry : byTail_) entryAt_[entry.position] = &entry;
+  }
+
+  int tailAt(int position) const { return tailOf(context_.segments[list_[position]], cell_); }
+  int headAt(int position) const { return headOf(context_.segments[list_[position]], cell_); }
+
+  /// Brings the first later segment that continues the one at `position` right behind it. False when there is none.
+  bool extend(int position) {
+    const int found = firstAfter(position, headAt(position));
+    if (found == 0) return false;
+    std::swap(list_[position + 1], list_[found]);
+    if (!byTail_.empty()) {
+      std::swap(entryAt_[position + 1]->position, entryAt_[found]->position);
+      std::swap(entryAt_[position + 1], entryAt_[found]);
+    }
+    return true;
+  }
+
+ private:
+  struct Entry {
+    int tail;
+    int position;
+  };
+  static bool hasLowerTail(const Entry& a, const Entry& b) { return a.tail < b.tail; }
+
+  int firstAfter(int position, int tail) const {
+    if (byTail_.empty()) {
+      for (int later : Numbers{position + 1, list_.size()})
+        if (tailAt(later) == tail) return later;
+      return 0;
+    }
+    int first = 0;
+    const auto [from, to] = std::equal_range(byTail_.begin(), byTail_.end(), Entry{tail, 0}, hasLowerTail);
+    for (auto entry = from; entry != to; ++entry)
+      if (entry->position > position && (first == 0 || entry->position < first)) first = entry->position;
+    return first;
+  }
+
+  const PatchContext& context_;
+  int cell_;
+  Table<int> list_;
+  std::vector<Entry> byTail_;
+  std::vector<Entry*> entryAt_;
+};
+
+/// A loose end is a point that an odd number of the segments touch.
+void findLooseEnds(const SegmentOrder& order, int count, int& looseHead, int& looseTail) {
+  std::vector<int> ends;
+  for (int position : oneTo(count)) ends.insert(ends.end(), {order.tailAt(position), order.headAt(position)});
+  std::sort(ends.begin(), ends.end());
+  const auto isLoose = [&](int point) {
+    const auto [from, to] = std::equal_range(ends.begin(), ends.end(), point);
+    return (to - from) % 2 != 0;
+  };
+  for (int position : oneTo(count)) {
+    if (isLoose(order.headAt(position))) looseHead = order.headAt(position);
+    if (isLoose(order.tailAt(position))) looseTail = order.tailAt(position);
+  }
+}
+
+/// Takes a boundary piece out of its cell's list. False when it is not to be found there.
+bool unlist(PatchContext& context, int number) {
+  const int cell = std::abs(context.segments[number].cell[0]);
+  PatchCellRecord& record = context.cells[cell];
+  int* link = &record.firstSegment;
+  for (int left = context.segments.size(); *link != number; --left) {
+    if (*link == 0 || left == 0) return false;
+    PatchSegmentRecord& listed = context.segments[*link];
+    link = &listed.nextInCell[sideOf(listed, cell)];
+  }
+  *link = context.segments[number].nextInCell[0];
+  if (record.firstSegment == 0) record.kind = CellKind::None;
+  return true;
+}
+
+bool isSamePlace(const PatchPointRecord& a, const PatchPointRecord& b) {
+  constexpr double kSameFraction = 1e-15;
+  for (int direction : {kU, kV})
+    if (a.cell[direction] != b.cell[direction] ||
+        std::abs(a.fraction[direction] - b.fraction[direction]) >= kSameFraction)
+      return false;
+  return true;
+}
+
+class ContourBuilder {
+ public:
+  explicit ContourBuilder(PatchContext& context)
+      : context_(context),
+        rows_(context.lineCount[kV] - 1),
+        pool_((context.lineCount[kU] - 1) * rows_ + 1),
+        hasOneLoop_(context.loops.empty() || context.loops[1].nextLoop == 0) {}
+
+  Fault prepare() {
+    if (!list_.reserve(kFirstListRoom)) return {1, Status::NoMemory};
+    if (!context_.cells.assign(pool_, {})) return {2, Status::NoMemory};
+    context_.cells[pool_].surfacePatch[kU] = context_.cells[pool_].surfacePatch[kV] = 1;
+    context_.contours.clear();
+
+    for (int number : context_.segments.numbers()) {
+      PatchSegmentRecord& segment = context_.segments[number];
+      if (segment.kind == SegmentKind::Deleted) continue;
+      segment.contourMark = 0;
+      for (int side : {0, 1})
+        if (segment.cell[side] != 0) addToCell(number, side);
+    }
+    return {};
+  }
+
+  Fault build(int cell) {
+    PatchCellRecord& record = context_.cells[cell];
+    if (record.firstSegment == 0) return {};
+    if (cell != pool_) {
+      record.surfacePatch[kU] = context_.gridLine(kU, (cell - 1) / rows_ + 1).surfacePatch;
+      record.surfacePatch[kV] = context_.gridLine(kV, (cell - 1) % rows_ + 1).surfacePatch;
+    }
+    // Whole grid edges come first in the table and so last in a list.
+    const int kind = context_.segments[record.firstSegment].kind;
+    record.kind = kind == SegmentKind::OnULine || kind == SegmentKind::OnVLine ? CellKind::Whole : CellKind::Cut;
+
+    if (const Fault fault = gather(cell)) return fault;
+    if (list_.empty()) {
+      record.kind = CellKind::None;
+      record.firstSegment = 0;
+      return {};
+    }
+    if (const Fault fault = order(cell)) return fault;
+    record.firstSegment = list_[1];
+    return recordContours(cell);
+  }
+
+ private:
+  void addToCell(int number, int side) {
+    PatchSegmentRecord& segment = context_.segments[number];
+    segment.nextInContour[side] = 0;
+    segment.nextInCell[side] = std::exchange(context_.cells[std::abs(segment.cell[side])].firstSegment, number);
+  }
+
+  Fault gather(int cell) {
+    list_.clear();
+    int left = context_.segments.size();
+    for (int number = context_.cells[cell].firstSegment; number != 0; --left) {
+      const PatchSegmentRecord& segment = context_.segments[number];
+      if (!borders(segment, cell)) return {5, Status::Inconsistent};
+      if (left == 0) return {6, Status::Inconsistent};
+      if (segment.contourMark != -pool_)
+        for (int side : segment.cell)
+          if (std::abs(side) == cell && !list_.append(number)) return {1, Status::NoMemory};
+      number = segment.nextInCell[sideOf(segment, cell)];
+    }
+    return {};
+  }
+
+  Fault order(int cell) {
+    int count = list_.size();
+    int looseHead = 0;
+    int looseTail = 0;
+    int error = 0;
+    if (ysyfr6(cell, count, list_.data(), looseHead, looseTail, error) == 0) return {};
+    if (looseHead == 0 || looseTail == 0) return {4, error};
+
+    if (!list_.append(0)) return {1, Status::NoMemory};
+    if (ysyfr7(cell, count, list_.data(), 1, looseHead, looseTail, error) != 0) return {4, error};
+    list_.truncate(count);
+    if (ysyfr6(cell, count, list_.data(), looseHead, looseTail, error) != 0) return {4, error};
+    return {};
+  }
+
+  /// In the ordered list, the position of the last segment of the contour that starts at `first`.
+  int endOfContour(int cell, int first) const {
+    for (int position : Numbers{first, list_.size()}) {
+      const PatchSegmentRecord& segment = context_.segments[list_[position]];
+      if (segment.nextInContour[sideOf(segment, cell)] == list_[first]) return position;
+    }
+    return list_.size();
+  }
+
+  int kindOfContour(Table<const int> contour) const {
+    if (contour.size() == 1) return ContourKind::Open;
+    for (int segment : contour)
+      if (SegmentKind::isGrid(context_.segments[segment].kind)) return ContourKind::Outer;
+    return hasOneLoop_ ? ContourKind::Lone : ContourKind::Hole;
+  }
+
+  Fault recordContours(int cell) {
+    if (endOfContour(cell, 1) == list_.size()) return {};
+
+    WorkArray<PatchContourRecord>& contours = context_.contours;
+    const int before = contours.size();
+    PatchCellRecord& record = context_.cells[cell];
+    bool standsAlone = record.kind == CellKind::Cut;
+    for (int first = 1; first <= list_.size();) {
+      const int count = endOfContour(cell, first) - first + 1;
+      const int kind = kindOfContour(list_.table().slice(first, count));
+      if (!contours.append({.firstSegment = list_[first], .kind = kind})) return {3, Status::NoMemory};
+      standsAlone = standsAlone && kind != ContourKind::Open;
+      first += count;
+    }
+    if (!standsAlone && cell != pool_) {
+      contours.truncate(before);
+      handToPool(cell);
+      return {};
+    }
+
+    std::stable_partition(contours.begin() + before, contours.end(),
+                          [](const PatchContourRecord& contour) { return contour.kind == ContourKind::Outer; });
+    for (int contour : Numbers{before + 1, contours.size() - 1}) contours[contour].next = contour + 1;
+    record.kind = CellKind::Cut;
+    record.firstContour = before + 1;
+    record.firstSegment = contours[before + 1].firstSegment;
+    return {};
+  }
+
+  /// A segment between two pooled cells is marked, so that the pool's contour passes it by.
+  void handToPool(int cell) {
+    context_.cells[cell].kind = CellKind::None;
+    context_.cells[cell].firstSegment = 0;
+    for (int number : list_) {
+      PatchSegmentRecord& segment = context_.segments[number];
+      if (borders(segment, pool_)) {
+        segment.contourMark = -pool_;
+        continue;
+      }
+      const int side = sideOf(segment, cell);
+      moveSide(segment, side, pool_);
+      addToCell(number, side);
+    }
+  }
+
+  PatchContext& context_;
+  int rows_;
+  int pool_;
+  bool hasOneLoop_;
+  WorkArray<int> list_;
+};
+
+}  // namespace
+
+int ysyfr1(int& error) {
+  const Report report = Report::icod("YSYFR1", error);
+
+  PatchContext& context = loadedContext();
+  ContourBuilder builder{context};
+  if (const Fault fault = builder.prepare()) return report.fail(fault);
+  for (int cell : context.cells.numbers())
+    if (const Fault fault = builder.build(cell)) return report.fail(fault);
+  return report.ok();
+}
+
+int ysyfr6(const int& cell, const int& count, int* segments, int& looseHead, int& looseTail, int& error) {
+  const Report report = Report::icod("YSYFR6", error);
+
+  PatchContext& context = loadedContext();
+  const Table<int> list{segments, count};
+  SegmentOrder order{context, cell, list};
+  looseHead = looseTail = 0;
+
+  int first = 1;
+  for (int position : list.numbers()) {
+    int following = position + 1;
+    if (!order.extend(position)) {
+      if (order.headAt(position) != order.tailAt(first)) {
+        findLooseEnds(order, count, looseHead, looseTail);
+        return report.fail(1, Status::Inconsistent);
+      }
+      std::swap(first, following);
+    }
+    PatchSegmentRecord& segment = context.segments[list[position]];
+    segment.nextInContour[sideOf(segment, cell)] = list[following];
+  }
+  return report.ok();
+}
+
+int ysyfr7(const int& cell, int& count, int* base, const std::int64_t& listStart, const int& looseHead,
+           const int& looseTail, int& error) {
+  const Report report = Report::icod("YSYFR7", error);
+
+  PatchContext& context = loadedContext();
+  int* const list = entryAt<int>(base, listStart);
+  for (int number : context.segments.numbers()) {
+    PatchSegmentRecord& segment = context.segments[number];
+    if (segment.kind != SegmentKind::Boundary && segment.kind != SegmentKind::Clipped) continue;
+    if (std::minmax(segment.start, segment.end) != std::minmax(looseHead, looseTail)) continue;
+    if (std::find(list, list + count, number) != list + count) continue;
+
+    if (segment.kind == SegmentKind::Boundary) {
+      if (!unlist(context, number)) return report.fail(5, Status::Inconsistent);
+      segment.cell[0] = cell;
+      list[count++] = number;
+    } else {
+      if (!isSamePlace(context.points[looseHead], context.points[looseTail]))
+        return report.fail(6, Status::Inconsistent);
+      std::swap(segment.cell[0], segment.cell[1]);
+      std::swap(segment.nextInCell[0], segment.nextInCell[1]);
+    }
+    return report.ok();
+  }
+  return report.fail(1, Status::Inconsistent);
+}
+
+}  // namespace yelt

@@ -1,0 +1,133 @@
+#include "mesher/patch/grid_lines.h"
+
+#include <cmath>
+
+#include "mesher/patch/links.h"
+#include "support/report.h"
+#include "support/status.h"
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+/// Points mostly come in order along a line, so the piece that the last one made is a good place to resume. A crossing
+/// of the boundary appends three segments at most.
+constexpr int kRecentSegments = 4;
+
+/// The first segment of a line that does not end below `key`; 0 when the chain stops short of that.
+int segmentSpanning(PatchContext& context, int direction, int line, double key) {
+  const auto liesBelow = [&](int end) {
+    return isPoint(end) && context.points[end].coordinate(otherDirection(direction)) < key;
+  };
+
+  int first = context.gridLine(direction, line).firstSegment;
+  const int count = context.segments.size();
+  for (int recent = count; recent > 0 && recent > count - kRecentSegments; --recent) {
+    const PatchSegmentRecord& segment = context.segments[recent];
+    if (segment.kind != lineKind(direction) || segment.line != line || !liesBelow(segment.start)) continue;
+    first = recent;
+    break;
+  }
+
+  for (int segment : segmentsFrom(context, first))
+    if (!liesBelow(context.segments[segment].end)) return segment;
+  return 0;
+}
+
+bool coincide(const PatchPointRecord& point, const PatchPointRecord& onLine, int along, double tolerance) {
+  if (point.cell[along] != onLine.cell[along]) return false;
+  if (point.evaluated && onLine.evaluated)
+    return squaredDistance(point.position, onLine.position) < tolerance * tolerance;
+  return std::abs(onLine.fraction[along] - point.fraction[along]) * onLine.cellSize[along] < tolerance;
+}
+
+/// The survivor of a merge takes the other's place in every chain, so it must lie on the same lines.
+void moveOntoLinesOf(const PatchPointRecord& point, PatchPointRecord& survivor) {
+  for (int direction : {kU, kV}) {
+    if (point.fraction[direction] != 0 && point.fraction[direction] != 1) continue;
+    survivor.cell[direction] = point.cell[direction];
+    survivor.fraction[direction] = point.fraction[direction];
+  }
+}
+
+void mergeInto(PatchContext& context, int point, int survivor) {
+  Vec2& cellSize = context.points[survivor].cellSize;
+  cellSize = 0.5 * (cellSize + context.points[point].cellSize);
+
+  for (PatchSegmentRecord& segment : context.segments) {
+    if (segment.start == point) segment.start = survivor;
+    if (segment.end == point) segment.end = survivor;
+    if (segment.start == survivor && segment.end == survivor && segment.kind == SegmentKind::Boundary)
+      segment.kind = SegmentKind::Collapsed;
+  }
+}
+
+bool split(PatchContext& context, int segment, int point) {
+  const PatchSegmentRecord& whole = context.segments[segment];
+  PatchSegmentRecord upper;
+  upper.kind = whole.kind;
+  upper.line = whole.line;
+  upper.next = whole.next;
+  upper.start = point;
+  upper.end = whole.end;
+  if (!context.segments.append(upper)) return false;
+
+  PatchSegmentRecord& lower = context.segments[segment];
+  lower.next = context.segments.size();
+  lower.end = point;
+  return true;
+}
+
+}  // namespace
+
+int ysyfa6(int& point, const int& direction, const int& line, const double& tolerance, int& error) {
+  const Report report = Report::icod("YSYFA6", error);
+
+  PatchContext& context = loadedContext();
+  if (line < 1 || line > context.lineCount[direction]) return report.fail(1, Status::WrongType);
+  PatchPointRecord& record = context.points[point];
+  record.cell[direction] = line;
+  record.fraction[direction] = 0;
+  if (context.gridLine(direction, line).firstSegment == 0) return report.ok();
+
+  const int along = otherDirection(direction);
+  const int segment = segmentSpanning(context, direction, line, record.coordinate(along));
+  if (segment == 0) return report.fail(1, Status::WrongType);
+
+  const int above = context.segments[segment].end;
+  for (int neighbour : {above, context.segments[segment].start}) {
+    if (neighbour == point) return report.ok();
+    if (!isPoint(neighbour) || !coincide(record, context.points[neighbour], along, tolerance)) continue;
+    if (neighbour == above) moveOntoLinesOf(record, context.points[neighbour]);
+    mergeInto(context, point, neighbour);
+    point = neighbour;
+    return report.ok();
+  }
+  return split(context, segment, point) ? report.ok() : report.fail(2, Status::NoMemory);
+}
+
+bool mesher::snapToLine(int& point, int direction, Half half, double bound, int& error) {
+  const PatchPointRecord& record = loadedContext().points[point];
+  const bool upper = half == Half::Upper;
+  const double gap = (upper ? 1 - record.fraction[direction] : record.fraction[direction]) * record.cellSize[direction];
+  return !(gap < bound) || ysyfa6(point, direction, record.cell[direction] + upper, bound, error) == 0;
+}
+
+int mesher::snapToNearLines(int& point, double bound, int& error) {
+  for (int direction : {kU, kV}) {
+    const Half half = loadedContext().points[point].fraction[direction] < 0.5 ? Half::Lower : Half::Upper;
+    if (!snapToLine(point, direction, half, bound, error)) return 2 * direction + (half == Half::Lower ? 1 : 2);
+  }
+  return 0;
+}
+
+int ysyf13(int& point, const double& bound, int& error) {
+  const Report report = Report::stepOnly("YSYF13;", error);
+
+  const int failed = snapToNearLines(point, bound, error);
+  return failed != 0 ? report.fail(failed) : report.ok();
+}
+
+}  // namespace yelt

@@ -1,0 +1,30 @@
+// Putting points onto the lines of the loaded patch's grid.
+//
+// Each line carries a chain of segments in increasing order, from a start marker through its points to an end marker.
+#pragma once
+
+#include "support/export.h"
+
+namespace yelt {
+
+/// Moves a point across onto a u-line (`direction` 0) or v-line (1) and enters it in the line's chain. If a neighbour
+/// on the line lies in the same cell and closer than `tolerance`, the point is merged into it, and `point` becomes the
+/// neighbour. Otherwise the segment that spans it is split, and the upper piece is the last of the segment table.
+YELT_ROUTINE int ysyfa6(int& point, const int& direction, const int& line, const double& tolerance, int& error);
+
+/// Registers a point on the nearest u-line, then on the nearest v-line, where that is closer than `bound`.
+YELT_ROUTINE int ysyf13(int& point, const double& bound, int& error);
+
+namespace mesher {
+
+/// Which of its cell's two lines a point is nearer to.
+enum class Half { Lower, Upper };
+
+/// Registers a point on that line of its cell if it is closer than `bound`. False when `ysyfa6` fails.
+bool snapToLine(int& point, int direction, Half half, double bound, int& error);
+
+/// What `ysyf13` does. Answers 0, or which registration failed: 1 and 2 for the lower and upper u-line, 3 and 4 in v.
+int snapToNearLines(int& point, double bound, int& error);
+
+}  // namespace mesher
+}  // namespace yelt

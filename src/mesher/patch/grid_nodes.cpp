@@ -1,0 +1,165 @@
+#include "mesher/patch/grid_nodes.h"
+
+#include "mesher/patch/grid_lines.h"
+#include "mesher/patch/links.h"
+#include "mesher/patch/subdivision.h"
+#include "mesher/patch/surface.h"
+#include "support/element_types.h"
+#include "support/report.h"
+#include "support/status.h"
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+constexpr int kSparePoints = 10;
+
+bool isLive(const PatchSegmentRecord& segment) { return segment.kind != SegmentKind::Deleted; }
+bool isGridEdge(const PatchSegmentRecord& segment) {
+  return segment.kind == SegmentKind::OnULine || segment.kind == SegmentKind::OnVLine;
+}
+
+/// Makes a spare array a cleared table. Its old contents are of no use, so they are not moved when it has to grow.
+template <class Record>
+bool prepare(WorkArray<Record>& spare, std::int64_t count) {
+  if (count > spare.capacity()) spare.release();
+  return spare.assign(count, {});
+}
+
+int makeNode(PatchContext& context, int u, int v) {
+  const int number = u + context.lineCount[kU] * (v - 1);
+  PatchPointRecord& node = context.points[number];
+  if (node.mark == PointMark::OnGrid) return number;
+  node.cell[kU] = u;
+  node.cell[kV] = v;
+  node.mark = PointMark::OnGrid;
+  node.cellSize = cellSizeAt(context, surfacePlaceOf(context, node));
+  return number;
+}
+
+/// The lines of the other direction that pass strictly between the ends of a piece of a grid line.
+Numbers linesAcross(const PatchContext& context, const PatchSegmentRecord& segment) {
+  const int along = segment.kind == SegmentKind::OnULine ? kV : kU;
+  const PatchPointRecord& end = context.points[segment.end];
+  return {context.points[segment.start].cell[along] + 1, end.cell[along] - (end.fraction[along] == 0 ? 1 : 0)};
+}
+
+/// Splits a clipped piece of a line at its nodes. False when `ysyfa6` fails.
+bool cutAtNodes(PatchContext& context, int number, double bound, int& error) {
+  const PatchSegmentRecord whole = context.segments[number];
+  const int direction = whole.kind == SegmentKind::OnULine ? kU : kV;
+  const int before = context.segments.size();
+  for (int across : linesAcross(context, whole)) {
+    int node = direction == kU ? makeNode(context, whole.line, across) : makeNode(context, across, whole.line);
+    if (ysyfa6(node, direction, whole.line, bound, error) != 0) return false;
+  }
+  context.segments[number].kind = SegmentKind::Clipped;
+  if (context.segments.size() > before) context.segments.back().kind = SegmentKind::Clipped;
+  return true;
+}
+
+/// Gives each live segment its new number, and answers how many places the new table needs.
+std::int64_t numberSegments(PatchContext& context) {
+  const std::int64_t columns = context.lineCount[kU], rows = context.lineCount[kV];
+  const std::int64_t edgesAlongU = (columns - 1) * rows;
+  std::int64_t count = edgesAlongU + columns * (rows - 1);
+
+  for (PatchSegmentRecord& segment : context.segments) {
+    std::int64_t place = 0;
+    if (isGridEdge(segment)) {
+      const auto [u, v] = context.points[segment.start].cell;
+      place =
+          segment.kind == SegmentKind::OnVLine ? u + (columns - 1) * (v - 1) : edgesAlongU + context.cellNumber(u, v);
+    } else if (isLive(segment)) {
+      place = ++count;
+    }
+    segment.newNumber = static_cast<int>(place);
+  }
+  return count;
+}
+
+void moveSegments(PatchContext& context, WorkArray<PatchSegmentRecord>& rebuilt) {
+  const auto renumbered = [&](int segment) { return segment == 0 ? 0 : context.segments[segment].newNumber; };
+  for (const PatchSegmentRecord& segment : context.segments) {
+    if (!isLive(segment)) continue;
+    PatchSegmentRecord& moved = rebuilt[segment.newNumber] = segment;
+    moved.newNumber = 0;
+    moved.next = renumbered(segment.next);
+  }
+  for (PatchCurveRecord& curve : context.curves)
+    if (!curve.collapsed) curve.firstSegment = renumbered(curve.firstSegment);
+  context.segments.swap(rebuilt);
+}
+
+}  // namespace
+
+int ysyft1(int& error) {
+  const Report report = Report::icod("YSYFT1", error);
+
+  PatchContext& context = loadedContext();
+  int count = context.lineCount[kU] * context.lineCount[kV];
+  for (PatchPointRecord& point : context.points) point.number = point.firstSegment > 0 ? ++count : 0;
+
+  WorkArray<PatchPointRecord>& rebuilt = run.sparePoints;
+  if (!prepare(rebuilt, count + kSparePoints)) return report.fail(1, Status::NoMemory);
+  for (const PatchPointRecord& point : context.points)
+    if (point.number != 0) (rebuilt[point.number] = point).number = 0;
+
+  for (PatchSegmentRecord& segment : context.segments) {
+    if (!isLive(segment)) continue;
+    // Clipping leaves no marker on a segment that it keeps.
+    if (!isPoint(segment.start) || !isPoint(segment.end)) return report.fail(2, Status::WrongType);
+    segment.start = context.points[segment.start].number;
+    segment.end = context.points[segment.end].number;
+    rebuilt[segment.start].number = rebuilt[segment.end].number = 1;
+  }
+  for (PatchCurveRecord& curve : context.curves)
+    if (curve.collapsed) curve.point = context.points.has(curve.point) ? context.points[curve.point].number : 0;
+  context.points.swap(rebuilt);
+  return report.ok();
+}
+
+int ysyft2(const int*, const int*, const double*, const double*, const double& bound, int& error) {
+  const Report report = Report::icod("YSYFT2", error);
+
+  PatchContext& context = loadedContext();
+  for (int number : context.segments.numbers())
+    if (isGridEdge(context.segments[number]) && !cutAtNodes(context, number, bound, error)) return report.fail(1);
+
+  if (!prepare(run.spareSegments, numberSegments(context))) return report.fail(2, Status::NoMemory);
+  moveSegments(context, run.spareSegments);
+  linkSegmentsToPoints(context, Listed::LiveOnly);
+  return report.ok();
+}
+
+void ysyft3(const int& sense) {
+  PatchContext& context = loadedContext();
+  for (PatchSegmentRecord& segment : context.segments) {
+    if (!isLive(segment) || !isPoint(segment.start) || !isPoint(segment.end)) continue;
+    const auto cellFor = [&](int side) {
+      return cellBeside(context, segment, insideFor(side), Standstill::InCellAfter);
+    };
+    segment.cell[0] = cellFor(sense);
+    segment.cell[1] = segment.kind == SegmentKind::Boundary ? 0 : cellFor(-sense);
+  }
+}
+
+int ysyf98(const int& /*patch*/, const Element& designation, const Element& surface, const int& surfaceType, const int*,
+           const int*, const int& /*firstLoop*/, int& error) {
+  const Report report = Report::stepAndError("YSYF98;", error);
+
+  const bool hasPatches = surfaceType == ElementType::Surface;
+  if (!hasPatches && surfaceType != ElementType::Plane) return report.ok();
+
+  PatchContext& context = loadedContext();
+  SurfaceEvaluator evaluator{context, designation, surface, surfaceType};
+  for (PatchPointRecord& point : context.points) {
+    if (point.evaluated || point.cell[kU] == 0) continue;
+    if (const int status = evaluator.evaluate(point)) return report.fail(hasPatches ? 2 : 5, status);
+  }
+  return report.ok();
+}
+
+}  // namespace yelt

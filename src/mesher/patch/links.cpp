@@ -1,0 +1,63 @@
+#include "mesher/patch/links.h"
+
+#include <numeric>
+#include <utility>
+
+namespace yelt::mesher {
+
+std::vector<int> ringOf(const PatchContext& context, int loop) {
+  std::vector<int> ring;
+  if (const int curve = context.loops[loop].firstCurve; curve != 0)
+    for (int segment : segmentsFrom(context, context.curves[curve].firstSegment)) ring.push_back(segment);
+  return ring;
+}
+
+int firstLiveSegment(const PatchContext& context, int first) {
+  for (int segment : segmentsFrom(context, first))
+    if (context.segments[segment].kind != SegmentKind::Deleted) return segment;
+  return 0;
+}
+
+void skipDeletedStart(PatchContext& context, int curve) {
+  PatchCurveRecord& record = context.curves[curve];
+  if (record.collapsed || record.firstSegment == 0) return;
+
+  const int live = firstLiveSegment(context, record.firstSegment);
+  if (live == record.firstSegment) return;
+  if (live != 0 && context.segments[live].curve == curve) {
+    record.firstSegment = live;
+  } else {
+    record.collapsed = true;
+    record.point = context.segments[record.firstSegment].start;
+  }
+}
+
+void linkSegmentsToPoints(PatchContext& context, Listed listed) {
+  for (PatchPointRecord& point : context.points) point.firstSegment = 0;
+  for (int number : context.segments.numbers()) {
+    PatchSegmentRecord& segment = context.segments[number];
+    if (listed == Listed::LiveOnly && segment.kind == SegmentKind::Deleted) continue;
+    if (isPoint(segment.start)) segment.nextAtStart = std::exchange(context.points[segment.start].firstSegment, number);
+    if (isPoint(segment.end)) segment.nextAtEnd = std::exchange(context.points[segment.end].firstSegment, number);
+  }
+}
+
+int PointMerges::survivor(int point) {
+  if (empty() || !isPoint(point)) return point;
+  while (into_[point] != point) {
+    into_[point] = into_[into_[point]];
+    point = into_[point];
+  }
+  return point;
+}
+
+void PointMerges::merge(int removed, int kept) {
+  if (empty()) {
+    into_.resize(pointCount_ + 1);
+    std::iota(into_.begin(), into_.end(), 0);
+  }
+  const int target = survivor(kept);
+  into_[survivor(removed)] = target;
+}
+
+}  // namespace yelt::mesher

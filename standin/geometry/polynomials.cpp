@@ -1,0 +1,200 @@
+#include "platform/polynomials.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "standin/answers.h"
+#include "standin/entities/model.h"
+#include "standin/geometry/curve.h"
+#include "standin/geometry/numerics.h"
+
+namespace yelt::platform {
+
+using namespace standin;
+
+namespace {
+
+bool isPolynomial(int dimension, int variables, const int* orders) {
+  return dimension >= 1 && variables == 2 && orders[0] >= 1 && orders[1] >= 1;
+}
+
+void evaluate(const double* coefficients, int order, double t, double& value, double& derivative) {
+  const ScalarJet jet = jetOf(coefficients, order, t);
+  value = jet.value;
+  derivative = jet.first;
+}
+
+/// What differentiating t^(power + times) that many times leaves in front of t^power.
+double derivativeFactor(int power, int times) {
+  double factor = 1;
+  for (int k = 1; k <= times; ++k) factor *= power + k;
+  return factor;
+}
+
+/// The worst that samples of some lines on a patch show, for a parameter that runs from 0 to 1 along each.
+struct Demand {
+  double speed = 0;
+  double bending = 0;  ///< the acceleration across the line
+
+  void sample(const Patch& patch, Vec2 from, Vec2 span) {
+    constexpr int kIntervals = 12;
+    for (int k = 0; k <= kIntervals; ++k) {
+      const SurfaceJet jet = patch.jet(from + span * k / kIntervals);
+      const Vec3 velocity = span.x * jet.du + span.y * jet.dv;
+      const Vec3 acceleration = span.x * span.x * jet.duu + 2 * span.x * span.y * jet.duv + span.y * span.y * jet.dvv;
+      speed = std::max(speed, length(velocity));
+      bending = std::max(bending, length(cross(acceleration, normalized(velocity))));
+    }
+  }
+
+  /// The sag of a single chord: one over a parameter interval h strays by bending * h^2 / 8.
+  double wholeSag() const { return bending / 8; }
+
+  int points(double sag, double step) const {
+    constexpr double kMost = std::numeric_limits<int>::max() - 1;
+    const double intervals = std::max({1.0, std::sqrt(wholeSag() / sag), speed / step});
+    return static_cast<int>(std::min(std::ceil(intervals), kMost)) + 1;
+  }
+};
+
+Vec2 gridPointOf(const Curve& link, CurvePlace place) {
+  const CellJet jet = link.cellJet(place);
+  return gridPoint(jet.cell, jet.uv);
+}
+
+/// The angle that a part of a link sweeps as seen from a point. It is halved until each piece is short for its
+/// distance.
+double sweptAngle(const Curve& link, const Span& span, Vec2 eye, int depth = 0) {
+  constexpr int kLeastDepth = 2;
+  constexpr int kMostDepth = 40;
+  const Vec2 from = gridPointOf(link, {span.arc, span.from}) - eye;
+  const Vec2 to = gridPointOf(link, {span.arc, span.to}) - eye;
+  if (depth == kMostDepth || (depth >= kLeastDepth && !(2 * length(to - from) > length(from))))
+    return std::atan2(cross(from, to), dot(from, to));
+
+  const double middle = (span.from + span.to) / 2;
+  return sweptAngle(link, {span.arc, span.from, middle}, eye, depth + 1) +
+         sweptAngle(link, {span.arc, middle, span.to}, eye, depth + 1);
+}
+
+std::optional<Curve> linkOf(Element element) {
+  const Entity* found = find(element);
+  return found && found->type == ElementType::Link ? Curve::of(element) : std::nullopt;
+}
+
+}  // namespace
+
+void corde2(const double& t, const int& order, const double* uCoefficients, double& u, double& du,
+            const double* vCoefficients, double& v, double& dv) {
+  evaluate(uCoefficients, order, t, u, du);
+  evaluate(vCoefficients, order, t, v, dv);
+}
+
+void corde3(const double& t, const int& order, const double* xCoefficients, double& x, double& dx,
+            const double* yCoefficients, double& y, double& dy, const double* zCoefficients, double& z, double& dz) {
+  corde2(t, order, xCoefficients, x, dx, yCoefficients, y, dy);
+  evaluate(zCoefficients, order, t, z, dz);
+}
+
+void pnpln(const double* plane, const double& u, const double& v, double* point) {
+  Surface::plane(plane).point({}, {u, v}).copyTo(point);
+}
+
+int ynudpp(const int& dimension, const int& variables, const int* orders, const double* coefficients,
+           const int* derivatives, int* resultOrders, double* result, int& error) {
+  if (!isPolynomial(dimension, variables, orders) || derivatives[0] < 0 || derivatives[1] < 0)
+    return answer(Status::BadArgument, error);
+
+  for (int k : {0, 1}) resultOrders[k] = std::max(orders[k] - derivatives[k], 1);
+  const bool vanishes = derivatives[0] >= orders[0] || derivatives[1] >= orders[1];
+  for (int axis = 0; axis < dimension; ++axis)
+    for (int j = 0; j < resultOrders[1]; ++j)
+      for (int i = 0; i < resultOrders[0]; ++i) {
+        const int source = (axis * orders[1] + j + derivatives[1]) * orders[0] + i + derivatives[0];
+        const double factor = derivativeFactor(i, derivatives[0]) * derivativeFactor(j, derivatives[1]);
+        *result++ = vanishes ? 0 : factor * coefficients[source];
+      }
+  return answer(Status::Ok, error);
+}
+
+int ynuepp(const int& dimension, const int& variables, const int* orders, const double* coefficients,
+           const int& fixedVariable, const double& value, int& resultOrder, double* result, int& error) {
+  if (!isPolynomial(dimension, variables, orders) || (fixedVariable != 1 && fixedVariable != 2))
+    return answer(Status::BadArgument, error);
+
+  const int strides[] = {1, orders[0]};
+  const int fixed = fixedVariable - 1, free = 1 - fixed;
+  resultOrder = orders[free];
+  for (int axis = 0; axis < dimension; ++axis)
+    for (int power = 0; power < resultOrder; ++power) {
+      const double* row = coefficients + axis * orders[0] * orders[1] + power * strides[free];
+      double sum = 0;
+      for (int k = orders[fixed] - 1; k >= 0; --k) sum = sum * value + row[k * strides[fixed]];
+      *result++ = sum;
+    }
+  return answer(Status::Ok, error);
+}
+
+double puces(const int& order, const double* coefficients, const double& first, const double& last) {
+  Polynomial curve;
+  for (int k = 0; k < order; ++k)
+    curve.push_back({coefficients[k], coefficients[order + k], coefficients[2 * order + k]});
+  return lengthOf(restricted(curve, first, last));
+}
+
+int mages1(const IsoLineDescriptor& line, const void* surface, const double& first, const double& last,
+           const double& sag, const double& step) {
+  const Surface patches = Surface::patchwork(surface);
+  const Cell cell{line.head.column, line.head.row};
+  if (!patches.has(cell)) return 0;
+
+  const Vec2 slope{line.du, line.dv};
+  Demand demand;
+  demand.sample(patches.patch(cell), Vec2{line.u, line.v} + first * slope, (last - first) * slope);
+  return demand.points(sag, step);
+}
+
+// These surfaces are parametrised along their lines of curvature, so the sags of the two directions simply add up.
+int wszdij(const Element& surface, const int* patch, const double& sag, const double& step, int* counts, int& error) {
+  const std::optional<Surface> patches = Surface::of(surface);
+  const Cell cell{patch[0], patch[1]};
+  if (!patches || patches->isPlane() || !patches->has(cell) || !entity(surface).blocks.contains(Block::CanonicalKind))
+    return answer(Status::WrongType, error);
+
+  Demand alongU, alongV;
+  for (double level : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+    alongU.sample(patches->patch(cell), {0, level}, {1, 0});
+    alongV.sample(patches->patch(cell), {level, 0}, {0, 1});
+  }
+  // A direction that is all but straight leaves the sag to the other.
+  const auto shareBeside = [&](const Demand& other) { return sag - std::min(other.wholeSag(), sag / 2); };
+  counts[0] = alongU.points(shareBeside(alongV), step);
+  counts[1] = alongV.points(shareBeside(alongU), step);
+  return answer(Status::Ok, error);
+}
+
+// The chains may touch, so three points of the inner one vote.
+int coninc(const int& outerCount, const Element* outer, const int* outerSenses, const int& innerCount, int& contained,
+           const Element* inner, int& error) {
+  constexpr double kProbes[] = {0.2633, 0.4871, 0.7417};
+  contained = 0;
+  const std::optional<Curve> probed = innerCount > 0 ? linkOf(inner[0]) : std::nullopt;
+  if (!probed) return answer(Status::WrongType, error);
+
+  double angles[std::size(kProbes)] = {};
+  for (int k = 0; k < outerCount; ++k) {
+    const std::optional<Curve> link = linkOf(outer[k]);
+    if (!link) return answer(Status::WrongType, error);
+    for (std::size_t probe = 0; probe < std::size(kProbes); ++probe) {
+      const Vec2 eye = gridPointOf(*probed, probed->portion().at(kProbes[probe]));
+      for (const Span& span : link->portion().spans())
+        angles[probe] += (outerSenses[k] == 1 ? 1 : -1) * sweptAngle(*link, span, eye);
+    }
+  }
+  contained =
+      std::count_if(std::begin(angles), std::end(angles), [](double angle) { return std::abs(angle) > kPi; }) > 1;
+  return answer(Status::Ok, error);
+}
+
+}  // namespace yelt::platform
