@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "faceted/loose_array.h"
 #include "faceted/run_walk.h"
 #include "faceted/runs.h"
 #include "faceted/triangulation/ear_clipping.h"
@@ -29,33 +30,6 @@ constexpr int kTriangleUnits = PolyLoop::unitsFor(1, 3);
 constexpr Fault kNoMemory{7, Status::NoMemory};
 
 enum class Variant { IfWarped, Always, KeepingPartial };
-
-/// The caller's array that holds the solid.
-class SolidArray {
- public:
-  SolidArray(void* base, std::int64_t& start, int& handle, int& capacity)
-      : base_(base), start_(start), handle_(handle), capacity_(capacity) {}
-
-  PackedPolySolid& solid() const { return PackedPolySolid::at(entryAt<Unit>(base_, start_)); }
-
-  /// The solid may move.
-  bool reserve(int units) {
-    if (units <= capacity_) return true;
-    const PackedPolySolid& old = solid();
-    std::int64_t handle = handle_;
-    if (platform::altes64(base_, EntryKind::Bits64, units, start_, handle) != 0) return false;
-    if (handle_ == 0) std::memcpy(static_cast<void*>(&solid()), &old, old.units() * sizeof(Unit));
-    handle_ = static_cast<int>(handle);
-    capacity_ = units;
-    return true;
-  }
-
- private:
-  void* base_;
-  std::int64_t& start_;
-  int& handle_;
-  int& capacity_;
-};
 
 class LoopSplitter {
  public:

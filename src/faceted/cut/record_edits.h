@@ -1,0 +1,69 @@
+// The few ways in which the cut reshapes a packed solid in place. Whoever lengthens a record has made sure of the room.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "faceted/packed_solid.h"
+#include "faceted/walkers.h"
+
+namespace yelt::cut {
+
+/// The error word of a count or length that would outgrow its 16 bits, or its room.
+inline constexpr int kNoRoom = 250;
+
+inline constexpr int kWordsPerUnit = 4;
+inline constexpr int kWordsPerEdge = 3;
+inline constexpr int kLoopHeadWords = PolyLoop::kHeadUnits * kWordsPerUnit;
+
+constexpr std::int16_t word(int value) { return static_cast<std::int16_t>(value); }
+
+/// A loop record as 16-bit words, as an EdgeUse numbers them.
+inline Table<std::int16_t> wordsOf(PolyLoop& loop) {
+  return {reinterpret_cast<std::int16_t*>(&loop), loop.units * kWordsPerUnit};
+}
+
+/// The words that the head and the runs take.
+int wordsUsed(const PolyLoop& loop);
+/// The number of edges in all the runs.
+inline int edgeCountOf(const PolyLoop& loop) { return wordsUsed(loop) - kLoopHeadWords - loop.runCount; }
+/// The words after the last run.
+Table<std::int16_t> fillerOf(PolyLoop& loop);
+
+/// Appends a run to a loop that is being written, and brings its length up to date.
+void appendRun(PolyLoop& loop, Table<const std::int16_t> edges);
+
+/// Inserts cleared units before a unit that lies ahead of the edge table, or removes units from there on. The lengths
+/// of the records around are the caller's to mend.
+void insertUnits(PackedPolySolid& solid, int unit, int count);
+void removeUnits(PackedPolySolid& solid, int unit, int count);
+
+/// Sets the number of edges, and clears the rest of the edge table's last unit.
+void setEdgeCount(PackedPolySolid& solid, int count);
+
+/// Inserts an edge number into the run of `use`, where it becomes word `position`. The loop grows by a unit if it is
+/// full; false, with nothing changed, when its face is too long for that.
+[[nodiscard]] bool insertIntoRun(PackedPolySolid& solid, const EdgeUse& use, int position, int edge);
+void removeFromRun(PackedPolySolid& solid, const EdgeUse& use);
+
+/// The edges before and after a use, around its run.
+struct RunNeighbours {
+  int previousWord;
+  int previous;
+  int next;
+};
+RunNeighbours neighboursOf(PackedPolySolid& solid, const EdgeUse& use);
+
+/// Every use of an edge, in record order.
+struct EdgeUses {
+  EdgeUses(const PackedPolySolid& solid, int edge);
+
+  int size() const { return static_cast<int>(uses.size()); }
+  /// Its first use in a loop; null when it has none there.
+  const EdgeUse* inLoop(int loopUnit) const;
+
+  std::vector<LoopPlace> places;
+  std::vector<EdgeUse> uses;
+};
+
+}  // namespace yelt::cut
