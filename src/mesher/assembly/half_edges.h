@@ -79,6 +79,13 @@ inline int sidesOf(int loop, int limit = INT_MAX) {
   return count;
 }
 
+/// Whether a group is a live triangle without holes.
+inline bool isLoneTriangle(int group) {
+  for (int hole : holesOf(group))
+    if (isLive(hole)) return false;
+  return isLive(group) && sidesOf(group, 4) == 3;
+}
+
 inline double squaredLengthOf(const MeshHalfEdgeRecord& side) {
   return squaredDistance(startPointOf(side).position, endPointOf(side).position);
 }

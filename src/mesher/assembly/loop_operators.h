@@ -13,13 +13,6 @@ inline constexpr int Inside = 0;
 inline constexpr int AtEnd = 1;
 }  // namespace Contact
 
-/// Answers of `ysym19`.
-namespace Placed {
-inline constexpr int Inside = -1;
-inline constexpr int OnBoundary = 0;
-inline constexpr int Outside = 1;
-}  // namespace Placed
-
 }  // namespace mesher
 
 /// Cuts a loop where the start of `from` meets `onto`. At an end of `onto` the vertex is merged into that end, which
@@ -36,8 +29,8 @@ YELT_ROUTINE int ysym15(const int& survivor, const int& fromLoop, const int& fro
 /// Cuts a loop wherever it passes twice through a point. The parts that are cut off are not examined.
 YELT_ROUTINE int ysym22(const int& loop, int& changed, int& error);
 
-/// Places a point of its patch against a loop seen along `normal`, within the sag or the model tolerance, whichever is
-/// larger. The point is outside when `normal` is no unit vector.
+/// Gives the PointPosition of a point of its patch against a loop seen along `normal`, within the sag or the model
+/// tolerance, whichever is larger. The point is outside when `normal` is no unit vector.
 YELT_ROUTINE int ysym19(const int& loop, const int& point, int& placed, const Vec3& normal, int& error);
 
 /// After a cut, moves the holes that no longer lie in `loop` to the group of `newLoop`.

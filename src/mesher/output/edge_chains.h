@@ -40,6 +40,9 @@ struct TessChain {
   static constexpr std::int64_t byteOffsetAt(int position) {
     return sizeof(TessContourList) + sizeof(TessContour) + (std::int64_t{position} - 1) * sizeof(int);
   }
+  static constexpr int positionAt(std::int64_t byteOffset) {
+    return static_cast<int>((byteOffset - byteOffsetAt(1)) / sizeof(int)) + 1;
+  }
 
   Table<int> bars() { return {atByteOffset<int>(this, sizeof *this), barCount}; }
   Table<const int> bars() const { return {atByteOffset<int>(this, sizeof *this), barCount}; }
@@ -73,7 +76,8 @@ struct ChainedBar {
 }  // namespace mesher
 
 /// Makes the table `contours` of a patch whose bars are numbered, and leaves its `count` bars in `records`, chain by
-/// chain. An edge whose bars form no chain is left out. `records` holds one more than the bars, `work` twice as many.
+/// chain. An edge whose bars form no chain is left out. `records` holds one more than the patch has half-edges on
+/// input edges, and `work` twice as many.
 YELT_ROUTINE int ysymi4(const int& patch, const int& unused, const mesher::TessBar* bars, int& count,
                         mesher::ChainedBar* records, int* work, int& contours, int& error);
 

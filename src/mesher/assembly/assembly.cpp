@@ -1,0 +1,309 @@
+#include "mesher/assembly/assembly.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "mesher/assembly/half_edges.h"
+#include "mesher/assembly/untangling.h"
+#include "mesher/failures.h"
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+/// Turns the regions of one patch into loop groups.
+class PatchAssembler {
+ public:
+  explicit PatchAssembler(int patch) : patch_(patch), context_(contextOf(patch)) {}
+
+  Fault addRegions() {
+    for (int cell : context_.cells.numbers()) {
+      const PatchCellRecord& region = context_.cells[cell];
+      if (region.kind == CellKind::None || region.kind == CellKind::Pooled || region.firstSegment == 0) continue;
+      if (const Fault fault = addGroup(cell)) return fault;
+    }
+    return {};
+  }
+
+ private:
+  Fault addGroup(int cell) {
+    const int group = run.loops.size() + 1;
+    if (const Fault fault = addLoop(cell, context_.cells[cell].firstSegment)) return fault;
+
+    int left = context_.contours.size();
+    for (int hole = context_.cells[cell].firstContour; hole != 0; hole = context_.contours[hole].next) {
+      if (!context_.contours.has(hole) || left-- == 0) return {3, Status::WrongType};
+      if (context_.contours[hole].firstSegment == 0) continue;
+      run.loops.back().nextInGroup = run.loops.size() + 1;
+      if (const Fault fault = addLoop(cell, context_.contours[hole].firstSegment)) return fault;
+    }
+    run.loops.back().nextInGroup = -group;
+
+    if (lastGroup_ == 0)
+      run.patches[patch_].firstLoop = group;
+    else
+      run.loops[lastGroup_].nextGroup = run.loops[lastGroup_].nextPending = group;
+    run.loops[group].nextGroup = -run.patches[patch_].firstLoop;
+    lastGroup_ = group;
+    return {};
+  }
+
+  Fault addLoop(int cell, int firstSegment) {
+    const int first = run.halfEdges.size() + 1;
+    const int* surfacePatch = context_.cells[cell].surfacePatch;
+    const MeshLoopRecord loop{.firstHalfEdge = first,
+                              .patch = patch_,
+                              .nextPending = 0,
+                              .surfacePatch = {surfacePatch[kU], surfacePatch[kV]},
+                              .shape = LoopShape::General,
+                              .state = LoopState::Pending,
+                              .normal = {0, 0, 1}};
+    if (!run.loops.append(loop)) return {1, Status::NoMemory};
+
+    int segment = firstSegment;
+    do {
+      if (!context_.segments.has(segment) || run.halfEdges.size() - first >= context_.segments.size())
+        return {3, Status::WrongType};
+      const PatchSegmentRecord& piece = context_.segments[segment];
+      const int side = std::abs(piece.cell[0]) == cell ? 0 : 1;
+      if (std::abs(piece.cell[side]) != cell) return {2, Status::WrongType};
+      if (!addHalfEdge(segment, side)) return {1, Status::NoMemory};
+      segment = piece.nextInContour[side];
+    } while (segment != firstSegment);
+    linkHalfEdges(run.halfEdges.size(), first);
+    return {};
+  }
+
+  bool addHalfEdge(int segment, int side) {
+    PatchSegmentRecord& piece = context_.segments[segment];
+    const int number = run.halfEdges.size() + 1;
+    const MeshHalfEdgeRecord halfEdge{.kind = piece.kind,
+                                      .segment = segment,
+                                      .patch = patch_,
+                                      .start = side == 0 ? piece.start : piece.end,
+                                      .end = side == 0 ? piece.end : piece.start,
+                                      .previous = number - 1,
+                                      .next = number + 1,
+                                      .loop = run.loops.size(),
+                                      .border = run.loops.size()};
+    if (!run.halfEdges.append(halfEdge)) return false;
+    if (piece.halfEdge == 0)
+      piece.halfEdge = number;
+    else
+      makeTwins(piece.halfEdge, number);
+    return true;
+  }
+
+  int patch_;
+  PatchContext& context_;
+  int lastGroup_ = 0;
+};
+
+/// Lists the segments of an input edge in their order, and marks their half-edges as lying on it. False when one of
+/// them has none.
+bool markInputEdge(int edge, std::vector<int>& segments) {
+  const MeshEdgeRecord& record = run.edges[edge];
+  const WorkArray<PatchSegmentRecord>& pieces = contextOf(record.patch).segments;
+  segments.clear();
+  for (int segment = record.firstSegment; pieces.has(segment) && std::ssize(segments) < pieces.size();
+       segment = pieces[segment].next) {
+    if (pieces[segment].halfEdge == 0) return false;
+    run.halfEdges[pieces[segment].halfEdge].kind = -edge;
+    segments.push_back(segment);
+    if (segment == record.lastSegment) return true;
+  }
+  return false;
+}
+
+/// Tells each segment of an edge which segment of the twin edge lies across it: the two run against each other.
+void setPartners(int edge, const std::vector<int>& segments, const std::vector<int>& across) {
+  const MeshEdgeRecord& record = run.edges[edge];
+  auto partner = across.rbegin();
+  for (int segment : segments) {
+    PatchSegmentRecord& piece = contextOf(record.patch).segments[segment];
+    piece.partnerSegment() = *partner++;
+    piece.partnerPatch() = run.edges[record.twin].patch;
+  }
+}
+
+Fault pairInputEdges() {
+  Fault fault;
+  std::vector<int> segments, across;
+  for (int edge : run.edges.numbers()) {
+    const MeshEdgeRecord& record = run.edges[edge];
+    if (record.patch == 0 || record.loop == 0) continue;
+    if (record.twin == 0 || run.edges[record.twin].loop == 0) {
+      markInputEdge(edge, segments);
+    } else if (record.twin >= edge && markInputEdge(edge, segments) && markInputEdge(record.twin, across)) {
+      if (segments.size() == across.size()) {
+        setPartners(edge, segments, across);
+        setPartners(record.twin, across, segments);
+      } else {
+        recordFailure(FailureKind::Edge, record.curve);
+        fault = {2, Status::Inconsistent};
+      }
+    }
+  }
+  return fault;
+}
+
+Fault twinPartners() {
+  for (int halfEdge : run.halfEdges.numbers()) {
+    const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+    if (side.twin != 0 || side.kind == SegmentKind::Deleted) continue;
+    if (side.segment < 1) {
+      recordFailure(FailureKind::Edge, side.onInputEdge() ? run.edges[side.inputEdge()].curve : 0);
+      return {4, Status::Inconsistent};
+    }
+    PatchSegmentRecord& piece = contextOf(side.patch).segments[side.segment];
+    if (piece.partnerSegment() != 0)
+      makeTwins(halfEdge, contextOf(piece.partnerPatch()).segments[piece.partnerSegment()].halfEdge);
+  }
+  return {};
+}
+
+/// Moves all copies of the vertex at one end of a half-edge to this patch's point, if the twin's lies too far from it.
+bool imposeEnd(int halfEdge, int end, int& error) {
+  const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+  const MeshHalfEdgeRecord& twin = run.halfEdges[side.twin];
+  const Vec3 position = (end == At::Start ? startPointOf(side) : endPointOf(side)).position;
+  const Vec3& across = (end == At::Start ? endPointOf(twin) : startPointOf(twin)).position;
+  if (squaredDistance(position, across) <= run.tolerance.lengthSquared) return true;
+  return forEachAround(halfEdge, end, error,
+                       [&](int met, int point) { pointOf(run.halfEdges[met].patch, point).position = position; });
+}
+
+Fault failedPatch(int patch, int step) {
+  recordFailure(FailureKind::Interior, run.patches[patch].face);
+  return {step, Status::Inconsistent};
+}
+
+/// Clears the words of the segments that the assembly uses, and takes room for the mesh with its triangles.
+Fault reserveMesh() {
+  std::int64_t halfEdges = 0, loops = 0;
+  for (int patch : patchesInOrder()) {
+    const int status = run.patches[patch].status;
+    if (!run.switches.tolerateFailures && status != PatchStatus::Fresh && status != PatchStatus::Meshed)
+      return failedPatch(patch, 1);
+
+    PatchContext& context = contextOf(patch);
+    for (PatchSegmentRecord& piece : context.segments) {
+      piece.halfEdge = piece.partnerSegment() = piece.partnerPatch() = 0;
+      if (piece.kind != SegmentKind::Deleted) halfEdges += SegmentKind::isGrid(piece.kind) ? 2 : 1;
+    }
+    for (const PatchCellRecord& cell : context.cells) loops += cell.kind != CellKind::None;
+    for (const PatchContourRecord& contour : context.contours) loops += contour.kind != ContourKind::None;
+  }
+
+  if (run.switches.triangulate) {
+    const int extraPerLoop = run.switches.triangulateAll ? 3 : 2;
+    halfEdges += extraPerLoop * loops;
+    loops += extraPerLoop * loops;
+  }
+  constexpr int kSpare = 100;
+  if (!run.halfEdges.reserve(halfEdges + kSpare) || !run.loops.reserve(loops + kSpare)) return {14, Status::NoMemory};
+  return {};
+}
+
+Fault addPatches() {
+  int error = 0;
+  for (int patch : patchesInOrder()) {
+    if (run.patches[patch].status != PatchStatus::Meshed) continue;
+    if (ysysio(ContextMode::Load, patch, error) != 0) return failedPatch(patch, 2);
+    if (ysymm3(patch, error) == 0) continue;
+    if (error == Status::NoMemory) return {3, error};
+    if (!run.switches.tolerateFailures) return failedPatch(patch, 3);
+    if (ysyges(Drop::Patch, 0, patch, 0, error) != 0) return {3, error};
+  }
+  return run.loops.empty() ? Fault{10, Status::Inconsistent} : Fault{};
+}
+
+Fault assemble() {
+  run.borders.release();
+  if (const Fault fault = reserveMesh()) return fault;
+  if (const Fault fault = addPatches()) return fault;
+
+  int error = 0;
+  if (ysymm5(error) != 0 && (error == Status::NoMemory || !run.switches.tolerateFailures)) return {4, error};
+  ysyt04();
+  ysysi2(SpareMode::Release, error);
+  return ysym55(error) != 0 ? Fault{4, error} : Fault{};
+}
+
+void dropDeletedFromPending() {
+  for (int* link = &run.firstPending; *link != 0;) {
+    MeshLoopRecord& group = run.loops[*link];
+    if (group.state == LoopState::Deleted)
+      *link = group.nextPending;
+    else
+      link = &group.nextPending;
+  }
+}
+
+}  // namespace
+
+int ysymm4(MesherRunArrays& arrays, const double& bound, int& error) {
+  const Report report = Report::icod("YSYMM4", error);
+
+  Fault fault = assemble();
+  if (!fault) fault = settlePendingGroups(arrays, bound);
+  if (fault && fault.status != Status::NoMemory) {
+    dropDeletedFromPending();
+    if (run.firstPending != 0) fault = failedPatch(run.loops[run.firstPending].patch, fault.step);
+  }
+  return report.finish(fault);
+}
+
+int ysymm3(const int& patch, int& error) {
+  const Report report = Report::icod("YSYMM3", error);
+
+  const int loopsBefore = run.loops.size(), halfEdgesBefore = run.halfEdges.size();
+  MeshPatchRecord& record = run.patches[patch];
+  record.firstLoop = 0;
+  if (const Fault fault = PatchAssembler{patch}.addRegions()) {
+    run.loops.truncate(loopsBefore);
+    run.halfEdges.truncate(halfEdgesBefore);
+    for (PatchSegmentRecord& piece : contextOf(patch).segments) piece.halfEdge = 0;
+    record.firstLoop = 0;
+    return report.fail(fault);
+  }
+
+  if (record.firstLoop == 0)
+    record.status = PatchStatus::NoLoop;
+  else if (loopsBefore == 0)
+    run.firstPending = record.firstLoop;
+  else
+    run.loops[groupOf(loopsBefore)].nextPending = record.firstLoop;
+  return report.ok();
+}
+
+int ysymm5(int& error) {
+  const Fault unequalEdge = pairInputEdges();
+  const Fault strayHalfEdge = twinPartners();
+  return Report::icod("YSYMM5", error).finish(unequalEdge ? unequalEdge : strayHalfEdge);
+}
+
+int ysym55(int& error) {
+  const Report report = Report::icod("YSYM55", error);
+
+  const auto rankOf = [](int patch) { return std::pair{run.patches[patch].surfaceClass, patch}; };
+  WorkArray<int> order;
+  if (!order.resizeUncleared(run.patches.size())) return report.fail(1, Status::NoMemory);
+  for (int patch : order.numbers()) order[patch] = patch;
+  // The patch that is to prevail comes last.
+  std::sort(order.begin(), order.end(), [&](int one, int other) { return rankOf(one) > rankOf(other); });
+
+  bool walked = true;
+  for (int patch : order)
+    forEachHalfEdgeOfPatch(patch, [&](int halfEdge) {
+      const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+      if (walked && side.onInputEdge() && side.twin != 0 && rankOf(run.halfEdges[side.twin].patch) > rankOf(patch))
+        walked = imposeEnd(halfEdge, At::Start, error) && imposeEnd(halfEdge, At::End, error);
+    });
+  return walked ? report.ok() : 1;
+}
+
+}  // namespace yelt

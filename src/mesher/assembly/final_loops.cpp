@@ -1,0 +1,114 @@
+#include "mesher/assembly/final_loops.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "faceted/polygon_normals.h"
+#include "mesher/assembly/half_edges.h"
+#include "mesher/assembly/loop_operators.h"
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+/// False when there is no room for its points.
+bool findShape(int group, WorkAreaDescriptor& work) {
+  MeshLoopRecord& loop = run.loops[group];
+  if (loop.nextInGroup != -group) {
+    loop.shape = LoopShape::General;
+    return true;
+  }
+  if (!isLive(group)) return true;
+
+  const int count = sidesOf(group);
+  int convex = 1;
+  if (count != 3) {
+    Vec3* points = claim<Vec3>(work, count);
+    if (!points) return false;
+    Vec3* point = points;
+    for (int halfEdge : halfEdgesOf(group)) *point++ = startPointOf(run.halfEdges[halfEdge]).position;
+    ysaevx(count, points, loop.normal, run.tolerance.length, convex);
+  }
+  loop.shape = convex == 1 ? LoopShape::Convex : LoopShape::General;
+  return true;
+}
+
+/// Leaves in `seen`, for each point of a group, the first half-edge of the outer loop that ends there, or 0.
+void markOuterLoop(int group) {
+  forEachHalfEdgeOfGroup(group, [](int halfEdge) { startPointOf(run.halfEdges[halfEdge]).seen = 0; });
+  for (int halfEdge : halfEdgesOf(group)) {
+    int& arriving = endPointOf(run.halfEdges[halfEdge]).seen;
+    if (arriving == 0) arriving = halfEdge;
+  }
+}
+
+int joinTouchingHoles(int group, int& noneJoined, int& error) {
+  markOuterLoop(group);
+  for (int hole : holesOf(group))
+    for (int halfEdge : halfEdgesOf(hole)) {
+      const int arriving = startPointOf(run.halfEdges[halfEdge]).seen;
+      if (arriving == 0) continue;
+      noneJoined = kFalse;
+      ChangedLoops changed;
+      if (ysym15(group, hole, halfEdge, group, arriving, Contact::AtEnd, 0, changed, error) != 0) return 1;
+      markOuterLoop(group);
+      break;
+    }
+  return 0;
+}
+
+void gatherGroups(int patch) {
+  std::map<std::pair<int, int>, int> ranks;  // of the surface's patches, as they are first met
+  std::vector<std::pair<int, int>> rankedGroups;
+  for (int group : groupsOf(patch)) {
+    const SurfacePatchIndex& index = run.loops[group].surfacePatch;
+    const int rank = ranks.try_emplace({index.column, index.row}, static_cast<int>(ranks.size())).first->second;
+    rankedGroups.emplace_back(rank, group);
+  }
+  std::stable_sort(rankedGroups.begin(), rankedGroups.end(),
+                   [](const auto& one, const auto& other) { return one.first < other.first; });
+
+  int previous = 0;
+  for (const auto& [rank, group] : rankedGroups) {
+    if (previous != 0) run.loops[previous].nextGroup = group;
+    run.loops[group].nextGroup = -run.patches[patch].firstLoop;
+    run.loops[group].previousGroup = std::exchange(previous, group);
+  }
+}
+
+}  // namespace
+
+int ysym43(WorkAreaDescriptor& work, int& error) {
+  const Report report = Report::icod("YSYM43", error);
+
+  for (MeshLoopRecord& loop : run.loops) loop.shape = LoopShape::Unset;
+  for (int patch : patchesInOrder())
+    for (int group : groupsOf(patch)) {
+      if (run.loops[group].nextGroup == group) return report.fail(2, Status::OutOfOrder);
+      if (!findShape(group, work)) return report.fail(1, Status::NoMemory);
+    }
+  return report.ok();
+}
+
+int ysym21(int& noneJoined, int& error) {
+  const Report report = Report::icod("YSYM21", error);
+
+  noneJoined = kTrue;
+  for (int patch : patchesInOrder())
+    for (int group : groupsOf(patch))
+      if (isLive(group) && run.loops[group].nextInGroup > 0 && joinTouchingHoles(group, noneJoined, error) != 0)
+        return report.fail(1);
+  return report.ok();
+}
+
+int ysym44(int& error) {
+  for (MeshLoopRecord& loop : run.loops) loop.previousGroup = 0;
+  for (int patch : patchesInOrder()) gatherGroups(patch);
+  return Report::icod("YSYM44", error).ok();
+}
+
+}  // namespace yelt

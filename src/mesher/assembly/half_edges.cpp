@@ -1,0 +1,187 @@
+#include "mesher/assembly/half_edges.h"
+
+#include <utility>
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+constexpr int kNoMemoryStep = 1;
+constexpr int kDeletedGroupStep = 2;
+
+PointIndexScope* pointIndex = nullptr;
+
+/// From a half-edge that arrives at a vertex along a free border, turns the other way to the one that leaves it along
+/// that border.
+Fault jumpBorder(int from, int& to) {
+  int arriving = from;
+  for (int left = run.halfEdges.size(); left > 0; --left) {
+    to = run.halfEdges[arriving].next;
+    if (!run.halfEdges.has(to)) return {3, Status::WrongType};
+    arriving = run.halfEdges[to].twin;
+    if (arriving == 0) return {};
+    if (run.halfEdges[arriving].twin != to) return {5, Status::OutOfOrder};
+  }
+  return {4, Status::OutOfOrder};
+}
+
+/// Appends a half-edge like `model`, in the same loop but not linked yet; 0 when there is no room.
+int appendLike(int model, int start, int end) {
+  const MeshHalfEdgeRecord& like = run.halfEdges[model];
+  const MeshHalfEdgeRecord side{.kind = like.kind,
+                                .segment = like.segment,
+                                .patch = like.patch,
+                                .start = start,
+                                .end = end,
+                                .loop = like.loop,
+                                .border = like.border};
+  return run.halfEdges.append(side) ? run.halfEdges.size() : 0;
+}
+
+/// The number, in the patch of `twin`, of the point that cuts it; 0 when there is no room for a new one.
+int pointAcross(int twin, int patch, int point, double ratio) {
+  const MeshHalfEdgeRecord& side = run.halfEdges[twin];
+  if (side.patch == patch) return point;
+  WorkArray<PatchPointRecord>& points = contextOf(side.patch).points;
+  const Vec3& position = pointOf(patch, point).position;
+  return points.append(pointBetween(endPointOf(side), startPointOf(side), ratio, position)) ? points.size() : 0;
+}
+
+}  // namespace
+
+int ysym20(int& mode, const int& from, int& to, int& point, int& error) {
+  const Report report = Report::icod("YSYM20", error);
+
+  if (!run.halfEdges.has(from)) return report.fail(3, Status::WrongType);
+  const MeshHalfEdgeRecord& side = run.halfEdges[from];
+  if (side.previous < 1 || side.next < 1) return report.fail(3, Status::WrongType);
+
+  if (mode == At::Start) {
+    to = side.previous;
+    point = run.halfEdges[to].end;
+    mode = At::End;
+    return report.ok();
+  }
+  if (mode != At::End) return report.fail(1, Status::WrongType);
+
+  if (side.twin != 0)
+    to = side.twin;
+  else if (const Fault fault = jumpBorder(from, to))
+    return report.fail(fault);
+  point = run.halfEdges[to].start;
+  mode = At::Start;
+  return report.ok();
+}
+
+namespace mesher {
+
+bool requeue(int loop) {
+  const int group = groupOf(loop);
+  MeshLoopRecord& outer = run.loops[group];
+  if (outer.state == LoopState::Done)
+    outer.nextPending = std::exchange(run.firstPending, group);
+  else if (outer.state != LoopState::Pending)
+    return false;
+
+  for (int member : loopsOf(group))
+    if (isLive(member)) run.loops[member].state = LoopState::Pending;
+  return true;
+}
+
+PatchPointRecord pointBetween(const PatchPointRecord& a, const PatchPointRecord& b, double ratio,
+                              const Vec3& position) {
+  PatchPointRecord point;
+  point.evaluated = true;
+  point.mark = PointMark::Boundary;
+  point.position = position;
+  for (int direction : {kU, kV}) {
+    if (a.cell[direction] == b.cell[direction]) {
+      point.cell[direction] = a.cell[direction];
+      point.fraction[direction] = (1 - ratio) * a.fraction[direction] + ratio * b.fraction[direction];
+    } else {
+      const double coordinate = a.coordinate(direction) + ratio * (b.coordinate(direction) - a.coordinate(direction));
+      point.cell[direction] = static_cast<int>(coordinate);
+      point.fraction[direction] = coordinate - point.cell[direction];
+    }
+  }
+  return point;
+}
+
+Fault splitHalfEdge(int halfEdge, int point, double ratio) {
+  const int twin = run.halfEdges[halfEdge].twin;
+  const int across = twin == 0 ? point : pointAcross(twin, run.halfEdges[halfEdge].patch, point, ratio);
+  // All room is taken first, so that a failure leaves the links whole.
+  if (across == 0 || !run.halfEdges.reserve(std::int64_t{run.halfEdges.size()} + 2))
+    return {kNoMemoryStep, Status::NoMemory};
+
+  const int rest = appendLike(halfEdge, point, run.halfEdges[halfEdge].end);
+  run.halfEdges[halfEdge].end = point;
+  linkHalfEdges(rest, run.halfEdges[halfEdge].next);
+  linkHalfEdges(halfEdge, rest);
+  if (twin == 0) return {};
+
+  const int restTwin = appendLike(twin, run.halfEdges[twin].start, across);
+  run.halfEdges[twin].start = across;
+  linkHalfEdges(run.halfEdges[twin].previous, restTwin);
+  linkHalfEdges(restTwin, twin);
+  makeTwins(rest, restTwin);
+  if (!requeue(run.halfEdges[twin].loop)) return {kDeletedGroupStep, Status::OutOfOrder};
+  return {};
+}
+
+bool renamePoint(int patch, int drop, int keep) {
+  if (drop == keep) return true;
+
+  bool requeued = true;
+  const auto rename = [&](int halfEdge) {
+    MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+    if (side.kind == SegmentKind::Deleted || (side.start != drop && side.end != drop) || !isLive(side.loop)) return;
+    if (side.start == drop) side.start = keep;
+    if (side.end == drop) side.end = keep;
+    requeued = requeue(side.loop) && requeued;
+  };
+  if (pointIndex)
+    for (int halfEdge : pointIndex->transfer(patch, drop, keep)) rename(halfEdge);
+  else
+    forEachHalfEdgeOfPatch(patch, rename);
+  return requeued;
+}
+
+PointIndexScope::PointIndexScope() : outer_(std::exchange(pointIndex, this)) {}
+
+PointIndexScope::~PointIndexScope() { pointIndex = outer_; }
+
+void PointIndexScope::build() {
+  pointsBefore_.assign(run.patches.size() + 1, 0);
+  int points = 0;
+  for (int patch : run.patches.numbers()) {
+    pointsBefore_[patch] = points;
+    points += contextOf(patch).points.size();
+  }
+  firstUse_.assign(points, 0);
+  nextUse_.assign(2 * (static_cast<std::size_t>(run.halfEdges.size()) + 1), 0);
+  for (int halfEdge : run.halfEdges.numbers()) {
+    const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+    if (side.kind == SegmentKind::Deleted) continue;
+    nextUse_[2 * halfEdge] = std::exchange(firstUse(side.patch, side.start), 2 * halfEdge);
+    nextUse_[2 * halfEdge + 1] = std::exchange(firstUse(side.patch, side.end), 2 * halfEdge + 1);
+  }
+}
+
+std::vector<int> PointIndexScope::transfer(int patch, int drop, int keep) {
+  if (nextUse_.empty()) build();
+
+  std::vector<int> users;
+  for (int use = std::exchange(firstUse(patch, drop), 0); use != 0;) {
+    const int moved = std::exchange(use, nextUse_[use]);
+    if (run.halfEdges[moved / 2].kind == SegmentKind::Deleted) continue;
+    users.push_back(moved / 2);
+    nextUse_[moved] = std::exchange(firstUse(patch, keep), moved);
+  }
+  return users;
+}
+
+}  // namespace mesher
+}  // namespace yelt

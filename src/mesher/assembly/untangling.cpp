@@ -1,0 +1,364 @@
+#include "mesher/assembly/untangling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "mesher/assembly/half_edges.h"
+#include "mesher/assembly/loop_operators.h"
+#include "mesher/assembly/side_index.h"
+#include "mesher/triangulation.h"
+#include "platform/maths.h"
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+/// Hands the pending groups to the triangulator, and reworks what it gives back.
+class Untangler {
+ public:
+  Untangler(MesherRunArrays& arrays, double bound) : arrays_(arrays), bound_(bound), levels_{bound, run.sag} {
+    if (run.tolerance.model > run.sag) levels_.push_back(run.tolerance.model);
+  }
+
+  Fault settle() {
+    // Every round changes the mesh, but two changes may undo each other for ever.
+    constexpr int kMostRounds = 500;
+    for (int round = 0; round < kMostRounds; ++round) {
+      int changed = kFalse, clean = kTrue, noneRemoved = kTrue;
+      if (ysymm7(bound_, changed, error_) != 0) return {6, error_};
+      if (ysymm8(noneRemoved, Groups::Pending, error_) != 0) return {12, error_};
+      if (ysytri(arrays_, error_) != 0) return {7, error_};
+      if (run.firstPending == 0) return {};
+
+      if (ysymm6(bound_, clean, error_) != 0) return {5, error_};
+      if (ysymm8(noneRemoved, Groups::Pending, error_) != 0) return {8, error_};
+      if (!isSet(clean) || !isSet(noneRemoved)) continue;
+      if (const Fault fault = escalate()) return fault;
+    }
+    return kGivenUp;
+  }
+
+ private:
+  static constexpr Fault kGivenUp{9, Status::WrongType};
+
+  /// Cuts across the distance of the next level. That level is used up once nothing is left to cut or to split.
+  Fault escalate() {
+    constexpr int kMostEscalations = 50;
+    constexpr float kMargin = 1.2F;
+    const std::size_t next = level_ + 1;
+    if (next == levels_.size()) return kGivenUp;
+
+    int clean = kTrue, noneSplit = kFalse, noneRemoved = kTrue;
+    if (ysym66(arrays_, levels_[next] * kMargin, bound_, clean, error_) != 0) return {5, error_};
+    if (++escalations_ > kMostEscalations) return kGivenUp;
+    if (isSet(clean) && ysym67(arrays_, bound_, noneSplit, error_) != 0) return {5, error_};
+    if (isSet(noneSplit)) level_ = next;
+    return ysymm8(noneRemoved, Groups::Pending, error_) != 0 ? Fault{8, error_} : Fault{};
+  }
+
+  MesherRunArrays& arrays_;
+  double bound_;
+  std::vector<double> levels_;
+  std::size_t level_ = 0;
+  int escalations_ = 0;
+  int error_ = 0;
+};
+
+// Short half-edges and thin loops
+
+void warnOfSettledGroup(int group) {
+  const int patch = run.lastUntangledPatch != 0 ? run.lastUntangledPatch : run.loops[group].patch;
+  char text[32];
+  std::snprintf(text, sizeof text, "ICONT=%11d ( YSYMM7  );", group);
+  Report::send(run.patches[patch].face, text);
+}
+
+int firstShortHalfEdge(int loop, double bound) {
+  if (!isLive(loop)) return 0;
+  run.lastUntangledPatch = run.loops[loop].patch;
+  for (int halfEdge : halfEdgesOf(loop))
+    if (squaredLengthOf(run.halfEdges[halfEdge]) < bound * bound) return halfEdge;
+  return 0;
+}
+
+/// Removes the loops of two half-edges from a group. False when a merged point touches a deleted group.
+bool removeThinLoops(int group, bool& removed) {
+  for (int loop : loopsOf(group)) {
+    if (!isLive(loop) || sidesOf(loop, 3) == 3) continue;
+    removed = true;
+    const GluedPair pair = removeThinLoop(loop, Inherit::AllKinds);
+    if (!pair.inOnePatch()) continue;
+    const MeshHalfEdgeRecord& kept = run.halfEdges[pair.first];
+    const MeshHalfEdgeRecord& merged = run.halfEdges[pair.second];
+    if (!renamePoint(kept.patch, merged.start, kept.end) || !renamePoint(kept.patch, merged.end, kept.start))
+      return false;
+  }
+  return true;
+}
+
+bool removeThinLoopsOf(int mode, bool& removed) {
+  bool sound = true;
+  if (mode == Groups::Pending) {
+    for (int group : pendingGroups()) sound = sound && removeThinLoops(group, removed);
+  } else {
+    for (int patch : patchesInOrder())
+      for (int group : groupsOf(patch)) sound = sound && removeThinLoops(group, removed);
+  }
+  return sound;
+}
+
+// Vertices near half-edges
+
+/// The start of `from`, and the point of `onto` that is nearest to it.
+struct Approach {
+  int from = 0;
+  int onto = 0;
+  double squaredGap = 0;
+  double ratio = 0;
+
+  explicit operator bool() const { return from != 0; }
+
+  /// An end of `onto` stands for every point within `bound` of it.
+  int contact(double bound) const {
+    const double length = std::sqrt(squaredLengthOf(run.halfEdges[onto]));
+    if (ratio * length < bound) return Contact::AtStart;
+    return (1 - ratio) * length < bound ? Contact::AtEnd : Contact::Inside;
+  }
+};
+
+/// The searches for approaches. Once the host has failed to measure one, `error` is set and none is found.
+class ApproachFinder {
+ public:
+  int error = 0;
+
+  /// The first vertex of a group with a later half-edge closer than `bound`, and the first such half-edge.
+  Approach firstInGroup(int group, double bound) {
+    const SideIndex index{group, true};
+    Approach found;
+    int position = 0;
+    for (int from : index.halfEdges()) {
+      const bool stopped = index.findNear(positionOf(from), bound, position++, [&](int onto) {
+        if (touches(from, onto)) return false;
+        found = measure(from, onto);
+        return found.squaredGap < bound * bound;
+      });
+      if (stopped) return error == 0 ? found : Approach{};
+    }
+    return {};
+  }
+
+  /// The closest approach below `limit` of a vertex of `loop` to a half-edge of `outer`; the first of equals. A loop
+  /// other than `outer` that has a point in common with it is taken to approach it there.
+  Approach closest(int loop, int outer, const SideIndex& outerSides, double limit) {
+    Approach best;
+    double gap = limit;
+    for (int from : halfEdgesOf(loop)) {
+      const bool stopped = outerSides.findNear(positionOf(from), gap, 0, [&](int onto) {
+        const bool touching = touches(from, onto);
+        if (touching && loop == outer) return false;
+        const Approach approach = measure(from, onto);
+        if (touching || approach.squaredGap < gap * gap) {
+          best = approach;
+          gap = std::sqrt(approach.squaredGap);
+        }
+        return touching || error != 0;
+      });
+      if (stopped) break;
+    }
+    return error == 0 ? best : Approach{};
+  }
+
+ private:
+  static const Vec3& positionOf(int halfEdge) { return startPointOf(run.halfEdges[halfEdge]).position; }
+
+  static bool touches(int from, int onto) {
+    const int point = run.halfEdges[from].start;
+    return run.halfEdges[onto].start == point || run.halfEdges[onto].end == point;
+  }
+
+  Approach measure(int from, int onto) {
+    const Vec3 ends[] = {positionOf(onto), endPointOf(run.halfEdges[onto]).position};
+    Approach approach{from, onto};
+    if (platform::ynoapl(3, &positionOf(from).x, &ends->x, approach.squaredGap, approach.ratio, error) != 0) return {};
+    return approach;
+  }
+};
+
+/// Accepts a group that has become a lone triangle, and takes it off the pending list.
+Fault acceptTriangle(int group) {
+  int* link = &run.firstPending;
+  while (*link != group) {
+    if (*link == 0) return {5, Status::OutOfOrder};
+    link = &run.loops[*link].nextPending;
+  }
+  MeshLoopRecord& loop = run.loops[group];
+  *link = std::exchange(loop.nextPending, 0);
+  loop.state = LoopState::Done;
+
+  // A sliver has no normal of its own, and keeps that of the loop that it was cut from.
+  const MeshHalfEdgeRecord& side = run.halfEdges[loop.firstHalfEdge];
+  Vec3 normal;
+  int degenerate = 0;
+  ysytr3(startPointOf(side).position, endPointOf(side).position, endPointOf(run.halfEdges[side.next]).position, normal,
+         degenerate);
+  if (degenerate == 0) loop.normal = normal;
+  return {};
+}
+
+Fault resolveApproaches(int group, double bound, int& clean) {
+  // Far more changes than a group can need, unless they undo each other.
+  int changesLeft = 100;
+  forEachHalfEdgeOfGroup(group, [&](int) { changesLeft += 4; });
+
+  ApproachFinder finder;
+  while (isLive(group) && changesLeft-- > 0) {
+    const Approach approach = finder.firstInGroup(group, bound);
+    if (!approach) return finder.error != 0 ? Fault{2, finder.error} : Fault{};
+    clean = kFalse;
+
+    const int fromLoop = run.halfEdges[approach.from].loop, ontoLoop = run.halfEdges[approach.onto].loop;
+    const int contact = approach.contact(bound);
+    int error = 0;
+    ChangedLoops changed;
+    if (fromLoop == ontoLoop) {
+      if (ysym16(fromLoop, approach.from, approach.onto, contact, approach.ratio, changed, error) != 0)
+        return {3, error};
+    } else if (ysym15(fromLoop, fromLoop, approach.from, ontoLoop, approach.onto, contact, approach.ratio, changed,
+                      error) != 0) {
+      return {4, error};
+    }
+    if (isLoneTriangle(group)) return acceptTriangle(group);
+  }
+  return {};
+}
+
+/// Cuts an outer loop at its narrowest place, or else joins its near holes to it.
+Fault cutNarrowest(int group, double limit, double bound, int& clean, ChangedLoops& changed) {
+  ApproachFinder finder;
+  SideIndex outerSides{group, false};
+  int error = 0;
+  if (const Approach neck = finder.closest(group, group, outerSides, limit)) {
+    clean = kFalse;
+    if (ysym16(group, neck.from, neck.onto, neck.contact(bound), neck.ratio, changed, error) != 0) return {3, error};
+    return {};
+  }
+
+  for (int hole : holesOf(group)) {
+    if (finder.error != 0 || !isLive(group)) break;
+    const Approach gap = isLive(hole) ? finder.closest(hole, group, outerSides, limit) : Approach{};
+    if (!gap) continue;
+    clean = kFalse;
+    if (ysym15(group, hole, gap.from, group, gap.onto, gap.contact(bound), gap.ratio, changed, error) != 0)
+      return {3, error};
+    outerSides = {group, false};
+  }
+  return finder.error != 0 ? Fault{2, finder.error} : Fault{};
+}
+
+}  // namespace
+
+Fault mesher::settlePendingGroups(MesherRunArrays& arrays, double bound) {
+  run.lastUntangledPatch = 0;
+  return Untangler{arrays, bound}.settle();
+}
+
+int ysymm7(const double& bound, int& changed, int& error) {
+  const Report report = Report::icod("YSYMM7", error);
+
+  changed = kFalse;
+  const PointIndexScope index;
+  for (int group : pendingGroups()) {
+    if (run.loops[group].state == LoopState::Done) {
+      run.loops[group].state = LoopState::Pending;
+      warnOfSettledGroup(group);
+    }
+    for (int loop : loopsOf(group))
+      while (const int halfEdge = firstShortHalfEdge(loop, bound)) {
+        changed = kTrue;
+        if (ysym17(halfEdge, error) != 0) return report.fail(1);
+      }
+  }
+  return report.ok();
+}
+
+int ysymm8(int& noneRemoved, const int& mode, int& error) {
+  const Report report = Report::icod("YSYMM8", error);
+
+  constexpr int kMostRounds = 10;
+  noneRemoved = kTrue;
+  const PointIndexScope index;
+  for (int round = 1; round <= kMostRounds; ++round) {
+    const int loopsBefore = run.loops.size();
+    if (ysym12(error) != 0) return report.fail(1);
+    if (round > 1 && run.loops.size() == loopsBefore) break;
+
+    bool removed = false;
+    if (!removeThinLoopsOf(mode, removed)) return report.fail(3, Status::OutOfOrder);
+    if (!removed) break;
+    noneRemoved = kFalse;
+  }
+  return report.ok();
+}
+
+int ysym12(int& error) {
+  const Report report = Report::icod("YSYM12", error);
+
+  int changed = kFalse;
+  for (int group : pendingGroups())
+    if (ysym22(group, changed, error) != 0) return report.fail(4);
+  return report.ok();
+}
+
+int ysymm6(const double& bound, int& clean, int& error) {
+  const Report report = Report::icod("YSYMM6", error);
+
+  clean = kTrue;
+  for (int group = run.firstPending; group != 0;) {
+    const int following = run.loops[group].nextPending;
+    if (const Fault fault = resolveApproaches(group, bound, clean)) return report.fail(fault);
+    group = following;
+  }
+  return report.ok();
+}
+
+int ysym66(MesherRunArrays&, const double& limit, const double& bound, int& clean, int& error) {
+  const Report report = Report::icod("YSYM66", error);
+
+  clean = kTrue;
+  ChangedLoops changed;
+  for (int group : pendingGroups()) {
+    // What the last cut has changed goes to the triangulator before it is cut further.
+    if (!isLive(group) || group == changed.result || group == changed.across) continue;
+    changed = {};
+    if (const Fault fault = cutNarrowest(group, limit, bound, clean, changed)) return report.fail(fault);
+  }
+  return report.ok();
+}
+
+int ysym67(MesherRunArrays&, const double& bound, int& noneSplit, int& error) {
+  const Report report = Report::icod("YSYM67", error);
+
+  noneSplit = kTrue;
+  const double sag = std::max(run.sag, run.tolerance.length);
+  const double piece = sag * sag / run.tolerance.length;
+  if (piece <= bound) return report.ok();
+
+  for (int group : pendingGroups()) {
+    if (!isLive(group) || run.loops[group].nextInGroup == -group) continue;
+    for (int loop : loopsOf(group))
+      for (int halfEdge : halfEdgesOf(loop)) {
+        const double length = std::sqrt(squaredLengthOf(run.halfEdges[halfEdge]));
+        if (!(length - piece > bound)) continue;
+        noneSplit = kFalse;
+        ChangedLoops changed;
+        if (ysym01(loop, halfEdge, piece / length, changed, error) != 0) return report.fail(1);
+      }
+  }
+  return report.ok();
+}
+
+}  // namespace yelt

@@ -1,0 +1,185 @@
+#include "mesher/output/edge_chains.h"
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
+
+#include "mesher/assembly/half_edges.h"
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+constexpr ChainedBar kEndRecord{
+    ChainedBar::kEnd, ChainedBar::kEnd, {ChainedBar::kEnd}, ChainedBar::kEnd, ChainedBar::kEnd};
+
+/// The end of the run of records that lie on the same edge as the first.
+ChainedBar* endOfEdge(ChainedBar* first, ChainedBar* end) {
+  return std::find_if(first, end,
+                      [&](const ChainedBar& other) { return other.edge != first->edge || other.loop != first->loop; });
+}
+
+/// Grows a chain of bars at both ends. Of the bars that fit it takes the first in a queue, whose head then takes that
+/// one's place. Candidates are looked up by point, so that n bars cost n log n in any order.
+class BarChain {
+ public:
+  /// `room` holds twice as many entries as there are bars.
+  BarChain(std::vector<TessBar> bars, int* room)
+      : bars_(std::move(bars)), queue_(bars_.size()), front_(room + bars_.size() - 1), back_(front_) {
+    std::iota(queue_.begin(), queue_.end(), 0);
+    placeOf_ = queue_;
+    for (int bar : queue_) {
+      ends_.emplace_back(bars_[bar].start, bar);
+      ends_.emplace_back(bars_[bar].end, bar);
+    }
+    std::sort(ends_.begin(), ends_.end());
+    *back_++ = 0;
+    frontPoint_ = bars_.front().start;
+    backPoint_ = bars_.front().end;
+  }
+
+  /// The bars, by their index, as far as they hang together.
+  Table<const int> grow() {
+    const int count = static_cast<int>(bars_.size());
+    for (int head = 1; head < count; ++head) {
+      const int place = std::min(firstPlaceAt(frontPoint_, head), firstPlaceAt(backPoint_, head));
+      if (place == count) break;
+      attach(queue_[place], place == head);
+      std::swap(placeOf_[queue_[head]], placeOf_[queue_[place]]);
+      std::swap(queue_[head], queue_[place]);
+    }
+    return {front_, static_cast<int>(back_ - front_)};
+  }
+
+ private:
+  int firstPlaceAt(int point, int head) const {
+    int first = static_cast<int>(bars_.size());
+    for (auto end = std::lower_bound(ends_.begin(), ends_.end(), std::pair{point, 0});
+         end != ends_.end() && end->first == point; ++end)
+      if (placeOf_[end->second] >= head) first = std::min(first, placeOf_[end->second]);
+    return first;
+  }
+
+  void attach(int index, bool isHead) {
+    const TessBar& bar = bars_[index];
+    const bool follows = bar.start == backPoint_;
+    const bool touchesFront = bar.start == frontPoint_ || bar.end == frontPoint_;
+    if ((follows && isHead) || bar.end == backPoint_ || !touchesFront) {
+      *back_++ = index;
+      backPoint_ = follows ? bar.end : bar.start;
+    } else {
+      *--front_ = index;
+      frontPoint_ = bar.start == frontPoint_ ? bar.end : bar.start;
+    }
+  }
+
+  std::vector<TessBar> bars_;
+  std::vector<int> queue_;
+  std::vector<int> placeOf_;
+  std::vector<std::pair<int, int>> ends_;  ///< point and bar, sorted
+  int* front_;
+  int* back_;
+  int frontPoint_;
+  int backPoint_;
+};
+
+/// Returns the end of the records.
+ChainedBar* collectEdgeBars(int patch, Table<const TessBar> bars, ChainedBar* records) {
+  forEachHalfEdgeOfPatch(patch, [&](int halfEdge) {
+    const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+    if (!side.onInputEdge() || side.number == 0) return;
+    const MeshEdgeRecord& edge = run.edges[side.inputEdge()];
+    const int kind = bars[side.number].kind;
+    if (edge.loop > 0 && (kind == BarKind::Border || kind == BarKind::FreeBorder))
+      *records++ = {side.number, edge.curve, {edge.loop}, 0, edge.twin == 0};
+  });
+  return records;
+}
+
+template <class Record>
+int unitsBetween(const Record& record, const void* end) {
+  return static_cast<int>(byteOffsetOf(end, &record) / kUnitBytes);
+}
+
+}  // namespace
+
+int ysymi4(const int& patch, const int&, const TessBar* bars, int& count, ChainedBar* records, int* work, int& contours,
+           int& error) {
+  const Report report = Report::icod("YSYMI4", error);
+
+  ChainedBar* const end = collectEdgeBars(patch, Table<const TessBar>::unbounded(bars), records);
+  std::stable_sort(records, end, [](const ChainedBar& one, const ChainedBar& other) {
+    return std::pair{one.loop, one.edge} < std::pair{other.loop, other.edge};
+  });
+
+  count = 0;
+  int chains = 0;
+  for (ChainedBar* first = records; first != end;) {
+    const int length = static_cast<int>(endOfEdge(first, end) - first);
+    int placed = 0, broken = 0;
+    if (ysymi5(length, first, work, bars, placed, broken) == 0) {
+      std::memmove(records + count, first, length * sizeof *first);
+      count += length;
+      ++chains;
+    }
+    first += length;
+  }
+  records[count] = kEndRecord;
+
+  const int loops = count == 0 ? 0 : records[count - 1].loop;
+  const BlockView table = makeTable(kUnitBytes, 5 * loops + 6 * chains + (count + chains + 1) / 2 + 6, contours, error);
+  if (!table) return report.fail(contours == 0 ? 2 : 3);
+  const std::int64_t position = byteOffsetOf(table.data(), platform::dynar) / std::int64_t{sizeof(int)} + 1;
+  return ysymi6(count, records, position, error) != 0 ? report.fail(4) : report.ok();
+}
+
+int ysymi5(const int& count, ChainedBar* records, int* work, const TessBar* bars, int& placed, int& error) {
+  const Report report = Report::icodUnnamed(error);
+
+  placed = 0;
+  if (count < 1) return report.ok();
+  std::vector<int> numbers;
+  std::vector<TessBar> ends;
+  for (const ChainedBar& record : Table<ChainedBar>{records, count}) {
+    numbers.push_back(record.bar);
+    ends.push_back(bars[record.bar - 1]);
+  }
+  for (int index : BarChain{std::move(ends), work}.grow()) records[placed++].bar = numbers[index];
+  return placed == count ? report.ok() : report.fail(1, Status::OutOfOrder);
+}
+
+int ysymi6(const int& count, ChainedBar* records, const std::int64_t& position, int& error) {
+  const Report report = Report::icodUnnamed(error);
+
+  if (position == 0) return report.fail(1, Status::OutOfOrder);
+  TessContourList& list = *reinterpret_cast<TessContourList*>(entryAt<int>(platform::dynar, position));
+  list.contourCount = count == 0 ? 0 : records[count - 1].loop;
+  list.barCount = list.barCountCopy = count;
+
+  ChainedBar* record = records;
+  ChainedBar* const end = records + count;
+  void* unused = &list + 1;
+  for (int loop : oneTo(list.contourCount)) {
+    TessContour& contour = *static_cast<TessContour*>(unused);
+    unused = &contour + 1;
+    while (record != end && record->loop == loop) {
+      TessChain& chain = *static_cast<TessChain*>(unused);
+      const int bars = static_cast<int>(endOfEdge(record, end) - record);
+      chain = {TessChain::unitsFor(bars), 1, 0, record->edge, {}, bars};
+      for (int& bar : chain.bars()) {
+        bar = record->bar;
+        record++->chain = TessChain::positionAt(byteOffsetOf(&chain, &list));
+      }
+      ++contour.chainCount;
+      unused = atByteOffset<void>(&chain, std::int64_t{chain.units} * kUnitBytes);
+    }
+    contour.units = unitsBetween(contour, unused);
+  }
+  list.units = unitsBetween(list, unused);
+  return report.ok();
+}
+
+}  // namespace yelt

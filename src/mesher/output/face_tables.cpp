@@ -1,0 +1,283 @@
+#include "mesher/output/face_tables.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "mesher/assembly/half_edges.h"
+#include "mesher/output/normals.h"
+#include "mesher/output/patch_size.h"
+#include "mesher/output/shared_edges.h"
+#include "support/element_types.h"
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+constexpr int kFailedTable = -1;
+
+/// Makes a cleared table of `count` records. It fails at `step` when it cannot be made, and at the next step when it
+/// cannot be found.
+template <class Record>
+Fault makeRecords(int count, int step, int& handle, Table<Record>& records) {
+  int error = 0;
+  handle = 0;
+  const BlockView table = makeTable(sizeof(Record), count, handle, error);
+  if (error != 0) return {handle == 0 ? step : step + 1, error};
+  records = table.as<Record>();
+  return {};
+}
+
+/// Widens a box by what its single precision may have lost, and by `least` at least.
+void widen(FloatBox& box, double least) {
+  const auto margin = [&](float bound) { return std::max(least, 1e-6 * std::abs(bound)); };
+  for (int axis = 0; axis < 3; ++axis) {
+    box.low(axis) = static_cast<float>(box.low(axis) - margin(box.low(axis)));
+    box.high(axis) = static_cast<float>(box.high(axis) + margin(box.high(axis)));
+  }
+}
+
+int barKindOf(const MeshHalfEdgeRecord& side) {
+  if (side.onInputEdge()) return side.twin == 0 ? BarKind::FreeBorder : BarKind::Border;
+  return side.kind == SegmentKind::Diagonal ? BarKind::Diagonal : BarKind::Inner;
+}
+
+/// Fills a result with the cells of a patch, numbering its points and bars as the cells come to them.
+class FaceTableWriter {
+ public:
+  FaceTableWriter(int patch, TessResultTable& result) : patch_(patch), result_(result) {}
+
+  Fault write(int faceBound, int cellUnits, int barBound) {
+    if (const Fault fault = makeRecords(1, 4, result_.groups, summary_)) return fault;
+    if (const Fault fault = makeRecords(faceBound, 6, result_.patches, faces_)) return fault;
+    if (const Fault fault = makeRecords(cellUnits, 8, result_.cells, cells_)) return fault;
+    if (const Fault fault = makeRecords(barBound, 10, result_.bars, bars_)) return fault;
+
+    const bool isPlane = run.patches[patch_].surfaceClass == SurfaceClass::Plane;
+    summary_[1] = {isPlane ? TessNode::kPlane : TessNode::kSurface, 1, 0, 0, 1, kNoBox};
+    SurfacePatchIndex surfacePatch;
+    for (int group : groupsOf(patch_)) {
+      if (run.loops[group].surfacePatch != surfacePatch) endFace(0);
+      surfacePatch = run.loops[group].surfacePatch;
+      if (const Fault fault = addGroup(group)) return fault;
+    }
+    endFace(run.tolerance.length);
+    result_.box = summary_[1].box;
+    result_.triangulatedBarCount = result_.barCount;
+    return writePoints();
+  }
+
+ private:
+  static constexpr FloatBox kNoBox{1e38F, -1e38F, 1e38F, -1e38F, 1e38F, -1e38F};
+
+  void startFace(const SurfacePatchIndex& index) {
+    if (faceCount_ > 0) faces_[faceCount_].next = TessNode::unitOfRecord(faceCount_ + 1);
+    faces_[++faceCount_] = {
+        0, static_cast<std::int16_t>(index.column), static_cast<std::int16_t>(index.row), 0, nextUnit_, kNoBox};
+  }
+
+  void endFace(double margin) {
+    if (!std::exchange(lastCell_, nullptr)) return;
+    widen(faces_[faceCount_].box, margin);
+    summary_[1].box.addBox(faces_[faceCount_].box);
+  }
+
+  Fault addGroup(int group) {
+    const GroupRings rings = ringsOf(group);
+    if (rings.loops.empty()) return {};
+    if (rings.loops.front() != group) return {12, Status::OutOfOrder};
+
+    const MeshLoopRecord& outer = run.loops[group];
+    if (lastCell_)
+      lastCell_->next = nextUnit_;
+    else
+      startFace(outer.surfacePatch);
+    const int loops = static_cast<int>(rings.loops.size());
+    const int units = TessCell::unitsFor(loops, rings.sides);
+    lastCell_ = reinterpret_cast<TessCell*>(cells_.slice(nextUnit_, units).data());
+    *lastCell_ = {outer.shape == LoopShape::Convex, 0, units, 0, loops, outer.normal};
+    nextUnit_ += units;
+    ++result_.cellCount;
+
+    int* word = lastCell_->loopWords();
+    for (int loop : rings.loops) {
+      int& count = *word++;
+      for (int halfEdge : halfEdgesOf(loop)) {
+        MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+        if (side.number == 0 && !addBar(side)) return {16, Status::OutOfOrder};
+        faces_[faceCount_].box.add(startPointOf(side).position);
+        *word++ = side.number;
+        ++count;
+      }
+    }
+    return {};
+  }
+
+  bool addBar(MeshHalfEdgeRecord& side) {
+    if (result_.barCount == bars_.size()) return false;
+    side.number = ++result_.barCount;
+    if (!isOnPatchBorder(side)) run.halfEdges[side.twin].number = side.number;
+    bars_[side.number] = {numberOf(startPointOf(side)), numberOf(endPointOf(side)), barKindOf(side)};
+    return true;
+  }
+
+  int numberOf(PatchPointRecord& point) {
+    if (point.number == 0) point.number = ++result_.pointCount;
+    return point.number;
+  }
+
+  Fault writePoints() {
+    Table<Vec3> points;
+    if (const Fault fault = makeRecords(result_.pointCount, 13, result_.points, points)) return fault;
+    for (const PatchPointRecord& point : contextOf(patch_).points)
+      if (point.number != 0) points[point.number] = point.position;
+    return {};
+  }
+
+  int patch_;
+  TessResultTable& result_;
+  Table<TessNode> summary_;
+  Table<TessNode> faces_;
+  Table<std::int64_t> cells_;
+  Table<TessBar> bars_;
+  int faceCount_ = 0;
+  int nextUnit_ = 1;
+  TessCell* lastCell_ = nullptr;  ///< of the face being written; null between faces
+};
+
+int addNormals(TessResultTable& result, int parameters, int& error) {
+  if (ysynor(result.surface, result.pointCount, parameters, result.orientation, result.normals, error) != 0) return 1;
+  result.normalCount = result.pointCount;
+  return 0;
+}
+
+Fault addPointData(int patch, TessResultTable& result) {
+  if (!run.switches.parameters && !run.switches.normals) return {};
+
+  // The normals are computed from the parameters, whether the caller wants those or not.
+  int error = 0, parameters = 0;
+  if (ysymi3(patch, result.pointCount, parameters, error) != 0) return {7, error};
+  const Fault fault = run.switches.normals && addNormals(result, parameters, error) != 0 ? Fault{8, error} : Fault{};
+  if (run.switches.parameters)
+    result.parameters = parameters;
+  else
+    platform::yutends(parameters, error);
+  return fault;
+}
+
+}  // namespace
+
+int ysymid(MesherRunArrays& arrays, const int& count, const int* positions, FaceResult* results, const void* sharedBase,
+           WorkArrayDescriptor& shared, int& error) {
+  const Report report = Report::icod("YSYMID", error);
+
+  const CallerArray<int> words{sharedBase, shared};
+  Table<SharedEdgeRecord> records;
+  if (run.switches.sharedEdges) {
+    if (const Fault fault = listSharedEdges(words)) return report.fail(fault);
+    records = sharedEdgesIn(words);
+  }
+
+  int done = 0;
+  for (int patch : patchesInOrder()) {
+    if (done == count) return report.fail(6, Status::OutOfOrder);
+    if (ysymi1(arrays, patch, results[positions[done++] - 1], records.data(), records.size(), error) != 0)
+      return report.fail(6);
+  }
+
+  if (run.switches.sharedEdges) return report.finish(finishSharedEdges(words, arrays.areas[2]));
+  // The count of an empty table, unless that would reach beyond an array that the caller holds.
+  if (shared.handle == 0 || shared.capacity >= SharedEdgeRecord::kWords) shared.count = SharedEdgeRecord::kWords;
+  return report.ok();
+}
+
+int ysymi1(MesherRunArrays& arrays, const int& patch, FaceResult& result, SharedEdgeRecord* shared,
+           const int& sharedCount, int& error) {
+  const Report report = Report::icod("YSYMI1", error);
+
+  result = {run.patches[patch].face, 0};
+  if (result.face == 0 || run.patches[patch].status < 0) return report.ok();
+  const PatchSize size = measureAndClearNumbers(patch, TessCell::unitsFor);
+  if (size.edges < 3) return report.ok();
+
+  ChainedBar* records = claim<ChainedBar>(arrays.areas[0], std::int64_t{size.edges} + 1);
+  int* work = claim<int>(arrays.areas[1], std::int64_t{2} * size.edges);
+  if (!records || !work) return report.fail(2, Status::NoMemory);
+
+  if (ysymi2(patch, size.faces, size.groupUnits, size.edges, records, work, result.result, shared, sharedCount,
+             error) != 0) {
+    if (!run.switches.tolerateFailures || error == Status::NoMemory) return report.fail(1);
+    result.result = error == Status::Empty ? 0 : kFailedTable;
+  }
+  return report.ok();
+}
+
+int ysymi2(const int& patch, const int& faceBound, const int& cellUnits, const int& barBound, ChainedBar* records,
+           int* work, int& table, SharedEdgeRecord* shared, const int& sharedCount, int& error) {
+  const Report report = Report::icod("YSYMI2", error);
+
+  table = kFailedTable;
+  int made = 0;
+  if (ysymi9(patch, faceBound, cellUnits, barBound, run.sag, run.step, made, error) != 0) return report.fail(1);
+  TessResultTable* result = locateResult(made, error);
+  if (!result) return report.fail(2);
+  if (const Fault fault = addPointData(patch, *result)) return report.fail(fault);
+
+  const BlockView bars = locateTable(result->bars, error);
+  if (!bars) return report.fail(11);
+  int count = 0;
+  if (ysymi4(patch, 0, bars.as<TessBar>().data(), count, records, work, result->contours, error) != 0)
+    return report.fail(9);
+  result->contourGroupCount = 1;
+
+  if (run.switches.sharedEdges)
+    if (const Fault fault = enterChains(patch, {records, count}, {shared, sharedCount})) return report.fail(fault);
+  table = made;
+  return report.ok();
+}
+
+int ysymi9(const int& patch, const int& faceBound, const int& cellUnits, const int& barBound, const double& sag,
+           const double& step, int& table, int& error) {
+  const Report report = Report::icod("YSYMI9", error);
+
+  Table<int> words;
+  if (const Fault fault = makeRecords(TessResultTable::kWords, 2, table, words)) return report.fail(fault);
+  TessResultTable& result = words.as<TessResultTable>()[1];
+  result.type = ElementType::Surface;
+  result.element = result.surface = run.patches[patch].surface();
+  result.groupCount = 1;
+  result.sag = result.sagCopy = sag;
+  result.step = result.stepCopy = step;
+  result.orientation = run.patches[patch].sense();
+  return report.finish(FaceTableWriter{patch, result}.write(faceBound, cellUnits, barBound));
+}
+
+int ysymi3(const int& patch, const int& pointCount, int& parameters, int& error) {
+  const Report report = Report::icod("YSYMI3", error);
+
+  Table<TessParameter> rows;
+  if (const Fault fault = makeRecords(pointCount, 1, parameters, rows)) return report.fail(fault);
+  for (const PatchPointRecord& point : contextOf(patch).points)
+    if (rows.has(point.number))
+      rows[point.number] = {point.fraction, static_cast<std::int16_t>(point.cell[kU]),
+                            static_cast<std::int16_t>(point.cell[kV]), 1};
+  return report.ok();
+}
+
+int ysymi7(const int& table, int& present, int& error) {
+  const Report report = Report::icodUnnamed(error);
+
+  present = kFalse;
+  TessResultTable* result = locateResult(table, error);
+  if (!result) return report.fail(1, error != 0 ? error : Status::BadArgument);
+  present = logical(result->normals != 0);
+  return isSet(present) || addNormals(*result, result->parameters, error) == 0 ? report.ok() : report.fail(2);
+}
+
+int ysymi0(const int&, const int&, int& error) {
+  error = Status::Ok;
+  return 0;
+}
+
+}  // namespace yelt

@@ -1,0 +1,262 @@
+#include "mesher/output/faceted_record.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "mesher/assembly/half_edges.h"
+#include "mesher/failures.h"
+#include "mesher/output/patch_size.h"
+#include "platform/entities.h"
+#include "platform/maths.h"
+#include "platform/topology.h"
+
+namespace yelt {
+
+using namespace mesher;
+
+namespace {
+
+constexpr int kMaxCount = PackedPolySolid::kMaxCount;
+constexpr Fault kTooLarge{2, Status::TooLarge};
+
+/// Display codes of the edges.
+namespace EdgeMark {
+constexpr int Plain = 0;
+constexpr int Facet = 1;
+constexpr int Diagonal = 2;
+constexpr int SmoothJoint = 3;
+}  // namespace EdgeMark
+
+std::int16_t word(int value) { return static_cast<std::int16_t>(value); }
+
+std::vector<int> patchesBetween(int first, int last) {
+  std::vector<int> patches;
+  for (int patch = first; run.patches.has(patch); patch = patch == last ? 0 : run.patches[patch].next)
+    patches.push_back(patch);
+  return patches;
+}
+
+Fault findSharpEdges(int patch) {
+  int error = 0;
+  for (int edge : edgesOf(patch)) {
+    Element link = 0, curve = 0;
+    int kind = platform::CurveKind::Smooth;
+    if (platform::giucnz(run.edges[edge].curve, link, error) != 0) return {1, error};
+    if (platform::recsyn(link, curve) == 0 && platform::soacvf(1, &curve, &kind, error) != 0) return {2, error};
+    run.edges[edge].sharp = kind != platform::CurveKind::Smooth;
+  }
+  return {};
+}
+
+/// Numbers the vertices and edges as the loops come to them, and writes all three.
+class RecordWriter {
+ public:
+  RecordWriter(bool isSolid, const std::vector<int>& patches, Vec3* vertices, PolyEdge* edges, void* faces)
+      : isSolid_(isSolid), inRange_(run.patches.size() + 1), vertices_(vertices), edges_(edges), faces_(faces) {
+    for (int patch : patches) inRange_[patch] = true;
+  }
+
+  int vertexCount = 0;
+  int edgeCount = 0;
+  int faceCount = 0;
+  int faceUnits = 0;
+
+  Fault addPatch(int patch) {
+    SurfacePatchIndex surfacePatch;
+    for (int group : groupsOf(patch)) {
+      if (run.loops[group].surfacePatch != surfacePatch) face_ = nullptr;
+      surfacePatch = run.loops[group].surfacePatch;
+      if (const Fault fault = addGroup(group)) return fault;
+    }
+    face_ = nullptr;
+    return {};
+  }
+
+ private:
+  template <class Record>
+  Record& append(int units) {
+    return *atByteOffset<Record>(faces_, std::int64_t{std::exchange(faceUnits, faceUnits + units)} * kUnitBytes);
+  }
+
+  Fault addGroup(int group) {
+    const GroupRings rings = ringsOf(group);
+    if (rings.loops.empty()) return {};
+    if (rings.loops.front() != group) return {6, Status::OutOfOrder};
+    const int runCount = static_cast<int>(rings.loops.size());
+    const int units = PolyLoop::unitsFor(runCount, rings.sides);
+    if (rings.sides > kMaxCount) return kTooLarge;
+
+    // A face that its length word could not hold goes on in another record.
+    if (!face_ || face_->units + units > kMaxCount) startFace();
+    face_->units = word(face_->units + units);
+    ++face_->loopCount;
+
+    PolyLoop& loop = append<PolyLoop>(units);
+    const bool convex = run.loops[group].shape == LoopShape::Convex;
+    loop.units = word(units);
+    loop.runCount = word(runCount);
+    loop.attribute = word(PolyFace::kPlainAttribute | (convex ? PolyLoop::kConvexBits : 0));
+    loop.normal = run.loops[group].normal;
+    auto ring = rings.loops.begin();
+    for (PolyRun& edges : loop.runs())
+      if (const Fault fault = writeRun(*ring++, edges)) return fault;
+    return {};
+  }
+
+  void startFace() {
+    face_ = &append<PolyFace>(PolyFace::kHeadUnits);
+    face_->units = PolyFace::kHeadUnits;
+    face_->attribute = PolyFace::kPlainAttribute;
+    face_->irel = face_->key = 1;
+    ++faceCount;
+  }
+
+  Fault writeRun(int loop, PolyRun& edges) {
+    for (int halfEdge : halfEdgesOf(loop)) {
+      if (run.halfEdges[halfEdge].number == 0)
+        if (const Fault fault = addEdge(halfEdge)) return fault;
+      ++edges.edgeCount;
+      edges.edges().back() = word(run.halfEdges[halfEdge].number);
+    }
+    return {};
+  }
+
+  Fault addEdge(int halfEdge) {
+    if (edgeCount == kMaxCount) return kTooLarge;
+    for (int end : {At::Start, At::End})
+      if (const Fault fault = numberVertex(halfEdge, end)) return fault;
+
+    MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+    edges_[edgeCount] = {word(startPointOf(side).number), word(endPointOf(side).number), word(markOf(side))};
+    side.number = ++edgeCount;
+    if (side.twin != 0) run.halfEdges[side.twin].number = edgeCount;
+    return {};
+  }
+
+  Fault numberVertex(int halfEdge, int end) {
+    const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+    const PatchPointRecord& point = end == At::Start ? startPointOf(side) : endPointOf(side);
+    if (point.number != 0) return {};
+    if (vertexCount == kMaxCount) return kTooLarge;
+    vertices_[vertexCount++] = point.position;
+
+    int error = 0;
+    const auto shareNumber = [&](int met, int copy) {
+      const int patch = run.halfEdges[met].patch;
+      if (inRange_[patch] && pointOf(patch, copy).number == 0) pointOf(patch, copy).number = vertexCount;
+    };
+    return forEachAround(halfEdge, end, error, shareNumber) ? Fault{} : Fault{2, error};
+  }
+
+  int markOf(const MeshHalfEdgeRecord& side) const {
+    if (!isSolid_ && (side.twin == 0 || !inRange_[run.halfEdges[side.twin].patch])) return EdgeMark::Plain;
+    if (side.onInputEdge() && run.edges[side.inputEdge()].sharp == 0)
+      return isSolid_ ? EdgeMark::Plain : EdgeMark::SmoothJoint;
+    return side.kind == SegmentKind::Diagonal ? EdgeMark::Diagonal : EdgeMark::Facet;
+  }
+
+  bool isSolid_;
+  std::vector<bool> inRange_;
+  Vec3* vertices_;
+  PolyEdge* edges_;
+  void* faces_;
+  PolyFace* face_ = nullptr;  ///< the one that takes the next loop
+};
+
+/// Null when there is no room.
+void* claimCleared(WorkAreaDescriptor& area, int units) {
+  double* words = claim<double>(area, units);
+  if (words) std::fill_n(words, units, 0.0);
+  return words;
+}
+
+}  // namespace
+
+int ysym14(const int& option, const int& first, const int& last, WorkAreaDescriptor* areas, int& units, int& error) {
+  const Report report = Report::icod("YSYM14", error);
+
+  int vertexCount = 0, edgeCount = 0, faceCount = 0, faceUnits = 0;
+  if (ysymm1(first, last, vertexCount, edgeCount, faceCount, faceUnits, error) != 0) return report.fail(1);
+
+  constexpr int kHeadUnits = PackedPolySolid::kHeadUnits;
+  double* record = claim<double>(areas[0], kHeadUnits + std::int64_t{3} * vertexCount);
+  void* edges = claimCleared(areas[1], PackedPolySolid::edgeTableUnits(edgeCount));
+  void* faces = claimCleared(areas[2], faceUnits);
+  if (!record || !edges || !faces) return report.fail(2, Status::NoMemory);
+
+  if (ysymm2(option, first, last, vertexCount, reinterpret_cast<Vec3*>(record + kHeadUnits), edgeCount,
+             static_cast<PolyEdge*>(edges), faceCount, faceUnits, faces, faces, error) != 0)
+    return report.fail(3);
+  if (vertexCount == 0 || edgeCount == 0 || faceCount == 0) {
+    recordFailure(FailureKind::FacetedSolid);
+    return report.fail(6, Status::Empty);
+  }
+
+  const int edgeUnits = PackedPolySolid::edgeTableUnits(edgeCount);
+  units = kHeadUnits + 3 * vertexCount + faceUnits + edgeUnits;
+  record = claim<double>(areas[0], units);
+  if (!record) return report.fail(2, Status::NoMemory);
+
+  PackedPolySolid& solid = PackedPolySolid::at(record);
+  solid.vertexCount = word(vertexCount);
+  solid.faceCount = word(faceCount);
+  solid.edgeCount = word(edgeCount);
+  solid.reserved = 0;
+  solid.edgeTableUnit = solid.firstFaceUnit() + faceUnits;
+  solid.format = PackedPolySolid::kMesherFormat;
+  std::memcpy(&solid.atUnit<double>(solid.firstFaceUnit()), faces, faceUnits * sizeof(double));
+  std::memcpy(&solid.atUnit<double>(solid.edgeTableUnit), edges, edgeUnits * sizeof(double));
+  if (platform::xyzvol(solid.vertices().data(), vertexCount, solid.box, error) != 0 &&
+      error != platform::MathsStatus::NoBox)
+    return report.fail(4);
+  return report.ok();
+}
+
+int ysymm1(const int& first, const int& last, int& vertexBound, int& edgeBound, int& faceBound, int& faceUnitBound,
+           int& error) {
+  const Report report = Report::icodUnnamed(error);
+
+  vertexBound = edgeBound = faceBound = faceUnitBound = 0;
+  if (run.patches.empty()) return report.ok();
+
+  const std::vector<int> patches = patchesBetween(first, last);
+  int loopUnits = 0;
+  for (int patch : patches) {
+    const PatchSize size = measureAndClearNumbers(patch, PolyLoop::unitsFor);
+    vertexBound += contextOf(patch).points.size();
+    edgeBound += size.edges;
+    faceBound += size.faces;
+    loopUnits += size.groupUnits;
+  }
+  if (vertexBound < 3 || edgeBound < 3) return report.fail(3, Status::Empty);
+
+  // Any two records of a face that is too long for one hold more than the limit between them.
+  faceBound += 2 * (loopUnits / (kMaxCount - PolyFace::kHeadUnits));
+  faceUnitBound = loopUnits + PolyFace::kHeadUnits * faceBound;
+  vertexBound = std::min(vertexBound, 2 * edgeBound);
+
+  for (int patch : patches)
+    if (const Fault fault = findSharpEdges(patch)) return report.fail(fault);
+  return report.ok();
+}
+
+int ysymm2(const int& option, const int& first, const int& last, int& vertexCount, Vec3* vertices, int& edgeCount,
+           PolyEdge* edges, int& faceCount, int& faceUnits, void* faces, void*, int& error) {
+  const Report report = Report::icod("YSYMM2", error);
+
+  const std::vector<int> patches = patchesBetween(first, last);
+  RecordWriter writer{isSet(option), patches, vertices, edges, faces};
+  for (int patch : patches) {
+    if (run.patches[patch].status == PatchStatus::NoLoop) continue;
+    if (run.patches[patch].status != PatchStatus::Meshed) return report.fail(5, Status::OutOfOrder);
+    if (const Fault fault = writer.addPatch(patch)) return report.fail(fault);
+  }
+  vertexCount = writer.vertexCount;
+  edgeCount = writer.edgeCount;
+  faceCount = writer.faceCount;
+  faceUnits = writer.faceUnits;
+  return report.ok();
+}
+
+}  // namespace yelt
