@@ -62,7 +62,8 @@ struct Run {
   WorkArray<MeshHalfEdgeRecord> halfEdges;
   WorkArray<MeshLoopRecord> loops;
   WorkArray<PatchBorderRecord> borders;
-  int firstPending = 0;  ///< head of the list of loop groups that wait for triangulation
+  int firstPending = 0;        ///< head of the list of loop groups that wait for triangulation
+  int lastUntangledPatch = 0;  ///< the last one searched for short half-edges, which a warning names
 
   /// By patch number. Entry 0 is the context that pass 1 fills before it is stored with its patch.
   std::vector<PatchContext> contexts = std::vector<PatchContext>(1);

@@ -31,9 +31,9 @@ Fault findCurve(Element designation, int step, Element& link, Element& curve) {
 }
 
 Table<SharedEdgeRecord> recordsOf(Element edge, Table<SharedEdgeRecord> shared) {
-  const auto [first, end] =
-      std::equal_range(shared.begin(), shared.end(), SharedEdgeRecord{{}, {}, edge},
-                       [](const SharedEdgeRecord& one, const SharedEdgeRecord& other) { return one.edge < other.edge; });
+  const auto [first, end] = std::equal_range(
+      shared.begin(), shared.end(), SharedEdgeRecord{{}, {}, edge},
+      [](const SharedEdgeRecord& one, const SharedEdgeRecord& other) { return one.edge < other.edge; });
   return {first, static_cast<int>(end - first)};
 }
 
