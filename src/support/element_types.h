@@ -6,6 +6,7 @@
 namespace yelt {
 
 namespace ElementType {
+inline constexpr int Set = 0;  ///< a workspace, or one of its sets
 inline constexpr int Point = 1;
 inline constexpr int Line = 2;
 inline constexpr int Curve = 3;
@@ -17,6 +18,8 @@ inline constexpr int CompositeCurve = 12;
 inline constexpr int Skin = 13;
 inline constexpr int OpenSolid = 16;  ///< a polyhedral surface, built like a solid
 inline constexpr int Solid = 17;
+inline constexpr int ForeignSolid = 18;  ///< a solid of another modeller, with faceted forms
+inline constexpr int ForeignShape = 24;  ///< one whose forms are computed on demand
 inline constexpr int FaceSet = 27;
 inline constexpr int Instance = 28;
 inline constexpr int ItemGroup = 35;
@@ -34,6 +37,8 @@ inline constexpr int Primitive = 255;  ///< a primitive or an operation; its sub
 inline constexpr int HostInstance = 777;
 
 constexpr bool hasHistory(int type) { return type == Solid || type == OpenSolid; }
+/// Such an element carries the data of another, whose type is its subtype.
+constexpr bool borrowsData(int type) { return type == 244 || type == 245; }
 constexpr bool isForm(int type) { return type == ClosedForm || type == OpenForm; }
 }  // namespace ElementType
 
@@ -71,6 +76,7 @@ inline constexpr int EdgeLinks = 124;      ///< an edge and the links that use i
 namespace LinkKind {
 inline constexpr int Plain = 0;
 inline constexpr int Operand = 6;  ///< a primitive of a solid's history
+inline constexpr int Inactive = 8;  ///< a primitive that the history leaves out for now
 inline constexpr int Piece = 22;   ///< a piece of a form
 }  // namespace LinkKind
 

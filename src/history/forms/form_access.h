@@ -21,6 +21,11 @@ struct FormList {
 FormList resolvedFormsOf(Element element, int mode = -1);
 /// The walk of `sofrsx`.
 FormList piecesOf(Element element);
+/// The forms that stand for branches of a solid's history, in the order of its chain.
+std::vector<Element> branchFormsOf(Element solid);
+
+/// The element whose data an instance, a macro or an element of type 244 or 245 carries; 0 when there is none.
+Element dataSourceOf(Element element);
 
 /// Logical: block 2 of form `number` was found. Number 0 gives the solid's own. Otherwise the error is 262.
 YELT_ROUTINE int adrpel(const Element& solid, const int& number, std::int64_t& address, int& units, int& error);

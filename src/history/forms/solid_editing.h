@@ -4,9 +4,16 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "support/elements.h"
 #include "support/export.h"
 
 namespace yelt {
+
+/// A new form that is erased again, with its new pieces but not their faces, unless it is kept.
+struct ProvisionalForm : ProvisionalElement {
+  using ProvisionalElement::ProvisionalElement;
+  ~ProvisionalForm();
+};
 
 /// Creates an up-to-date solid. `history` (count word first) fills `historyUnits` units, or one less; 0 units mean no
 /// history. With `shown` 1 the host also sets how the solid is shown.

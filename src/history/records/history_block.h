@@ -6,6 +6,7 @@
 #include "history/records/triples.h"
 #include "platform/types.h"
 #include "support/block_view.h"
+#include "support/elements.h"
 #include "support/export.h"
 
 namespace yelt {
@@ -28,6 +29,10 @@ class SolidHistoryBlock {
   bool exists() const { return static_cast<bool>(block_); }
   /// The count word as stored, whether or not the block is that long.
   int wordCount() const { return block_.read<std::int16_t>(0); }
+  /// Whether the block holds all the words that it claims.
+  bool isWhole() const { return wordCount() >= 1 && units() <= block_.units(); }
+  /// The units that the words take. The block may have one more, for the solid's version.
+  int units() const { return unitsFor(2 * wordCount()); }
   int leafCount() const { return wordCount() / 2; }
   int tripleCount() const { return leafCount() > 2 ? leafCount() - 1 : 1; }
 
@@ -37,6 +42,8 @@ class SolidHistoryBlock {
  private:
   BlockView block_;
 };
+
+inline SolidHistoryBlock historyOf(Element element) { return SolidHistoryBlock{blockOf(element, Block::History)}; }
 
 /// Decodes an element's history into triples at the start of `work`, an array of `dynar` that is obtained or grown as
 /// needed and stays the caller's. Leaves are offset by `leafBase` and references by `tripleBase`; both then advance, so

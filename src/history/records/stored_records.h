@@ -1,0 +1,70 @@
+// The lists of sub-records and items in the parameter block of an operation. Each starts with its length in units.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "support/elements.h"
+
+namespace yelt {
+
+/// Views that run from the start of each record to the end of the block.
+using StoredRecords = std::vector<BlockView>;
+
+/// The `count` records from `offset` on; none unless each has at least `headBytes` inside the block.
+inline std::optional<StoredRecords> storedRecordsAt(BlockView block, std::int64_t offset, int count,
+                                                    int headBytes = kUnitBytes) {
+  StoredRecords records;
+  for (int n : oneTo(count)) {
+    const int units = block.read<std::int16_t>(offset);
+    if (!block.holds(offset, headBytes) || (units < 1 && n < count)) return std::nullopt;
+    records.push_back(block.from(offset));
+    offset += units * kUnitBytes;
+  }
+  return records;
+}
+
+/// The first unit of a sub-record or of an item.
+struct StoredRecordHead {
+  std::int16_t units;
+  std::int16_t count;  ///< of an item, its kind
+  std::int16_t second;
+  std::int16_t third;
+};
+
+inline StoredRecordHead headOf(BlockView record) { return record.read<StoredRecordHead>(0); }
+
+/// Fillets and chamfers keep groups of items, each group with its own values.
+inline std::optional<StoredRecords> itemGroupsOf(BlockView parameters) {
+  constexpr int kCountByte = 20;
+  constexpr int kFirstGroupByte = 24;
+  if (!parameters.holds(0, kFirstGroupByte)) return std::nullopt;
+  return storedRecordsAt(parameters, kFirstGroupByte, parameters.read<std::int32_t>(kCountByte));
+}
+
+inline std::optional<StoredRecords> itemsOf(BlockView group, int headBytes = kUnitBytes) {
+  return storedRecordsAt(group, sizeof(StoredRecordHead), headOf(group).count, headBytes);
+}
+
+/// The start of the parameter block of a draft, a shell, an until or a thickness.
+struct OperationHead {
+  std::int32_t attributes[4];
+  std::int16_t leadingCount;
+  std::int16_t recordCount;
+  std::int16_t kind;
+  std::int16_t limitCount;  ///< of an until
+};
+
+/// An until's limit: `second` leading parents and `third` further ones, whose kind is in `count`.
+inline std::optional<StoredRecords> limitsOf(BlockView parameters) {
+  constexpr int kFirstLimitByte = 32;
+  const OperationHead* head = parameters.record<OperationHead>();
+  return head ? storedRecordsAt(parameters, kFirstLimitByte, head->limitCount) : std::nullopt;
+}
+
+inline bool isPrimitiveOf(Element element, int subtype) {
+  return kindOf(element) == TypeAndSubtype{ElementType::Primitive, subtype};
+}
+
+}  // namespace yelt
