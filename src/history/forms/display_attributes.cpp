@@ -7,7 +7,7 @@
 #include "history/forms/form_access.h"
 #include "history/records/history_block.h"
 #include "history/records/solid_status.h"
-#include "history/records/subtypes.h"
+#include "support/primitive_types.h"
 #include "platform/editing.h"
 #include "platform/element_interface.h"
 #include "platform/entities.h"
@@ -216,8 +216,8 @@ Fault changeSplitPlane(Element plane, Change change) {
 
 Fault changePrimitive(Element primitive, const Change& change) {
   const int subtype = subtypeOf(primitive);
-  if (subtype == Subtype::Sort) return {};
-  if (subtype == Subtype::SplitPlane) return changeSplitPlane(primitive, change);
+  if (subtype == PrimitiveType::Sort) return {};
+  if (subtype == PrimitiveType::SplitPlane) return changeSplitPlane(primitive, change);
 
   auto* stored = blockOf(primitive, Block::Parameters).record<PrimitiveAttributes>();
   if (!stored) return {2, Status::Inconsistent};

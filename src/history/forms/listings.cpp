@@ -4,7 +4,7 @@
 
 #include "history/logical.h"
 #include "history/records/history_block.h"
-#include "history/records/subtypes.h"
+#include "support/primitive_types.h"
 #include "history/short_list.h"
 #include "platform/curve_chains.h"
 #include "platform/entities.h"
@@ -40,7 +40,7 @@ struct ParentChoice {
 
 ParentChoice chooseParent(const ParentLink& link, int mode) {
   if (link.kind != LinkKind::Operand) return {mode > 0 && mode != 3, true};
-  const bool sorts = subtypeOf(link.parent) == Subtype::Sort;
+  const bool sorts = subtypeOf(link.parent) == PrimitiveType::Sort;
   if (mode == 0) return {!sorts, false};
   return {sorts || mode != 1, sorts};
 }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "history/records/stored_records.h"
-#include "history/records/subtypes.h"
+#include "support/primitive_types.h"
 #include "platform/entities.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -146,11 +146,11 @@ struct CountReader {
 /// Where an operation keeps its face count; 0 for one that has none.
 int faceCountByteOf(int subtype) {
   switch (subtype) {
-    case Subtype::Fillet:
-    case Subtype::Chamfer: return 28;
-    case Subtype::Shell: return 22;
-    case Subtype::Thickness: return 26;
-    case Subtype::Transformation: return 18;
+    case PrimitiveType::Fillet:
+    case PrimitiveType::Chamfer: return 28;
+    case PrimitiveType::Shell: return 22;
+    case PrimitiveType::Thickness: return 26;
+    case PrimitiveType::Transformation: return 18;
     default: return 0;
   }
 }
@@ -167,14 +167,14 @@ int sofnct(const Element& operation, int& first, int& second, int& error) {
   int failed = 0;
   int lastKind = 0;
   switch (subtype) {
-    case Subtype::Fillet: failed = sofctf(operation, first, second, error); break;
-    case Subtype::Draft: failed = socld5(operation, first, second, error); break;
-    case Subtype::Chamfer: failed = soclch5(operation, first, second, error); break;
-    case Subtype::Shell: failed = socls5(operation, first, second, error); break;
-    case Subtype::Until: failed = soclu5(operation, first, second, error); break;
-    case Subtype::Thickness: failed = socle5(operation, first, second, error); break;
-    case Subtype::Transformation: failed = socltr(operation, first, second, lastKind, error); break;
-    case Subtype::Trim: failed = socllm(operation, first, second, error); break;
+    case PrimitiveType::Fillet: failed = sofctf(operation, first, second, error); break;
+    case PrimitiveType::Draft: failed = socld5(operation, first, second, error); break;
+    case PrimitiveType::Chamfer: failed = soclch5(operation, first, second, error); break;
+    case PrimitiveType::Shell: failed = socls5(operation, first, second, error); break;
+    case PrimitiveType::Until: failed = soclu5(operation, first, second, error); break;
+    case PrimitiveType::Thickness: failed = socle5(operation, first, second, error); break;
+    case PrimitiveType::Transformation: failed = socltr(operation, first, second, lastKind, error); break;
+    case PrimitiveType::Trim: failed = socllm(operation, first, second, error); break;
     default: second = 3;
   }
   return failed ? report.fail(2) : report.ok();
@@ -194,20 +194,20 @@ int soclch5(const Element& chamfer, int& first, int& second, int& error) {
 }
 
 int socls5(const Element& shell, int& first, int& second, int& error) {
-  return CountReader{countShell, Subtype::Shell}.run(Report::stepAndError("SOCLS5 ", error), shell, first, second);
+  return CountReader{countShell, PrimitiveType::Shell}.run(Report::stepAndError("SOCLS5 ", error), shell, first, second);
 }
 
 int soclu5(const Element& until, int& first, int& second, int& error) {
-  return CountReader{countUntil, Subtype::Until}.run(Report::stepAndError("SOCLU5 ", error), until, first, second);
+  return CountReader{countUntil, PrimitiveType::Until}.run(Report::stepAndError("SOCLU5 ", error), until, first, second);
 }
 
 int socle5(const Element& thickness, int& first, int& second, int& error) {
-  const CountReader reader{countThickness, Subtype::Thickness};
+  const CountReader reader{countThickness, PrimitiveType::Thickness};
   return reader.run(Report::stepAndError("SOCLE5 ", error), thickness, first, second);
 }
 
 int socllm(const Element& trim, int& first, int& second, int& error) {
-  return CountReader{countTrim, Subtype::Trim}.run(Report::stepAndError("SOCLLM ", error), trim, first, second);
+  return CountReader{countTrim, PrimitiveType::Trim}.run(Report::stepAndError("SOCLLM ", error), trim, first, second);
 }
 
 int socltr(const Element& transformation, int& first, int& second, int& lastKind, int& error) {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "history/records/stored_records.h"
-#include "history/records/subtypes.h"
+#include "support/primitive_types.h"
 #include "history/short_list.h"
 #include "platform/entities.h"
 #include "support/element_stack.h"
@@ -133,7 +133,7 @@ int socld1(const Element& draft, int& kind, int& firstOption, int& secondOption,
 
   parents = {.kind = EntryKind::Bits32};
   BlockView parameters;
-  if (const Fault fault = openParameters(draft, Subtype::Draft, parameters)) return report.fail(fault);
+  if (const Fault fault = openParameters(draft, PrimitiveType::Draft, parameters)) return report.fail(fault);
   const auto head = parameters.read<OperationHead>(0);
   kind = head.kind;
   groupCount = head.recordCount;
@@ -154,7 +154,7 @@ int soclu0(const Element& until, int& firstWord, int& secondWord, int& limitCoun
   const Report report = Report::stepAndError("SOCLU0 ", error);
 
   BlockView parameters;
-  if (const Fault fault = openParameters(until, Subtype::Until, parameters)) return report.fail(fault);
+  if (const Fault fault = openParameters(until, PrimitiveType::Until, parameters)) return report.fail(fault);
   const auto head = parameters.read<OperationHead>(0);
   firstWord = head.leadingCount;
   secondWord = head.recordCount;
@@ -169,7 +169,7 @@ int soclu1(const Element& until, const int& number, int& leading, const void* ba
   CallerArray<Element> list{base, further};
   ScopeExit release{[&] { list.release(); }};
   BlockView parameters;
-  if (const Fault fault = openParameters(until, Subtype::Until, parameters)) return report.fail(fault);
+  if (const Fault fault = openParameters(until, PrimitiveType::Until, parameters)) return report.fail(fault);
   if (number < 1 || number > parameters.read<OperationHead>(0).limitCount) return report.fail(10, Status::BadMode);
   const auto limits = limitsOf(parameters);
   if (!limits) return report.fail(2, Status::WrongType);
@@ -202,7 +202,7 @@ int soclpl(const Element& sweep, Element& first, Element& second, int& third, in
 
   first = second = third = fourth = fifth = sixth = 0;
   if (parentCountOf(sweep) < 2) return report.fail(3, kOperandMissing);
-  if (!isPrimitiveOf(sweep, Subtype::Sweep)) return report.fail(1, Status::WrongType);
+  if (!isPrimitiveOf(sweep, PrimitiveType::Sweep)) return report.fail(1, Status::WrongType);
   first = parentOf(sweep, 1);
   second = parentOf(sweep, 2);
   return report.ok();

@@ -5,7 +5,7 @@
 #include <numeric>
 
 #include "history/records/stored_records.h"
-#include "history/records/subtypes.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -21,11 +21,11 @@ struct ProfileLayout {
   int planeByte;  ///< 0: no plane
 };
 
-constexpr ProfileLayout kProfileLayouts[] = {{Subtype::Prism, 144, 112},
-                                             {Subtype::Pyramid, 80, 48},
-                                             {Subtype::Pipe, 32, 0},
-                                             {Subtype::Revolution, 120, 88},
-                                             {Subtype::Sweep, 40, 0}};
+constexpr ProfileLayout kProfileLayouts[] = {{PrimitiveType::Prism, 144, 112},
+                                             {PrimitiveType::Pyramid, 80, 48},
+                                             {PrimitiveType::Pipe, 32, 0},
+                                             {PrimitiveType::Vase, 120, 88},
+                                             {PrimitiveType::Sweep, 40, 0}};
 
 struct StoredProfile {
   Table<std::int16_t> words;
@@ -69,37 +69,37 @@ struct ItemPlace {
 using namespace GeometricItem;
 
 constexpr ItemPlace kItemPlaces[] = {
-    {Subtype::SplitPlane, Reference, Reading::ThreeReals, {11}},
-    {Subtype::SplitPlane, Plane, Reading::SidedPlaneEquation, {2}},
-    {Subtype::Sort, Reference, Reading::ThreeReals, {2}},
-    {Subtype::Cuboid, Point, Reading::ThreeReals, {4}},
-    {Subtype::Cuboid, Direction, Reading::UnitVector, {7, 10, 13}},
-    {Subtype::Cuboid, Length, Reading::EdgeLength, {7, 10, 13, 16}},
-    {Subtype::Sphere, Point, Reading::ThreeReals, {7}},
-    {Subtype::Sphere, Length, Reading::OneReal, {5, 6}},
-    {Subtype::Cylinder, Point, Reading::ThreeReals, {7, 10}},
-    {Subtype::Cylinder, Length, Reading::OneReal, {5, 6}},
-    {Subtype::Cone, Point, Reading::ThreeReals, {6, 9}},
-    {Subtype::Cone, Length, Reading::OneReal, {4, 5}},
-    {Subtype::Torus, Point, Reading::ThreeReals, {6}},
-    {Subtype::Torus, Direction, Reading::ThreeReals, {9}},
-    {Subtype::Torus, Length, Reading::OneReal, {4, 5}},
-    {Subtype::Prism, Direction, Reading::ThreeReals, {4}},
-    {Subtype::Prism, Plane, Reading::FourReals, {7, 11}},
-    {Subtype::Pyramid, Point, Reading::ThreeReals, {4}},
-    {Subtype::Pipe, Length, Reading::OneReal, {4}},
-    {Subtype::Revolution, Point, Reading::ThreeReals, {7}},
-    {Subtype::Revolution, Direction, Reading::ThreeReals, {4}},
-    {Subtype::Revolution, Angle, Reading::OneReal, {10, 11}},
-    {Subtype::Offset, Length, Reading::OneReal, {4, 5}},
-    {Subtype::Projection, Direction, Reading::ThreeReals, {4}},
-    {Subtype::Projection, Plane, Reading::PlaneEquation, {7}},
-    {Subtype::Macro, Point, Reading::Axis, {1}},
-    {Subtype::Macro, Direction, Reading::Axis, {1, 1, 1}},
-    {Subtype::Macro, Length, Reading::Axis, {1, 1, 1}},
-    {Subtype::Skin, Reference, Reading::OneReal, {}},
-    {Subtype::Sweep, Reference, Reading::OneReal, {}},
-    {Subtype::Fillet, Length, Reading::ConstantRadius, {6}},
+    {PrimitiveType::SplitPlane, Reference, Reading::ThreeReals, {11}},
+    {PrimitiveType::SplitPlane, Plane, Reading::SidedPlaneEquation, {2}},
+    {PrimitiveType::Sort, Reference, Reading::ThreeReals, {2}},
+    {PrimitiveType::Cuboid, Point, Reading::ThreeReals, {4}},
+    {PrimitiveType::Cuboid, Direction, Reading::UnitVector, {7, 10, 13}},
+    {PrimitiveType::Cuboid, Length, Reading::EdgeLength, {7, 10, 13, 16}},
+    {PrimitiveType::Sphere, Point, Reading::ThreeReals, {7}},
+    {PrimitiveType::Sphere, Length, Reading::OneReal, {5, 6}},
+    {PrimitiveType::Cylinder, Point, Reading::ThreeReals, {7, 10}},
+    {PrimitiveType::Cylinder, Length, Reading::OneReal, {5, 6}},
+    {PrimitiveType::Cone, Point, Reading::ThreeReals, {6, 9}},
+    {PrimitiveType::Cone, Length, Reading::OneReal, {4, 5}},
+    {PrimitiveType::Torus, Point, Reading::ThreeReals, {6}},
+    {PrimitiveType::Torus, Direction, Reading::ThreeReals, {9}},
+    {PrimitiveType::Torus, Length, Reading::OneReal, {4, 5}},
+    {PrimitiveType::Prism, Direction, Reading::ThreeReals, {4}},
+    {PrimitiveType::Prism, Plane, Reading::FourReals, {7, 11}},
+    {PrimitiveType::Pyramid, Point, Reading::ThreeReals, {4}},
+    {PrimitiveType::Pipe, Length, Reading::OneReal, {4}},
+    {PrimitiveType::Vase, Point, Reading::ThreeReals, {7}},
+    {PrimitiveType::Vase, Direction, Reading::ThreeReals, {4}},
+    {PrimitiveType::Vase, Angle, Reading::OneReal, {10, 11}},
+    {PrimitiveType::Offset, Length, Reading::OneReal, {4, 5}},
+    {PrimitiveType::Projection, Direction, Reading::ThreeReals, {4}},
+    {PrimitiveType::Projection, Plane, Reading::PlaneEquation, {7}},
+    {PrimitiveType::Macro, Point, Reading::Axis, {1}},
+    {PrimitiveType::Macro, Direction, Reading::Axis, {1, 1, 1}},
+    {PrimitiveType::Macro, Length, Reading::Axis, {1, 1, 1}},
+    {PrimitiveType::Skin, Reference, Reading::OneReal, {}},
+    {PrimitiveType::Sweep, Reference, Reading::OneReal, {}},
+    {PrimitiveType::Fillet, Length, Reading::ConstantRadius, {6}},
 };
 
 int realsNeededBy(Reading reading) {
@@ -160,7 +160,7 @@ int soclp1(const Element& primitive, int& elementCount, double* plane, LogicalBy
   StoredProfile profile;
   if (const Fault fault = readProfile(primitive, profile)) return report.fail(fault);
 
-  elementCount = subtypeOf(primitive) == Subtype::Sweep ? std::accumulate(profile.words.begin(), profile.words.end(), 0)
+  elementCount = subtypeOf(primitive) == PrimitiveType::Sweep ? std::accumulate(profile.words.begin(), profile.words.end(), 0)
                                                         : parentCountOf(primitive);
   closed = logicalByte(!profile.words.empty());
   if (!profile.words.empty()) wordCount = profile.words.size();
@@ -202,7 +202,7 @@ int soclp2(const Element& primitive, const int& block, const int& item, const in
   const Reading reading = place->reading == Reading::EdgeLength && index == kLastIndex ? Reading::OneReal : place->reading;
   if (const Fault fault = readItem(blockOf(primitive, block), reading, place->units[index - 1], values))
     return report.fail(fault);
-  if (subtype == Subtype::Offset && item == Length && index == 1) values[0] = -values[0];
+  if (subtype == PrimitiveType::Offset && item == Length && index == 1) values[0] = -values[0];
   return report.ok();
 }
 

@@ -8,7 +8,7 @@
 #include "history/forms/face_labels.h"
 #include "history/forms/form_access.h"
 #include "history/records/history_block.h"
-#include "history/records/subtypes.h"
+#include "support/primitive_types.h"
 #include "platform/editing.h"
 #include "platform/entities.h"
 #include "platform/system.h"
@@ -76,15 +76,15 @@ bool mayHaveExactBit(Element solid, bool wanted) {
 }
 
 std::string_view nameOfSubtype(int subtype) {
-  using namespace Subtype;
+  using namespace PrimitiveType;
   static constexpr std::pair<int, std::string_view> kNames[] = {
       {Sort, "SORT"}, {SplitPlane, "PLN "}, {IsolatedSolid, "SOL "}, {IsolatedSurface, "POL "}, {Cuboid, "CUBE"},
-      {Prism, "PRSM"}, {Pyramid, "PYRA"}, {Pipe, "PIPE"}, {Revolution, "REVO"}, {Sphere, "SPHR"}, {Cylinder, "CYLN"},
+      {Prism, "PRSM"}, {Pyramid, "PYRA"}, {Pipe, "PIPE"}, {Vase, "REVO"}, {Sphere, "SPHR"}, {Cylinder, "CYLN"},
       {Cone, "CONE"}, {Torus, "TORS"}, {Offset, "OFFS"}, {Projection, "PROJ"}, {Volume, "VOLM"}, {Close, "CLOS"},
       {WarpedFace, "TRSU"}, {PlanarFace, "PLFC"}, {Macro, "DITT"}, {Void, "NULL"}, {SecondVolume, "VOLM"},
       {Skin, "SKIN"}, {Sweep, "SWEP"}, {Fillet, "FILL"}, {Draft, "DRAF"}, {Until, "SPRT"}, {Shell, "SHEL"},
       {Thickness, "THCK"}, {Chamfer, "CHAM"}, {Mirror, "MIRR"}, {Pattern, "PATN"}, {RigidBody, "RBDY"},
-      {Transformation, "TRAN"}, {Import, "IMPT"}, {SecondImport, "IMPT"}, {Trim, "LIMI"}};
+      {Transformation, "TRAN"}, {Import, "IMPT"}, {FrinImport, "IMPT"}, {Trim, "LIMI"}};
   for (const auto& [known, name] : kNames)
     if (known == subtype) return name;
   return "????";

@@ -50,6 +50,10 @@ inline constexpr int InstanceOrMacro = 32;
 /// Logical: a kind word belongs to a class, from 1 to 35.
 YELT_ROUTINE int lsotyp(const int& nodeClass, const int& kindWord);
 
+inline constexpr int kMaxFaceNumber = 32767;
+/// The status of a tree whose face numbers would pass that.
+inline constexpr int kTooManyFaces = 530;
+
 struct HistoryNodeRecord {
   static constexpr int kUnits = 3;
   static constexpr int kMaxNodes = 32767;
@@ -77,6 +81,11 @@ Table<Node> subtreeOf(Node* root) {
 /// The nodes of a tree in a caller's array. Such an array counts 8-byte units, and its start is one below node 1.
 inline Table<HistoryNodeRecord> nodesOf(const void* base, WorkArrayDescriptor& tree) {
   return CallerArray<std::int64_t>{base, tree, Origin::OneBelow}.table().as<HistoryNodeRecord>();
+}
+
+/// Makes such an array hold `nodeCount` nodes, uncleared.
+[[nodiscard]] inline bool resizeTree(const void* base, WorkArrayDescriptor& tree, int nodeCount) {
+  return CallerArray<std::int64_t>{base, tree, Origin::OneBelow}.resizeUncleared(nodeCount * HistoryNodeRecord::kUnits);
 }
 
 /// The descriptor for a routine that builds a tree in `data`. The tree is released at the end of the scope.
