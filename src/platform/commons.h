@@ -33,7 +33,7 @@ YELT_HOST_DATA std::int64_t decalv[];  ///< zone offsets: entry 4 into `ensor`
 YELT_HOST_DATA double toler[];         ///< tolerance sets
 YELT_HOST_DATA int ges[];              ///< state words of the model
 YELT_HOST_DATA std::uint8_t ensor[];   ///< interrupt request and "model changed" mark
-YELT_HOST_DATA std::uint8_t viscom[];  ///< from byte 48, the filter of displayed levels
+YELT_HOST_DATA std::uint8_t viscom[];  ///< from byte 48, a flag for each level that is not displayed
 YELT_HOST_DATA DiagnosticRecord gmacer;
 
 }  // namespace yelt::platform

@@ -75,9 +75,9 @@ inline constexpr int EdgeLinks = 124;      ///< an edge and the links that use i
 /// What a parent is to its dependant.
 namespace LinkKind {
 inline constexpr int Plain = 0;
-inline constexpr int Operand = 6;  ///< a primitive of a solid's history
+inline constexpr int Operand = 6;   ///< a primitive of a solid's history
 inline constexpr int Inactive = 8;  ///< a primitive that the history leaves out for now
-inline constexpr int Piece = 22;   ///< a piece of a form
+inline constexpr int Piece = 22;    ///< a piece of a form
 }  // namespace LinkKind
 
 }  // namespace yelt

@@ -19,13 +19,17 @@ inline constexpr int Volume = 16;
 inline constexpr int Close = 18;
 inline constexpr int Macro = 20;
 inline constexpr int Void = 21;
+inline constexpr int SecondVolume = 22;
 inline constexpr int Sweep = 24;
 inline constexpr int Fillet = 26;
 inline constexpr int Draft = 28;
 inline constexpr int Chamfer = 30;
 inline constexpr int Shell = 32;
+inline constexpr int Mirror = 34;
 inline constexpr int Until = 36;
+inline constexpr int Pattern = 38;
 inline constexpr int Thickness = 40;
+inline constexpr int RigidBody = 42;
 inline constexpr int Transformation = 44;
 inline constexpr int Import = 46;
 inline constexpr int FrinImport = 47;
@@ -36,5 +40,15 @@ inline constexpr int IsolatedSurface = 100;
 inline constexpr int WarpedFace = 102;
 inline constexpr int PlanarFace = 104;
 inline constexpr int Skin = 106;
+
+/// The operations that add faces of their own to the branch that they work on.
+constexpr bool isFeature(int subtype) {
+  return subtype == Fillet || subtype == Draft || subtype == Chamfer || subtype == Shell || subtype == Thickness;
+}
+
+/// The operations that mean nothing without the branch that they work on.
+constexpr bool isContextual(int subtype) {
+  return isFeature(subtype) || subtype == Until || subtype == Transformation || subtype == Trim;
+}
 
 }  // namespace yelt::PrimitiveType

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 
+#include "standin/entities/model.h"
 #include "standin/state.h"
 
 namespace yelt::platform {
@@ -29,8 +30,6 @@ void resetSharedBlocks() {
   using namespace platform;
   constexpr double kDefaultTolerances[] = {0.1,   0.001, 100000.0, 1e-6, 1e-6, 0.03,    20.0,   0.01, 0.1,
                                            0.004, 0.001, 1e-12,    1.0,  1.0,  10000.0, 1188.0, 840.0};
-  constexpr int kLevelFilterByte = 48;
-  constexpr int kLevelFilterBytes = 32;
 
   std::memset(toler, 0, sizeof toler);
   std::memset(ges, 0, sizeof ges);
@@ -45,8 +44,7 @@ void resetSharedBlocks() {
   decalv[3] = 16;
 
   std::copy(std::begin(kDefaultTolerances), std::end(kDefaultTolerances), &toleranceValue(1));
-  stateWord(168) = 1;
-  std::memset(viscom + kLevelFilterByte, 0xFF, kLevelFilterBytes);
+  stateWord(168) = kMasterArea;
 }
 
 [[maybe_unused]] static const bool kReadyAtLoad = (resetSharedBlocks(), true);

@@ -58,9 +58,11 @@ Entity& entity(Element element) {
 
 int elementCount() { return model().count; }
 
+Element lastElement() { return static_cast<Element>(model().entities.size()); }
+
 std::vector<Element> allElements() {
   std::vector<Element> elements;
-  for (Element element : oneTo(static_cast<int>(model().entities.size())))
+  for (Element element : oneTo(lastElement()))
     if (find(element)) elements.push_back(element);
   return elements;
 }

@@ -12,6 +12,9 @@
 
 namespace yelt::standin {
 
+/// The area of a fresh model. It is a set that is its own workspace, and no element ever has its number.
+inline constexpr Element kMasterArea = 1 << 30;
+
 struct Entity {
   struct Parent {
     Element element;
@@ -26,7 +29,7 @@ struct Entity {
 
   int type = 0;
   int subtype = 0;
-  int area = 1;
+  Element area = kMasterArea;
   int level = 0;
   int visual = 0;
   int scratch = 0;
@@ -49,6 +52,9 @@ YELT_HOST_API Entity* find(Element element);
 YELT_HOST_API Entity& entity(Element element);
 /// Every element of the model, oldest first.
 YELT_HOST_API std::vector<Element> allElements();
+
+/// The highest number given so far.
+YELT_HOST_API Element lastElement();
 
 /// A new element in the current area. Numbers are never reused, and a designation equals its element's number.
 YELT_HOST_API Element create(int type, int subtype = 0);

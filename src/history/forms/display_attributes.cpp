@@ -7,12 +7,12 @@
 #include "history/forms/form_access.h"
 #include "history/records/history_block.h"
 #include "history/records/solid_status.h"
-#include "support/primitive_types.h"
 #include "platform/editing.h"
 #include "platform/element_interface.h"
 #include "platform/entities.h"
 #include "platform/visual_words.h"
 #include "platform/workspaces.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -255,8 +255,8 @@ Targets targetsOf(Element element) {
   }
   std::int64_t address = 0;
   int units = 0, parents = 0, forms = 0, error = 0;
-  const bool solid = adrpso(element, address, units, parents, forms, error) ||
-                     adrpsu(element, address, units, parents, forms, error);
+  const bool solid =
+      adrpso(element, address, units, parents, forms, error) || adrpsu(element, address, units, parents, forms, error);
   return {solid, solid, solid};
 }
 
@@ -290,7 +290,8 @@ void changeSolidItself(Element solid, const Change& change) {
   const auto second = static_cast<std::int16_t>(change.second);
   if (change.sets(Version)) {
     platform::modat2(solid, Block::Header, kVersionPosition, 1, &version);
-    if (const int position = versionPositionInHistory(solid)) platform::modat2(solid, Block::History, position, 1, &version);
+    if (const int position = versionPositionInHistory(solid))
+      platform::modat2(solid, Block::History, position, 1, &version);
   }
   if (change.sets(Second)) platform::modat2(solid, Block::Header, kSecondPosition, 1, &second);
 }

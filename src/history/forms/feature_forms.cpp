@@ -6,12 +6,12 @@
 #include "history/forms/solid_editing.h"
 #include "history/logical.h"
 #include "history/records/history_block.h"
-#include "support/primitive_types.h"
 #include "platform/editing.h"
 #include "platform/element_interface.h"
 #include "platform/entities.h"
 #include "platform/topology.h"
 #include "platform/workspaces.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/scope_exit.h"
 #include "support/shared_blocks.h"
@@ -132,7 +132,8 @@ class FeaturePiece {
   Fault gather(int leaf, int keyCorrection) {
     const FaceLabelTable labels = FaceLabelTable::of(source_);
     if (!labels) return {3, Status::MissingBlock};
-    if (!record_.appendAll(labels.block().table<std::int64_t>(0, FormHead::kUnits)) || !senses_.resize(sizeof(SensesHead)))
+    if (!record_.appendAll(labels.block().table<std::int64_t>(0, FormHead::kUnits)) ||
+        !senses_.resize(sizeof(SensesHead)))
       return kNoRoom;
     head().vertexCount = head().labelCount = 0;
     for (const FaceLabel& label : labels)

@@ -9,7 +9,7 @@
 #include "history/logical.h"
 #include "history/records/history_block.h"
 #include "platform/entities.h"
-#include "platform/topology.h"
+#include "platform/items.h"
 #include "platform/utilities.h"
 #include "platform/workspaces.h"
 #include "support/report.h"
@@ -130,7 +130,8 @@ Fault gatherSizes(Element element, Gathering gathering, FormSizes& total, int& f
     if (!isSolid && sofral(element, number, address, units, type, error) != 0) return {6, error};
     const std::optional<FormSizes> sizes = sizesOf(blockAt(address, units));
     if (!sizes) return {isSolid ? 2 : 6, Status::Inconsistent};
-    for (auto field : {&FormSizes::units, &FormSizes::vertices, &FormSizes::edges, &FormSizes::loops, &FormSizes::faces})
+    for (auto field :
+         {&FormSizes::units, &FormSizes::vertices, &FormSizes::edges, &FormSizes::loops, &FormSizes::faces})
       total.*field = gathering == Gathering::Sum ? total.*field + *sizes.*field : std::max(total.*field, *sizes.*field);
   }
   return {};
@@ -258,7 +259,8 @@ int adrpsu(const Element& element, std::int64_t& address, int& units, int& paren
 int lrall0(const Element& element, int& units, int& vertexCount, int& edgeCount, int& loopCount, int& faceCount,
            int& error) {
   int formCount = 0;
-  return measureForms(element, Gathering::Largest, units, vertexCount, edgeCount, loopCount, faceCount, formCount, error);
+  return measureForms(element, Gathering::Largest, units, vertexCount, edgeCount, loopCount, faceCount, formCount,
+                      error);
 }
 
 int lrall2(const Element& element, int& units, int& vertexCount, int& edgeCount, int& loopCount, int& faceCount,

@@ -6,9 +6,9 @@
 #include "history/forms/form_access.h"
 #include "history/forms/solid_editing.h"
 #include "history/records/history_block.h"
-#include "support/primitive_types.h"
 #include "platform/entities.h"
 #include "platform/topology.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/status.h"
 #include "support/work_array.h"
@@ -143,7 +143,8 @@ class Cleanup {
   Element dropOneOfTwo(Element primitive, int leaf, Element newForm) {
     Element dropped = newForm;
     int error = 0;
-    if (subtypeOf(primitive) == PrimitiveType::Import) sonetc(solid_, primitive, leaf, formOfLeaf_[leaf], newForm, dropped, error);
+    if (subtypeOf(primitive) == PrimitiveType::Import)
+      sonetc(solid_, primitive, leaf, formOfLeaf_[leaf], newForm, dropped, error);
     if (dropped != newForm) formOfLeaf_[leaf] = newForm;
     return dropped;
   }

@@ -6,9 +6,9 @@
 #include "history/forms/form_access.h"
 #include "history/forms/solid_editing.h"
 #include "history/records/history_block.h"
-#include "support/primitive_types.h"
 #include "platform/entities.h"
 #include "support/element_stack.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"
@@ -89,8 +89,9 @@ int soptas(const Element& solid, int& error) {
   WorkArray<ElementIdentity> stored;
   if (sonuv1(solid, 0, platform::data, current, error) != 0) return report.fail(5);
   if (!copyStoredIdentities(solid, records, stored)) return report.fail(5, Status::NoMemory);
-  if (sopicm(count, records.data(), platform::data, stored.data(), blockOf(solid, Block::History).record<std::int16_t>(),
-             current.table<ElementIdentity>().data(), error) != 0)
+  if (sopicm(count, records.data(), platform::data, stored.data(),
+             blockOf(solid, Block::History).record<std::int16_t>(), current.table<ElementIdentity>().data(),
+             error) != 0)
     return report.fail(6);
   return sop002(solid, count, records.data(), error) == 0 ? report.ok() : report.fail(8);
 }
@@ -124,8 +125,9 @@ int sopicm(const int& count, FormMatch* records, const void*, const ElementIdent
     record.firstWord = record.lastWord = 0;
     int found = 0;
     const SolidHistoryBlock branch = historyOf(record.form);
-    if (branch.isWhole() && sochic(blockOf(record.form, Block::History).record<std::int16_t>(), branch.wordCount(), stored,
-                                   history, history[0], current, found, record.firstWord, record.lastWord, error) != 0)
+    if (branch.isWhole() &&
+        sochic(blockOf(record.form, Block::History).record<std::int16_t>(), branch.wordCount(), stored, history,
+               history[0], current, found, record.firstWord, record.lastWord, error) != 0)
       return report.fail(1);
     record.state = found ? FormMatch::kFound : FormMatch::kNotFound;
   }

@@ -4,7 +4,6 @@
 
 #include "history/logical.h"
 #include "history/records/history_block.h"
-#include "support/primitive_types.h"
 #include "history/short_list.h"
 #include "platform/curve_chains.h"
 #include "platform/entities.h"
@@ -12,6 +11,7 @@
 #include "platform/utilities.h"
 #include "support/element_stack.h"
 #include "support/elements.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/status.h"
 

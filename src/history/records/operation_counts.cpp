@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "history/records/stored_records.h"
-#include "support/primitive_types.h"
 #include "platform/entities.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -194,11 +194,13 @@ int soclch5(const Element& chamfer, int& first, int& second, int& error) {
 }
 
 int socls5(const Element& shell, int& first, int& second, int& error) {
-  return CountReader{countShell, PrimitiveType::Shell}.run(Report::stepAndError("SOCLS5 ", error), shell, first, second);
+  return CountReader{countShell, PrimitiveType::Shell}.run(Report::stepAndError("SOCLS5 ", error), shell, first,
+                                                           second);
 }
 
 int soclu5(const Element& until, int& first, int& second, int& error) {
-  return CountReader{countUntil, PrimitiveType::Until}.run(Report::stepAndError("SOCLU5 ", error), until, first, second);
+  return CountReader{countUntil, PrimitiveType::Until}.run(Report::stepAndError("SOCLU5 ", error), until, first,
+                                                           second);
 }
 
 int socle5(const Element& thickness, int& first, int& second, int& error) {

@@ -5,10 +5,10 @@
 #include <cstdlib>
 
 #include "history/records/stored_records.h"
-#include "support/primitive_types.h"
 #include "history/short_list.h"
 #include "platform/entities.h"
 #include "support/element_stack.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/scope_exit.h"
 #include "support/status.h"
@@ -210,7 +210,8 @@ int soclpl(const Element& sweep, Element& first, Element& second, int& third, in
 
 int soclva(const Element& operation, int& state, int& error) {
   const BlockView block = blockOf(operation, Block::Activity);
-  const int stored = block ? block.read<std::uint8_t>(offsetof(ActivityStateBlock, state)) : ActivityStateBlock::kInactive;
+  const int stored =
+      block ? block.read<std::uint8_t>(offsetof(ActivityStateBlock, state)) : ActivityStateBlock::kInactive;
   state = stored == ActivityStateBlock::kActive ? 1 : stored == ActivityStateBlock::kInactive ? 0 : -1;
   error = Status::Ok;
   return 0;

@@ -160,8 +160,9 @@ int soclp1(const Element& primitive, int& elementCount, double* plane, LogicalBy
   StoredProfile profile;
   if (const Fault fault = readProfile(primitive, profile)) return report.fail(fault);
 
-  elementCount = subtypeOf(primitive) == PrimitiveType::Sweep ? std::accumulate(profile.words.begin(), profile.words.end(), 0)
-                                                        : parentCountOf(primitive);
+  elementCount = subtypeOf(primitive) == PrimitiveType::Sweep
+                     ? std::accumulate(profile.words.begin(), profile.words.end(), 0)
+                     : parentCountOf(primitive);
   closed = logicalByte(!profile.words.empty());
   if (!profile.words.empty()) wordCount = profile.words.size();
   std::copy(profile.plane.begin(), profile.plane.end(), plane);
@@ -199,7 +200,8 @@ int soclp2(const Element& primitive, const int& block, const int& item, const in
     for (int axis : oneTo(3)) values[axis - 1] = item == Direction && axis == index ? 1 : 0;
     return report.ok();
   }
-  const Reading reading = place->reading == Reading::EdgeLength && index == kLastIndex ? Reading::OneReal : place->reading;
+  const Reading reading =
+      place->reading == Reading::EdgeLength && index == kLastIndex ? Reading::OneReal : place->reading;
   if (const Fault fault = readItem(blockOf(primitive, block), reading, place->units[index - 1], values))
     return report.fail(fault);
   if (subtype == PrimitiveType::Offset && item == Length && index == 1) values[0] = -values[0];

@@ -8,11 +8,11 @@
 #include "history/forms/face_labels.h"
 #include "history/forms/form_access.h"
 #include "history/records/history_block.h"
-#include "support/primitive_types.h"
 #include "platform/editing.h"
 #include "platform/entities.h"
 #include "platform/system.h"
 #include "platform/workspaces.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -78,13 +78,16 @@ bool mayHaveExactBit(Element solid, bool wanted) {
 std::string_view nameOfSubtype(int subtype) {
   using namespace PrimitiveType;
   static constexpr std::pair<int, std::string_view> kNames[] = {
-      {Sort, "SORT"}, {SplitPlane, "PLN "}, {IsolatedSolid, "SOL "}, {IsolatedSurface, "POL "}, {Cuboid, "CUBE"},
-      {Prism, "PRSM"}, {Pyramid, "PYRA"}, {Pipe, "PIPE"}, {Vase, "REVO"}, {Sphere, "SPHR"}, {Cylinder, "CYLN"},
-      {Cone, "CONE"}, {Torus, "TORS"}, {Offset, "OFFS"}, {Projection, "PROJ"}, {Volume, "VOLM"}, {Close, "CLOS"},
-      {WarpedFace, "TRSU"}, {PlanarFace, "PLFC"}, {Macro, "DITT"}, {Void, "NULL"}, {SecondVolume, "VOLM"},
-      {Skin, "SKIN"}, {Sweep, "SWEP"}, {Fillet, "FILL"}, {Draft, "DRAF"}, {Until, "SPRT"}, {Shell, "SHEL"},
-      {Thickness, "THCK"}, {Chamfer, "CHAM"}, {Mirror, "MIRR"}, {Pattern, "PATN"}, {RigidBody, "RBDY"},
-      {Transformation, "TRAN"}, {Import, "IMPT"}, {FrinImport, "IMPT"}, {Trim, "LIMI"}};
+      {Sort, "SORT"},      {SplitPlane, "PLN "},     {IsolatedSolid, "SOL "}, {IsolatedSurface, "POL "},
+      {Cuboid, "CUBE"},    {Prism, "PRSM"},          {Pyramid, "PYRA"},       {Pipe, "PIPE"},
+      {Vase, "REVO"},      {Sphere, "SPHR"},         {Cylinder, "CYLN"},      {Cone, "CONE"},
+      {Torus, "TORS"},     {Offset, "OFFS"},         {Projection, "PROJ"},    {Volume, "VOLM"},
+      {Close, "CLOS"},     {WarpedFace, "TRSU"},     {PlanarFace, "PLFC"},    {Macro, "DITT"},
+      {Void, "NULL"},      {SecondVolume, "VOLM"},   {Skin, "SKIN"},          {Sweep, "SWEP"},
+      {Fillet, "FILL"},    {Draft, "DRAF"},          {Until, "SPRT"},         {Shell, "SHEL"},
+      {Thickness, "THCK"}, {Chamfer, "CHAM"},        {Mirror, "MIRR"},        {Pattern, "PATN"},
+      {RigidBody, "RBDY"}, {Transformation, "TRAN"}, {Import, "IMPT"},        {FrinImport, "IMPT"},
+      {Trim, "LIMI"}};
   for (const auto& [known, name] : kNames)
     if (known == subtype) return name;
   return "????";

@@ -5,11 +5,11 @@
 
 #include "history/callbacks.h"
 #include "history/logical.h"
-#include "support/primitive_types.h"
 #include "platform/entities.h"
 #include "platform/transformations.h"
 #include "platform/visual_words.h"
 #include "support/elements.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"

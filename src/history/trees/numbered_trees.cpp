@@ -43,7 +43,8 @@ Fault copySavedSubtree(Element solid, const void* base, WorkArrayDescriptor& tre
 
 /// The stored trees of macros name their elements by lasting numbers only.
 Fault resolveMacroElements(Element solid, Table<HistoryNodeRecord> nodes) {
-  if (std::none_of(nodes.begin() + 1, nodes.end(), [](const HistoryNodeRecord& node) { return node.is(NodeClass::Macro); }))
+  if (std::none_of(nodes.begin() + 1, nodes.end(),
+                   [](const HistoryNodeRecord& node) { return node.is(NodeClass::Macro); }))
     return {};
 
   Element workspace = 0;
@@ -100,7 +101,8 @@ bool saveTree(Element solid) {
   int error = 0;
   ScopedTree built;
   if (csgecs(solid, StatusBit::UpToDate, kOff, error) != 0 ||
-      souarb(solid, platform::data, platform::data, built, {}, 0, 0, kOff, kOff, Selection::AllSolids, kOff, error) != 0 ||
+      souarb(solid, platform::data, platform::data, built, {}, 0, 0, kOff, kOff, Selection::AllSolids, kOff, error) !=
+          0 ||
       sojar0(built.nodes().data(), error) != 0)
     return false;
 
@@ -151,7 +153,8 @@ int souarb(const Element& element, const void* base, const void* sameBase, WorkA
   const Table<HistoryNodeRecord> nodes = nodesOf(base, tree);
   for (int n = 1; nodes.has(n);) {
     HistoryNodeRecord& node = nodes[n];
-    const bool settled = node.is(NodeClass::ForeignSolid) || (node.is(NodeClass::AnySolid) && node.is(NodeClass::UpToDate));
+    const bool settled =
+        node.is(NodeClass::ForeignSolid) || (node.is(NodeClass::AnySolid) && node.is(NodeClass::UpToDate));
     if (node.is(NodeClass::PlainPrimitive) || node.is(NodeClass::Macro)) node.faceField = 0;
     n += settled ? node.subtreeSize : 1;
   }
@@ -205,7 +208,8 @@ int soqarb(const int& access, WorkArrayDescriptor& tree) {
 }
 
 int solocl(const Element& solid, const int&, int& error) {
-  if (csgecs(solid, StatusBit::UpToDate, kOn, error) != 0) Report::stepAndError("SOLOCL;", error).fail(1, Status::WrongType);
+  if (csgecs(solid, StatusBit::UpToDate, kOn, error) != 0)
+    Report::stepAndError("SOLOCL;", error).fail(1, Status::WrongType);
   return 0;
 }
 

@@ -88,7 +88,8 @@ Fault offerMember(NodeArea& buffer, Element member, const LevelSet& hiddenLevels
   const int type = typeOf(member);
   // An instance on the top level has no level of its own: what it shows is filtered in its place.
   if (type == ElementType::Instance && level == LevelSet::kTopLevel) return buffer.addChild(member, hiddenLevels, 2, 3);
-  const bool taken = (type == ElementType::Instance || lsoass(member, type, 0, criteria)) && lsofil(level, hiddenLevels);
+  const bool taken =
+      (type == ElementType::Instance || lsoass(member, type, 0, criteria)) && lsofil(level, hiddenLevels);
   return taken ? buffer.addChild(member, {}, 2, 3) : Fault{};
 }
 
@@ -291,7 +292,8 @@ class TreeBuilder {
   Fault narrowSelection(Element solid) {
     LogicalByte exact = 0;
     if (csglcs(solid, StatusBit::Exact, exact, error_) != 0) return {1, Status::NoMemory};
-    options_.selection &= holdsTrue(exact) ? ~(Selection::ForeignSolids | Selection::FacetedSolids) : ~Selection::ExactSolids;
+    options_.selection &=
+        holdsTrue(exact) ? ~(Selection::ForeignSolids | Selection::FacetedSolids) : ~Selection::ExactSolids;
     return {};
   }
 
@@ -301,7 +303,8 @@ class TreeBuilder {
     if (isLeaf && !node.is(NodeClass::InstanceOrMacro)) return {};
     if (!enter(position)) return {6, Status::Inconsistent};
     if (const Fault fault = expand(nodes()[position], advance)) return fault;
-    if (sogref(platform::dynar, tree_.start, tree_.handle, tree_.capacity, position, &buffer_.view().root(), error_) != 0)
+    if (sogref(platform::dynar, tree_.start, tree_.handle, tree_.capacity, position, &buffer_.view().root(), error_) !=
+        0)
       return {7, error_};
     return {};
   }

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
-#include "support/primitive_types.h"
 #include "history/short_list.h"
 #include "history/trees/numbered_trees.h"
 #include "platform/entities.h"
 #include "platform/maths.h"
 #include "platform/utilities.h"
 #include "support/elements.h"
+#include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -50,9 +50,9 @@ Fault markNodes(Nodes branch, Nodes records, int faceNumber, int wanted, Table<b
   if (wanted & Collect::Owner) marked[owner] = true;
 
   for (int n : Numbers{2, branch.size()}) {
-    const int category = branch[n].childCount != 0              ? Collect::OtherInnerNodes
+    const int category = branch[n].childCount != 0             ? Collect::OtherInnerNodes
                          : records[n].is(NodeClass::Primitive) ? Collect::OtherPrimitives
-                                                                : 0;
+                                                               : 0;
     if (n != owner && (wanted & category)) marked[n] = true;
   }
   return {};
@@ -69,10 +69,12 @@ struct FaceQuestion {
     ScopedDescriptor collected;
     WorkArrayDescriptor placements;
     int error = 0;
-    if (csgxf0(nodes.data(), nodes.data(), 0, 0, irel, faceNumber, wanted, 0, 0, &single, collected, 0, placements, error))
+    if (csgxf0(nodes.data(), nodes.data(), 0, 0, irel, faceNumber, wanted, 0, 0, &single, collected, 0, placements,
+               error))
       return {8, error};
 
-    const Table<std::int64_t> found{entryAt<std::int64_t>(&single, collected.start + 1), static_cast<int>(collected.count)};
+    const Table<std::int64_t> found{entryAt<std::int64_t>(&single, collected.start + 1),
+                                    static_cast<int>(collected.count)};
     if (std::find(found.begin(), found.end(), 0) != found.end()) {
       CallerArray<Element>{base, elements}.release();
       return {10, Status::WrongType};
@@ -172,7 +174,8 @@ int csgxf0(const HistoryNodeRecord* records, const HistoryNodeRecord* tree, cons
   if (!nodes.has(nodeAfter(nodes, top) - 1)) return report.fail(5, kFaceOutsideBranch);
   const Nodes branch = nodes.slice(top, nodeAfter(nodes, top) - top);
   const Nodes branchRecords{records + top - 1, branch.size()};
-  if (const Fault fault = markNodes(branch, branchRecords, faceNumber, wanted, marked.table())) return report.fail(fault);
+  if (const Fault fault = markNodes(branch, branchRecords, faceNumber, wanted, marked.table()))
+    return report.fail(fault);
 
   const std::int64_t count = std::count(marked.begin(), marked.end(), true);
   if (count == 0) return report.fail(8, Status::Inconsistent);
