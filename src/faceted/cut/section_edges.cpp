@@ -31,8 +31,8 @@ class SectionOutline {
   /// How many times an edge in the plane belongs in the outline.
   Fault weigh(int edge, int& times) {
     std::vector<LoopOccurrence> loops = loopsAt(edge);
-    for (; loops.size() > kMostLoopsCompared; loops = loopsAt(edge))
-      if (!removeCoincidentPair(edge, loops)) return {5, Status::BadTopology};
+    for (; loops.size() >= 4; loops = loopsAt(edge))
+      if (!removeCoincidentPair(loops)) return {5, Status::BadTopology};
     if (loops.size() != 2) return {6, Status::BadTopology};
 
     const int first = loops[0].side, second = loops[1].side;
@@ -51,8 +51,6 @@ class SectionOutline {
   }
 
  private:
-  static constexpr std::size_t kMostLoopsCompared = 3;
-
   /// Only the faces that meet the plane are searched.
   std::vector<LoopOccurrence> loopsAt(int edge) const {
     std::vector<LoopOccurrence> found;
@@ -76,24 +74,32 @@ class SectionOutline {
     return (loop.side == PlaneSide::Positive && slope > 0) || (loop.side == PlaneSide::Negative && slope < 0);
   }
 
-  bool coincide(const LoopOccurrence& a, const LoopOccurrence& b, int edge) const {
+  /// The share of their outlines that two loops have in common; 0 unless that is more than the edge at hand, and they
+  /// have as many edges.
+  double likeness(const LoopOccurrence& a, const LoopOccurrence& b) const {
     const auto outline = [this](const LoopOccurrence& loop) -> Table<const std::int16_t> {
       return solid_.atUnit<PolyLoop>(loop.loopUnit).runs().nth(1).edges();
     };
     const Table<const std::int16_t> first = outline(a), second = outline(b);
-    return first.size() == second.size() &&
-           std::any_of(first.begin(), first.end(), [&](int other) { return other != edge && contains(second, other); });
+    const auto shared = std::count_if(first.begin(), first.end(), [&](int edge) { return contains(second, edge); });
+    return first.size() == second.size() && shared > 1 ? static_cast<double>(shared) / first.size() : 0;
   }
 
-  bool removeCoincidentPair(int edge, const std::vector<LoopOccurrence>& loops) {
-    for (std::size_t i = 0; i < kMostLoopsCompared; ++i)
-      for (std::size_t j = i + 1; j < kMostLoopsCompared; ++j) {
-        if (!coincide(loops[i], loops[j], edge)) continue;
-        remove(loops[j]);  // the later first: the earlier then stays where it is
-        remove(loops[i]);
-        return true;
+  /// The most alike pair goes: two sound neighbours of a collapsed sliver may share a second edge as well.
+  bool removeCoincidentPair(const std::vector<LoopOccurrence>& loops) {
+    const LoopOccurrence *earlier = nullptr, *later = nullptr;
+    double best = 0;
+    for (auto a = loops.begin(); a != loops.end(); ++a)
+      for (auto b = a + 1; b != loops.end(); ++b) {
+        if (likeness(*a, *b) <= best) continue;
+        best = likeness(*a, *b);
+        earlier = &*a;
+        later = &*b;
       }
-    return false;
+    if (!earlier) return false;
+    remove(*later);  // first, so that the earlier stays where it is
+    remove(*earlier);
+    return true;
   }
 
   void remove(const LoopOccurrence& loop) {
