@@ -1,7 +1,7 @@
 #include <random>
 
 #include "faceted/addresses.h"
-#include "faceted/packed_solid_writer.h"
+#include "tests/faceted/shapes.h"
 #include "tests/fixture.h"
 
 namespace yelt {
@@ -9,21 +9,8 @@ namespace {
 
 using PackedSolid = HostTest;
 
-OwnedPolySolid unitCube() {
-  PolySolidWriter writer;
-  for (double z : {0, 1})
-    for (const Vec2& corner : {Vec2{0, 0}, Vec2{1, 0}, Vec2{1, 1}, Vec2{0, 1}})
-      writer.addVertex({corner.x, corner.y, z});
-  for (const PolySolidWriter::Ring& ring : std::vector<PolySolidWriter::Ring>{
-           {4, 3, 2, 1}, {5, 6, 7, 8}, {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 4, 8, 7}, {4, 1, 5, 8}}) {
-    writer.beginFace();
-    writer.addLoop({ring});
-  }
-  return writer.finish();
-}
-
 TEST_F(PackedSolid, ACubeHasTheStoredLayout) {
-  const OwnedPolySolid cube = unitCube();
+  const OwnedPolySolid cube = cubeFacets().solid();
   EXPECT_EQ(cube->edgeTableUnit, 78);
   EXPECT_EQ(ilnsol(*cube, *cube), 86);
   EXPECT_EQ(cube->box, (FloatBox{0, 1, 0, 1, 0, 1}));
@@ -40,7 +27,7 @@ TEST_F(PackedSolid, ACubeHasTheStoredLayout) {
 }
 
 TEST_F(PackedSolid, ARecordThatIsLetInCanBeWalked) {
-  OwnedPolySolid whole = unitCube();
+  OwnedPolySolid whole = cubeFacets().solid();
   EXPECT_NE(PackedPolySolid::in(whole.block()), nullptr);
   EXPECT_EQ(PackedPolySolid::in(whole.block().part(0, 85 * kUnitBytes)), nullptr);
 

@@ -1,0 +1,267 @@
+#include <array>
+
+#include "faceted/edge_chains.h"
+#include "faceted/polygon_normals.h"
+#include "faceted/projection.h"
+#include "faceted/runs.h"
+#include "faceted/trace_points.h"
+#include "faceted/walkers.h"
+#include "samples/polygons.h"
+#include "tests/faceted/shapes.h"
+#include "tests/fixture.h"
+
+namespace yelt {
+namespace {
+
+using FacetToolkit = HostTest;
+using Words = std::vector<std::int16_t>;
+using samples::PlanarPolygon;
+
+/// Vertices 1 to 4 round a square of side 4, and 5 to 8 round its hole. Edge 2 is stored against its run.
+OwnedPolySolid frame() {
+  OwnedPolySolid solid =
+      PlanarPolygon{{samples::rectangleOutline({0, 0}, {4, 4}), {{1, 1}, {1, 3}, {3, 3}, {3, 1}}}}.asSolid();
+  solid->edges()[2] = {3, 2, 0};
+  return solid;
+}
+
+TEST_F(FacetToolkit, MarksAndGroupsAreWrittenFaceByFace) {
+  PolySolidWriter writer = cubeFacets().writer();
+  writer.addLoop({{1, 2, 3}});
+  writer.beginFace();
+  writer.addLoop({{1, 2, 4}});
+  writer.addLoop({{2, 3, 4}});
+  OwnedPolySolid solid = writer.finish();
+  int loops = 0;
+  EXPECT_EQ(sonbfc(*solid, loops), 7);
+  EXPECT_EQ(loops, 9);
+
+  somrsv(*solid, *solid, 4096);
+  sosmrq(*solid, *solid, std::array{1, 1, 1, 1, 2, 5, 6, 5, 5}.data());
+  EXPECT_EQ(solid->faces().nth(6).mark, 4096);
+  EXPECT_EQ(solid->faces().nth(7).mark, 4096 | kSingleGroupMark);
+  EXPECT_EQ(solid->faces().nth(6).loops().nth(2).group, 6);
+}
+
+TEST_F(FacetToolkit, DirectionsComeFromTheChaining) {
+  OwnedPolySolid solid = frame();
+  const PolyLoop& loop = firstLoopOf(solid);
+  const PolyEdge* edges = solid->edges().data();
+  solpsb(*solid, *solid);
+  EXPECT_EQ(Words(firstRunOf(solid).begin(), firstRunOf(solid).end()), (Words{1, -2, 3, 4}));
+  Words lists(10);
+  ASSERT_EQ(sofpt1(loop, edges, lists.data(), error), 0);
+  EXPECT_EQ(lists, (Words{4, 1, 2, 3, 4, 4, 5, 6, 7, 8}));
+  soldpb(*solid);
+
+  Vec3 points[4], inward;
+  ASSERT_EQ(ordfac(loop.runs().nth(1), edges, solid->vertices().data(), points, error), 0);
+  EXPECT_TRUE(std::equal(points, points + 4, solid->vertices().begin()));
+  ASSERT_EQ(sovmat(2, *solid, *solid, solid->unitOf(&loop), inward, error), 0);
+  EXPECT_TRUE(isNear(inward, {-4, 0, 0}));
+
+  Words pairs(12);
+  PairListRoom room{3, 0};
+  const auto appendRun = [&] {
+    return phcont(firstRunOf(solid).data(), 4, edges, nullptr, *reinterpret_cast<PairList*>(pairs.data()), room, error);
+  };
+  ASSERT_EQ(appendRun(), 0);
+  EXPECT_EQ(pairs, (Words{0, 0, 0, 4, 1, 1, 2, 2, 3, 3, 4, 4}));
+
+  appendRun();
+  pairs[3] = 0;
+  firstRunOf(solid)[3] = 7;
+  appendRun();
+  sovmat(3, *solid, *solid, solid->unitOf(&loop), inward, error);
+  ordfac(loop.runs().nth(1), edges, solid->vertices().data(), points, error);
+  sofpt1(loop, edges, lists.data(), error);
+  EXPECT_EQ(error, 186);
+  EXPECT_EQ(takeReports(), (Reports{{256, icodText(1, "PHCONT")},
+                                    {400, icodText(2, "PHCONT")},
+                                    {5, "SOVMAT"},
+                                    {1, icodText(1, "ORDFAC")},
+                                    {1, icodText(1, "SOFPT1")}}));
+}
+
+TEST_F(FacetToolkit, AnEdgeIsFoundInRunsAndAfterThem) {
+  OwnedPolySolid solid = frame();
+  *firstLoopOf(solid).runs().nth(2).edges().end() = -6;
+  LoopPlace places[2];
+  EdgeUse uses[2];
+  int count = 0;
+  sofapr(6, *solid, count, places, uses);
+  ASSERT_EQ(count, 2);
+  EXPECT_EQ(std::tuple(places[0].face, places[0].loop, uses[0].faceUnit, uses[0].loopUnit), std::tuple(1, 1, 30, 32));
+  EXPECT_EQ(std::tuple(uses[0].runWord, uses[0].edgeWord, uses[1].runWord, uses[1].edgeWord), std::tuple(22, 24, 0, 27));
+}
+
+TEST_F(FacetToolkit, AnEdgeIsAddedOnlyOnce) {
+  PolyEdge edges[3] = {{1, 3, 1}, {3, 5, 1}};
+  int count = 2, edge = 0;
+  for (auto [a, b, expected] : {std::array{5, 3, 2}, {1, 5, 3}, {5, 1, 3}}) {
+    ASSERT_EQ(phcreb(edges, count, a, b, edge, error), 0);
+    EXPECT_EQ(edge, expected);
+  }
+  EXPECT_EQ(count, 3);
+  phcreb(edges, count, 3, 3, edge, error);
+  EXPECT_EQ(error, 3999);
+}
+
+TEST_F(FacetToolkit, PointsArePlacedAgainstALoopAndItsHole) {
+  OwnedPolySolid solid = frame();
+  const Words lists{4, 1, 2, 3, 4, 4, 5, 6, 7, 8};
+  for (auto [x, expected] : {std::pair{-1.0, 1}, {0.0, 0}, {0.5, -1}, {1.0005, 0}, {2.0, 1}, {3.5, -1}}) {
+    TracePoint trace{{x, 2, 0}, 0, 0};
+    int position = 9;
+    facpoz(trace.point, 2, lists.data(), solid->vertices().data(), nullptr, 0.001, position, error);
+    Vec3 work[8];
+    toptes(&trace, 1, firstLoopOf(solid), solid->vertices().data(), solid->edges().data(), work, work);
+    EXPECT_EQ(std::pair(position, trace.insideCount), std::pair(expected, int{expected < 1})) << x;
+  }
+}
+
+TEST_F(FacetToolkit, PointsOnALineAreSortedAlongIt) {
+  std::vector<TracePoint> points;
+  for (int k : {3, 1, 4, 0, 2}) points.push_back({k * Vec3{1, -3, 2}, k, 0});
+  ASSERT_EQ(triopt(points.data(), 5, error), 0);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(points[k].vertex, 4 - k);
+
+  triopt(points.data(), 1, error);
+  points[2].point.x += 1;
+  triopt(points.data(), 5, error);
+  points[1] = points[0];
+  triopt(points.data(), 2, error);
+  EXPECT_EQ(takeReports(), (Reports{{1, icodText(1, "TRIOPT")}, {2, icodText(2, "TRIOPT")}, {3, icodText(3, "TRIOPT")}}));
+}
+
+TEST_F(FacetToolkit, ALoopsNormalIsRefittedOnItsOwnSide) {
+  const auto refit = [&](OwnedPolySolid solid, const Vec3& present) {
+    PolyLoop& loop = firstLoopOf(solid);
+    loop.normal = present;
+    Vec3 n;
+    phmoy(solid->vertices().data(), 0, solid->edges().data(), 0, loop, loop, n.x, n.y, n.z, nullptr, error);
+    return n;
+  };
+  EXPECT_TRUE(isNear(refit(frame(), {0.6, 0, -0.8}), {0, 0, -1}));
+  EXPECT_TRUE(isNear(refit(PlanarPolygon{{{{0, 0}, {1, 0}, {0, 1}}}}.asSolid(), {0, 0, -1}), {0, 0, 1}));
+  EXPECT_EQ(error, 0);
+
+  OwnedPolySolid warped = frame();
+  warped->vertices()[1].z = 0.01;
+  EXPECT_TRUE(isNear(refit(warped, {0, 0, 1}), {0, 0, 1}, 0.01));
+  refit(PlanarPolygon{{{{0, 0}, {1, 0}, {2, 0}, {3, 0}}}}.asSolid(), {0, 0, 1});
+  refit(frame(), {1, 0, 0});
+  EXPECT_EQ(takeReports(), (Reports{{-2, icodText(3, "SOLPMF")},
+                                    {-2, icodText(6, "SOLPMF")},
+                                    {23, icodText(4, "SOLPMF")},
+                                    {23, icodText(2, "PHMOYL")}}));
+}
+
+TEST_F(FacetToolkit, ProjectionsDropTheLargestComponents) {
+  const auto fields = [](const AxisProjection& p) { return std::array{p.u, p.v, p.dropped, p.sign}; };
+  const auto best = [&](const Vec3& normal) {
+    AxisProjection p;
+    phaxis(normal, p.u, p.v, p.dropped, p.sign, error);
+    return fields(p);
+  };
+  EXPECT_EQ(best({0, 0, -2}), (std::array{1, 2, 3, -1}));
+  EXPECT_EQ(best({1, 1, 0}), (std::array{2, 3, 1, 1}));
+  EXPECT_EQ(best({}), (std::array{0, 0, 0, 0}));
+  EXPECT_EQ(error, 3999);
+
+  AxisProjection all[3];
+  phaxi3({0.1, -3, 2}, all);
+  EXPECT_EQ(fields(all[0]), (std::array{3, 1, 2, -1}));
+  EXPECT_EQ(fields(all[1]), (std::array{1, 2, 3, 1}));
+  EXPECT_EQ(fields(all[2]), (std::array{2, 3, 1, 1}));
+}
+
+TEST_F(FacetToolkit, TwoCornersOfABoxTellWhatAllEightWould) {
+  int pattern = 0;
+  for (auto [vector, expected] : {std::pair{Vec3{0, 0, 5}, 1}, {{0, 2, -3}, 4}, {{1e-9, 1, 1}, 3}, {{-1, 2, 3}, 13}}) {
+    tespos(vector, pattern);
+    EXPECT_EQ(pattern, expected);
+  }
+  for (int code = 0; code < 27 * 9; ++code) {
+    const Vec3 n(code % 3 - 1, code / 3 % 3 - 1, code / 9 % 3 - 1);
+    const double plane[] = {n.x, n.y, n.z, code / 27 - 4.0};
+    double lowest = 9, highest = -9;
+    for (const Vec3& corner : cubeFacets().vertices) {
+      lowest = std::min(lowest, dot(n, corner) + plane[3]);
+      highest = std::max(highest, dot(n, corner) + plane[3]);
+    }
+    int side = 9;
+    tespos(n, pattern);
+    coupln({0, 1, 0, 1, 0, 1}, pattern, plane, side);
+    const int expected = lowest > 0 ? 2 : highest < 0 ? -2 : lowest == highest ? 5 : (lowest == 0) - (highest == 0);
+    EXPECT_EQ(side, expected) << n << plane[3];
+  }
+}
+
+TEST_F(FacetToolkit, AreaVectorsAndConvexity) {
+  std::vector<Vec3> points{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+  Vec3 area;
+  const auto convexity = [&](int count, int wanted) {
+    ysaevd(count, points.data(), area, wanted, error);
+    int against = -1;
+    ysaevx(count, points.data(), {0, 0, 1}, 0.001, against);
+    return std::pair(wanted, against);
+  };
+  EXPECT_EQ(convexity(4, 1), std::pair(1, 1));
+  EXPECT_EQ(area, (Vec3{0, 0, 2}));
+  EXPECT_EQ(convexity(4, 2), std::pair(0, 1));
+  points[2] = {0.4, 0.4, 0};
+  EXPECT_EQ(convexity(4, 1), std::pair(0, 0));
+
+  points = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}};
+  convexity(3, 0);
+  convexity(4, 0);
+  EXPECT_EQ(takeReports(), (Reports{{142, "ICOD =           2 ;"}}));
+}
+
+TEST_F(FacetToolkit, AChainGivesItsVerticesAndNormal) {
+  OwnedPolySolid solid = frame();
+  Words numbers(5);
+  yscevd(ChainOutput::OpenNumbers, 4, Words{2, 1, 4, 3}.data(), solid->edges().data(), nullptr, numbers.data(), nullptr,
+         error);
+  EXPECT_EQ(numbers, (Words{3, 2, 1, 4, 3}));
+
+  const auto normalOf = [&](const samples::Outline& outline) {
+    solid = PlanarPolygon{{outline}, {0, 0.6, 0.8}, {1, 0, 0}}.asSolid();
+    Vec3 normal;
+    ysnevd(firstRunOf(solid).size(), firstRunOf(solid).data(), solid->edges().data(), solid->vertices().data(), normal,
+           error);
+    return normal;
+  };
+  for (int sides : {3, 4, 99, 100}) {
+    EXPECT_TRUE(isNear(normalOf(samples::regularOutline({5, 5}, 9, sides)), {0, 0.8, -0.6}));
+    EXPECT_TRUE(isNear(normalOf(samples::reversed(samples::regularOutline({5, 5}, 9, sides))), {0, -0.8, 0.6}));
+  }
+  normalOf({{0, 0}, {0, 1}, {0, 2}});
+  Vec3 normal;
+  ysnevd(0, nullptr, nullptr, nullptr, normal, error);
+  EXPECT_EQ(takeReports(), (Reports{{4778, icodText(3, "YSNEVD")}, {1, "YSCEVD;"}, {4772, icodText(2, "YSNEVD")}}));
+}
+
+TEST_F(FacetToolkit, EdgesAreOrderedIntoChains) {
+  using Chains = std::vector<std::pair<int, int>>;
+  const auto ordered = [&](const std::vector<PolyEdge>& edges) {
+    std::vector<ChainedEdge> list;
+    for (int edge : oneTo(static_cast<int>(edges.size()))) list.push_back({edge, 0});
+    sorbo2(edges.data(), static_cast<int>(list.size()), list.data(), error);
+    Chains result;
+    for (const auto [edge, chain] : list) result.emplace_back(edge, chain);
+    return result;
+  };
+  EXPECT_EQ(ordered({{2, 3, 0}, {1, 2, 0}, {3, 4, 0}}), (Chains{{2, 1}, {1, 1}, {3, 1}}));
+  EXPECT_EQ(ordered({{1, 2, 0}, {3, 2, 0}, {4, 3, 0}}), (Chains{{1, 1}, {2, -1}, {3, -1}}));
+  // The second chain grows at its start, and stays in one piece.
+  EXPECT_EQ(ordered({{8, 9, 0}, {2, 3, 0}, {2, 1, 0}}), (Chains{{1, 1}, {3, -2}, {2, 2}}));
+  // Edge 2 is moved behind edge 3 when edge 4 is taken, so edge 3 starts the next chain.
+  EXPECT_EQ(ordered({{1, 2, 0}, {5, 6, 0}, {7, 8, 0}, {2, 3, 0}}), (Chains{{1, 1}, {4, 1}, {3, 2}, {2, 3}}));
+  ordered({});
+  EXPECT_EQ(takeReports(), (Reports{{3999, icodText(1, "SOLCHR")}}));
+}
+
+}  // namespace
+}  // namespace yelt

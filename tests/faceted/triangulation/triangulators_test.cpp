@@ -1,0 +1,505 @@
+#include <array>
+#include <map>
+#include <numeric>
+#include <random>
+#include <set>
+
+#include "faceted/checks/structure.h"
+#include "faceted/checks/validity.h"
+#include "faceted/run_walk.h"
+#include "faceted/triangulation/bridge_checks.h"
+#include "faceted/triangulation/display_triangles.h"
+#include "faceted/triangulation/loop_triangles.h"
+#include "faceted/triangulation/split_loop.h"
+#include "samples/polygons.h"
+#include "support/status.h"
+#include "support/work_array.h"
+#include "tests/faceted/shapes.h"
+#include "tests/fixture.h"
+
+namespace yelt {
+namespace {
+
+using namespace samples;
+using Outlines = std::vector<Outline>;
+using Triangles = std::vector<std::array<int, 3>>;
+using Triangulators = HostTest;
+
+Outline square(double x, double y, double side) { return rectangleOutline({x, y}, {x + side, y + side}); }
+Outline squareHole(double x, double y, double side) { return reversed(square(x, y, side)); }
+
+struct DisplayResult {
+  DisplayResult(PlanarPolygon& polygon, std::uint8_t mode = 0) {
+    ystact(polygon.vertices.data(), polygon.cornerCount(), polygon.cornerCount(), polygon.normal, mode,
+           polygon.contour(), polygon.runs.data(), platform::data, platform::data, table, clip, error);
+  }
+  Table<DisplayTriangle> records() { return table.table<DisplayTriangleTable>(Origin::OneBelow)[1].triangles(); }
+  Triangles triangles() {
+    Triangles result;
+    for (const auto& [c] : records()) result.push_back({c[0].vertex, c[1].vertex, c[2].vertex});
+    return result;
+  }
+
+  ScopedDescriptor table, clip;
+  int error = -1;
+};
+
+/// Splits the first loop of a face. The solid starts without spare room.
+struct Split {
+  enum Entry { IfWarped, Always, KeepingPartial };
+
+  Split(OwnedPolySolid given, Entry entry, int face = 1) : original(std::move(given)), capacity(original.capacity()) {
+    splitFace(face, entry);
+  }
+  ~Split() {
+    std::int64_t wide = handle;
+    platform::detes64(wide);
+  }
+
+  void splitFace(int face, Entry entry) {
+    void* base = &*original;
+    const int faceUnit = solid().unitOf(&solid().faces().nth(face));
+    loopUnit = faceUnit + PolyFace::kHeadUnits;
+    if (entry == KeepingPartial)
+      scatr1(base, base, start, handle, capacity, loopUnit, faceUnit, total, count, tables, error);
+    else
+      (entry == Always ? scatr0 : scatri)(base, base, start, handle, capacity, loopUnit, faceUnit, total, count, error);
+  }
+
+  PackedPolySolid& solid() { return PackedPolySolid::at(entryAt<double>(&*original, start)); }
+
+  Triangles triangles() {
+    Triangles result;
+    for (const PolyLoop& loop : solid().faces().nth(1).loops()) {
+      const EdgeChain chain{loop.runs().nth(1), solid().edges().data()};
+      auto& corners = result.emplace_back();
+      EXPECT_TRUE(chain.walk(chain.closedStart(), [&](int i, int from, int) { corners.at(i - 1) = from; }));
+    }
+    return result;
+  }
+
+  void expectSoundRecord() {
+    StructureContext context;
+    int stop = 0, status = -1, anomaly = -1;
+    sovec2(solid(), solid(), stop, context, status, anomaly);
+    EXPECT_EQ(std::pair(status, anomaly), std::pair(0, 0));
+    EXPECT_EQ(total, solid().units());
+    EXPECT_LE(total, capacity);
+  }
+
+  OwnedPolySolid original;
+  ScopedTriangulationTables tables;
+  std::int64_t start = 1;
+  int handle = 0, capacity, loopUnit = 0, total = 0, count = 0, error = -1;
+};
+
+/// Upright triangles whose sides cancel in pairs, but for the polygon's own, cover it exactly once.
+void expectTiling(const PlanarPolygon& polygon, const Triangles& triangles) {
+  std::map<std::pair<int, int>, int> balance;
+  const auto addRing = [&](const auto& ring, int weight) {
+    Vec3 area;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      const int a = ring[i], b = ring[(i + 1) % ring.size()];
+      balance[std::minmax(a, b)] += a < b ? weight : -weight;
+      area += cross(polygon.vertices[a - 1], polygon.vertices[b - 1]);
+    }
+    return dot(area, polygon.normal) / 2;
+  };
+
+  double area = 0, covered = 0;
+  for (const auto& ring : polygon.rings) area += addRing(ring, -1);
+  for (const auto& triangle : triangles) {
+    const double own = addRing(triangle, 1);
+    ASSERT_GT(own, 0);
+    covered += own;
+  }
+  EXPECT_NEAR(covered, area, 1e-9 * area);
+  for (const auto& [side, excess] : balance) ASSERT_EQ(excess, 0);
+  const int touches = polygon.cornerCount() - static_cast<int>(polygon.vertices.size());
+  EXPECT_EQ(std::ssize(triangles), polygon.cornerCount() + 2 * (polygon.runs[0] - 1 - touches) - 2);
+}
+
+/// Each number names one pair of vertices, and each pair has one number.
+void expectConsistentEdges(PlanarPolygon& polygon, DisplayResult& result) {
+  std::set<std::pair<int, std::pair<int, int>>> named;
+  std::set<std::pair<int, int>> sides;
+  std::set<int> numbers;
+  for (const auto& [corners] : result.records()) {
+    for (int i = 0; i < 3; ++i) {
+      const std::pair<int, int> side = std::minmax(corners[i].vertex, corners[(i + 1) % 3].vertex);
+      named.emplace(corners[i].edge, side);
+      sides.insert(side);
+      numbers.insert(corners[i].edge);
+    }
+  }
+  EXPECT_EQ(named.size(), sides.size());
+  EXPECT_EQ(named.size(), numbers.size());
+  EXPECT_EQ(polygon.contour().highestEdge, *numbers.rbegin());
+}
+
+void expectBothTile(PlanarPolygon polygon) {
+  DisplayResult display{polygon};
+  ASSERT_EQ(display.error, 0);
+  expectTiling(polygon, display.triangles());
+  expectConsistentEdges(polygon, display);
+
+  for (Split::Entry entry : {Split::Always, Split::KeepingPartial}) {
+    Split split{polygon.asSolid(), entry};
+    ASSERT_EQ(split.error, 0);
+    split.expectSoundRecord();
+    expectTiling(polygon, split.triangles());
+    EXPECT_EQ(split.count, split.solid().faces().nth(1).loopCount);
+    EXPECT_TRUE(isNear(split.solid().atUnit<PolyLoop>(split.loopUnit).normal, polygon.normal, 1e-6));
+  }
+}
+
+Outline comb(int teeth) {
+  Outline outline{{0, 0}, {2.0 * teeth - 1, 0}};
+  for (double x = 2.0 * teeth - 1; x > 0; x -= 2) {
+    outline.insert(outline.end(), {{x, 9}, {x - 1, 9}});
+    if (x > 1) outline.insert(outline.end(), {{x - 1, 1}, {x - 2, 1}});
+  }
+  return outline;
+}
+
+Outline spiral() {
+  Outline outward, inward;
+  for (double angle = 0; angle < 25; angle += 0.3) {
+    const Vec2 way{std::cos(angle), std::sin(angle)};
+    outward.push_back((5 + angle) * way);
+    inward.push_back((2 + angle) * way);
+  }
+  outward.insert(outward.end(), inward.rbegin(), inward.rend());
+  return outward;
+}
+
+Outline star(std::mt19937& random, Vec2 centre, double radius, int corners) {
+  std::uniform_real_distribution<double> unit;
+  Outline outline = regularOutline({0, 0}, radius, corners, unit(random));
+  for (Vec2& point : outline) point = centre + (0.6 + 0.4 * unit(random)) * point;
+  return outline;
+}
+
+/// Holes in cells of a grid, in random order. Square holes line up and tie in distance; stars do neither.
+Outlines randomPolygon(std::mt19937& random, bool squares) {
+  Outlines outlines{squares ? square(0, 0, 50) : star(random, {25, 25}, 80, 12 + random() % 40)};
+  std::vector<int> cells(25);
+  std::iota(cells.begin(), cells.end(), 0);
+  std::shuffle(cells.begin(), cells.end(), random);
+  cells.resize(random() % 26);
+  for (int cell : cells) {
+    const Vec2 centre{10.0 * (cell % 5) + 5, 10.0 * (cell / 5) + 5};
+    const double half = 1 + random() % 4;
+    outlines.push_back(squares ? squareHole(centre.x - half, centre.y - half, 2 * half)
+                               : reversed(star(random, centre, half, 3 + random() % 9)));
+  }
+  return outlines;
+}
+
+TEST_F(Triangulators, TileEveryShapeInEveryPlane) {
+  const std::map<std::string, Outlines> shapes{
+      {"convex", {regularOutline({3, 4}, 10, 37)}},
+      {"comb", {comb(15)}},
+      {"spiral", {spiral()}},
+      {"collinear", {{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {3, 1}, {3, 2}, {3, 3}, {2, 2}, {1, 1}}}},
+      {"frame", {square(0, 0, 10), squareHole(3, 3, 4)}},
+      {"round holes", perforatedSquare(6, 32)},
+      {"triangular holes", perforatedSquare(12, 3)},
+      {"touching hole", {square(0, 0, 10), {{0, 0}, {1, 3}, {3, 1}}}},
+      {"touching, then bridged", {square(0, 0, 10), {{0, 0}, {1, 3}, {3, 1}}, squareHole(6, 6, 2)}},
+      {"touching at a bridge's end", {square(0, 0, 10), squareHole(2, 2, 1), {{0, 0}, {6, 2}, {6, 1}}}},
+      {"touching past a bridge's end", {square(0, 0, 10), squareHole(2, 2, 1), {{0, 0}, {1, 6}, {2, 6}}}},
+      {"hole close to a corner", {square(0, 0, 10), squareHole(0.01, 0.012, 1)}},
+  };
+  const Vec3 tilted = normalized({1, 2, 3});
+  const std::pair<Vec3, Vec3> planes[] = {{{1, 0, 0}, {0, 1, 0}},
+                                          {{0, 1, 0}, {1, 0, 0}},
+                                          {{0, 0, 1}, {0, 1, 0}},
+                                          {tilted, normalized(cross(tilted, {2, -1, 1}))}};
+  for (const auto& [name, outlines] : shapes) {
+    for (const auto& [u, v] : planes) {
+      SCOPED_TRACE(testing::Message() << name << " about " << cross(u, v));
+      expectBothTile(PlanarPolygon{outlines, u, v});
+    }
+  }
+}
+
+TEST_F(Triangulators, TileRandomPolygons) {
+  std::mt19937 random{8};
+  for (int trial = 0; trial < 200 && !HasFailure(); ++trial) {
+    SCOPED_TRACE(trial);
+    expectBothTile(PlanarPolygon{randomPolygon(random, trial % 2)});
+  }
+}
+
+/// The choice of bridges and ears, made by plain scans of everything.
+class PlainTriangulator {
+ public:
+  explicit PlainTriangulator(const PlanarPolygon& polygon)
+      : vertices_(polygon.vertices), ring_(polygon.rings[0]), holes_(polygon.rings.begin() + 1, polygon.rings.end()) {}
+
+  Triangles run() {
+    while (!holes_.empty())
+      for (std::size_t k = 0; k < holes_.size();) k += !join(k);
+    Triangles triangles;
+    for (int tip = 0, refused = 0; ring_.size() >= 3 && refused < std::ssize(ring_); tip %= ring_.size()) {
+      const std::array<int, 3> ear{at(ring_, tip - 1), at(ring_, tip), at(ring_, tip + 1)};
+      refused = isEar(ear) ? 0 : refused + 1;
+      if (refused > 0) {
+        ++tip;
+        continue;
+      }
+      triangles.push_back(ear);
+      ring_.erase(ring_.begin() + tip);
+    }
+    return triangles;
+  }
+
+ private:
+  using Ring = std::vector<int>;
+  static constexpr double kMerge = 0.0008, kFlat = 0.001;
+
+  static int at(const Ring& ring, int i) { return ring[(i + ring.size()) % ring.size()]; }
+  Vec2 point(int vertex) const { return {vertices_[vertex - 1].x, vertices_[vertex - 1].y}; }
+  double depth(int a, int b, int x) const {
+    return cross(point(b) - point(a), point(x) - point(a)) / length(point(b) - point(a));
+  }
+
+  bool isEar(const std::array<int, 3>& ear) const {
+    const auto [p, c, q] = ear;
+    if (!(depth(p, c, q) > kFlat && depth(q, p, c) > kFlat)) return false;
+    const auto inBounds = [&](int x, int axis) {
+      const auto [low, high] = std::minmax({point(p)[axis], point(c)[axis], point(q)[axis]});
+      return point(x)[axis] >= low - kFlat && point(x)[axis] <= high + kFlat;
+    };
+    return std::none_of(ring_.begin(), ring_.end(), [&](int x) {
+      return x != p && x != c && x != q && inBounds(x, 0) && inBounds(x, 1) &&
+             std::min({depth(p, c, x), depth(c, q, x), depth(q, p, x)}) > -kFlat;
+    });
+  }
+
+  bool opens(const Ring& ring, int i, int target) const {
+    double toTarget = 0, toNext = 0;
+    int error = 0;
+    testba(ring[i], at(ring, i - 1), at(ring, i + 1), target, vertices_.data(), 1, 2, kMerge, toTarget, toNext, error);
+    return toTarget > toNext;
+  }
+
+  bool crosses(const Ring& ring, Vec2 from, Vec2 to, Vec2 spared) const {
+    int hit = 0, error = 0;
+    for (int i = 0; i < std::ssize(ring) && !hit; ++i) {
+      const Vec2 a = point(ring[i]), b = point(at(ring, i + 1));
+      calint(from.x, from.y, to.x, to.y, a.x, a.y, b.x, b.y, spared.x, spared.y, kMerge, hit, error);
+    }
+    return hit;
+  }
+
+  bool join(std::size_t k) {
+    Ring hole = holes_[k];
+    std::vector<std::tuple<double, int, int>> left;
+    for (int i = 0; i < std::ssize(ring_); ++i)
+      for (int j = 0; j < std::ssize(hole); ++j) left.emplace_back(squaredLength(point(ring_[i]) - point(hole[j])), i, j);
+
+    for (int taken = 0; !left.empty(); ++taken) {
+      const auto best = std::min_element(left.begin(), left.end(), [](auto& a, auto& b) { return get<0>(a) < get<0>(b); });
+      const auto [squared, i, j] = *best;
+      if (taken < 20) *best = left.back();
+      left.erase(taken < 20 ? left.end() - 1 : best);
+
+      const Vec2 from = point(hole[j]), to = point(ring_[i]);
+      if (!opens(ring_, i, hole[j]) || !opens(hole, j, ring_[i]) || crosses(ring_, from, to, to) ||
+          std::any_of(holes_.begin(), holes_.end(), [&](const Ring& other) { return crosses(other, from, to, from); }))
+        continue;
+      std::rotate(hole.begin(), hole.begin() + j, hole.end());
+      hole.insert(hole.end(), {hole[0], ring_[i]});
+      ring_.insert(ring_.begin() + i + 1, hole.begin(), hole.end());
+      holes_.erase(holes_.begin() + k);
+      return true;
+    }
+    return false;
+  }
+
+  std::vector<Vec3> vertices_;
+  Ring ring_;
+  std::vector<Ring> holes_;
+};
+
+TEST_F(Triangulators, TheirIndexesChooseWhatPlainScansWould) {
+  std::mt19937 random{21};
+  for (int trial = 0; trial < 60; ++trial) {
+    PlanarPolygon polygon{randomPolygon(random, trial % 4)};
+    const Triangles expected = PlainTriangulator{polygon}.run();
+    ASSERT_EQ(DisplayResult{polygon}.triangles(), expected) << trial;
+    ASSERT_EQ(Split(polygon.asSolid(), Split::Always).triangles(), expected) << trial;
+  }
+}
+
+TEST_F(Triangulators, EndWithAStatusOnWhatIsNoPolygon) {
+  const std::pair<const char*, Outlines> cases[] = {
+      {"bow tie", {{{0, 0}, {4, 4}, {4, 0}, {0, 4}}}},
+      {"clockwise", {squareHole(0, 0, 4)}},
+      {"hole outside", {square(0, 0, 4), squareHole(6, 6, 1)}},
+      {"hole turning the wrong way", {square(0, 0, 4), square(1, 1, 1)}},
+      {"two vertices at one place", {square(0, 0, 4), {{1e-9, 1e-9}, {1, 2}, {2, 1}}}},
+  };
+  for (const auto& [name, outlines] : cases) {
+    SCOPED_TRACE(name);
+    PlanarPolygon polygon{outlines};
+    for (std::uint8_t mode : {0, 1}) {
+      const DisplayResult display{polygon, mode};
+      EXPECT_EQ(display.error, TriangulationStatus::Impossible);
+      EXPECT_EQ(takeReports().back(), (standin::SentReport{-2, icodText(3, "YSTACT")}));
+      EXPECT_EQ(display.clip.handle, 0);
+      EXPECT_EQ(display.table.handle == 0, mode == 1);
+    }
+    OwnedPolySolid before = polygon.asSolid();
+    Split split{before, Split::Always};
+    EXPECT_EQ(split.error, Status::Malformed);
+    EXPECT_EQ(wordsOf(split.original), wordsOf(before));
+  }
+
+  PlanarPolygon coincident{cases[4].second};
+  takeReports();
+  DisplayResult{coincident, 0};
+  EXPECT_EQ(takeReports(), (Reports{{-2, "ICOD =           3   (YSYCCM);"},
+                                    {-3, icodText(0, "YSTCTR")},
+                                    {-2, icodText(3, "YSTACT")}}));
+}
+
+TEST_F(Triangulators, SurviveScribbles) {
+  std::mt19937 random{3};
+  for (int trial = 0; trial < 400; ++trial) {
+    Outlines outlines(1 + random() % 4);
+    for (Outline& outline : outlines)
+      for (int n = 3 + random() % 25; n > 0; --n) outline.push_back({1.0 * (random() % 12), 1.0 * (random() % 12)});
+    PlanarPolygon polygon{outlines};
+    if (trial % 10 == 0) polygon.vertices[1].x = trial % 20 ? std::nan("") : 1e300;
+    const int status = DisplayResult{polygon, 1}.error;
+    EXPECT_TRUE(status == 0 || status == TriangulationStatus::Impossible);
+    for (Split::Entry entry : {Split::IfWarped, Split::Always, Split::KeepingPartial}) {
+      Split split{polygon.asSolid(), entry};
+      if (split.count > 1) split.expectSoundRecord();
+    }
+  }
+}
+
+TEST_F(Triangulators, DisplayEdgesAreNumberedOnFromTheBridge) {
+  PlanarPolygon frame{{square(0, 0, 10), squareHole(3, 3, 4)}};
+  DisplayResult display{frame};
+  std::multiset<int> added;
+  for (const auto& [corners] : display.records())
+    for (const ContourEntry& corner : corners)
+      if (corner.edge > 8) added.insert(corner.edge);
+  EXPECT_EQ(added, (std::multiset{9, 9, 10, 10, 11, 11, 12, 12, 13, 13, 14, 14, 15, 15, 16, 16}));
+
+  PlanarPolygon triangle{{{{0, 0}, {1, 0}, {0, 1}}}};
+  EXPECT_EQ(DisplayResult{triangle}.triangles(), (Triangles{{3, 1, 2}}));
+  EXPECT_EQ(triangle.contour().highestEdge, 3);
+}
+
+TEST_F(Triangulators, TheLoopTableListsEdgesAndResumesWhenGivenRoom) {
+  OwnedPolySolid solid = PlanarPolygon{{square(0, 0, 1)}}.asSolid();
+  ScopedTriangulationTables tables;
+  std::vector<std::uint64_t> units(LoopTriangleTable::unitsFor(8, 2));
+  auto& table = *new (units.data()) LoopTriangleTable{.edgeRoom = 4, .triangleRoom = 2};
+  RetryTolerance shortest{0.001}, flattest{0.001};
+  const auto triangulate = [&](int status, int room) {
+    trian3(solid->vertices().data(), 4, solid->edges().data(), 4, firstLoopOf(solid), firstLoopOf(solid), shortest,
+           flattest, platform::data, tables.runContours, tables.runIndex, tables.clipContour, table, room, status,
+           ProjectionMode::BestOnly);
+    return status;
+  };
+
+  EXPECT_EQ(triangulate(0, LoopTriangleTable::unitsFor(4, 2)), TriangulationStatus::NeedsRoom);
+  ASSERT_EQ(triangulate(1, LoopTriangleTable::unitsFor(8, 2)), 0);
+  const auto words = [&](int first, int count) {
+    const auto* word = reinterpret_cast<std::int16_t*>(&units[first - 1]);
+    return std::vector<int>(word, word + count);
+  };
+  EXPECT_EQ(std::tuple(words(1, 12)[4], words(1, 12)[6], words(1, 12)[8]), std::tuple(5, 8, 2));
+  EXPECT_EQ(words(12, 8), (std::vector{5, 0, 4, 2, 0, 0, 1, 2}));
+  EXPECT_EQ(words(table.triangleUnit, 16), (std::vector{4, 4, 1, 1, 2, 5, 0, 0, 4, 5, 2, 2, 3, 3, 0, 0}));
+  EXPECT_EQ(triangulate(1, 99), TriangulationStatus::TooCoarse);
+
+  shortest = {2};
+  EXPECT_EQ(triangulate(0, 99), TriangulationStatus::TooCoarse);
+  EXPECT_DOUBLE_EQ(shortest.suggested, 0.8);
+  std::swap(firstRunOf(solid)[2], firstRunOf(solid)[3]);
+  EXPECT_EQ(triangulate(0, 99), TriangulationStatus::Impossible);
+}
+
+TEST_F(Triangulators, ASegmentHoldsItsEndButNotItsStart) {
+  const auto hits = [&](Vec2 a, Vec2 b, Vec2 spared = {9, 9}) {
+    int hit = -1;
+    calint(0, 0, 2, 0, a.x, a.y, b.x, b.y, spared.x, spared.y, 1e-6, hit, error);
+    return hit;
+  };
+  EXPECT_EQ((std::array{hits({1, -1}, {1, 1}), hits({1, 1}, {1, 0}), hits({1, 0}, {1, 1}), hits({3, -1}, {3, 1}),
+                        hits({1, 1}, {1, 0}, {1, 0}), hits({1, 0}, {1, 0})}),
+            (std::array{1, 1, 0, 0, 0, 0}));
+  EXPECT_EQ(error, TriangulationStatus::DegenerateEdge);
+}
+
+TEST_F(Triangulators, OnlyAWarpedLoopNeedsSplitting) {
+  OwnedPolySolid flat = cubeFacets().solid();
+  firstLoopOf(flat, 2).normal = {0.6, 0, 0.8};
+  Split kept{flat, Split::IfWarped, 2};
+  EXPECT_EQ(std::tuple(kept.error, kept.count, kept.handle), std::tuple(0, 1, 0));
+  EXPECT_TRUE(isNear(firstLoopOf(kept.original, 2).normal, {0, 0, 1}));
+
+  Facets warped = cubeFacets();
+  warped.vertices[6].z += 0.01;
+  Split split{warped.solid(), Split::IfWarped, 2};
+  EXPECT_EQ(std::tuple(split.error, split.count, split.solid().edgeTableUnit), std::tuple(0, 2, 78 + 10 - 6));
+  EXPECT_EQ(split.solid().edges()[13].mark, 2);
+
+  for (int face : {1, 2, 3, 4, 5, 6}) split.splitFace(face, Split::Always);
+  split.expectSoundRecord();
+  int longestRun = 0, valence = 0, context[5], result = -1;
+  soveto(split.solid(), CheckLevel::ClosedSolid, CheckMode::Thorough, longestRun, valence, context, result);
+  EXPECT_EQ(std::tuple(result, longestRun, split.solid().edgeCount), std::tuple(0, 3, 18));
+}
+
+TEST_F(Triangulators, TheMesherKeepsTheEarsOfALoopThatCannotBeFinished) {
+  // A square with a spike of no width.
+  Split split{PlanarPolygon{{{{0, 0}, {4, 0}, {4, 4}, {4, 7}, {4, 9}, {4, 6}, {4, 4}, {0, 4}}}}.asSolid(),
+              Split::KeepingPartial};
+  EXPECT_EQ(std::pair(split.error, split.count), std::pair(Status::Malformed, 3));
+  split.expectSoundRecord();
+  EXPECT_EQ(edgeCountOf(split.solid().atUnit<PolyLoop>(split.loopUnit)), 6);
+}
+
+TEST_F(Triangulators, RefuseWhatTheRecordCannotHold) {
+  const auto refusal = [](OwnedPolySolid solid) {
+    Split{std::move(solid), Split::Always};
+    return takeReports().back();
+  };
+  const auto disc = [](int sides) { return PlanarPolygon{{regularOutline({0, 0}, 1e5, sides)}}.asSolid(); };
+  EXPECT_EQ(refusal(disc(10925)), (standin::SentReport{62, icodText(1, "SCATR0")}));
+  EXPECT_EQ(refusal(disc(6600)), (standin::SentReport{62, icodText(6, "SCATR0")}));
+  EXPECT_EQ(refusal(PlanarPolygon{{{{0, 0}, {1, 0}, {2, 0}, {3, 0}}}}.asSolid()),
+            (standin::SentReport{64, icodText(9, "SCATR0")}));
+
+  OwnedPolySolid full = cubeFacets().solid();
+  full->edgeCount = PackedPolySolid::kMaxCount;
+  full.setCapacity(full->units());
+  EXPECT_EQ(refusal(full), (standin::SentReport{63, icodText(8, "SCATR0")}));
+}
+
+TEST_F(Triangulators, FailCleanlyWithoutMemory) {
+  PlanarPolygon polygon{perforatedSquare(4, 3)};
+  failEachAllocation([&] {
+    const int status = DisplayResult{polygon}.error;
+    EXPECT_EQ(status, standin::allocationFailed() ? Status::NoMemory : 0);
+  });
+  OwnedPolySolid before = polygon.asSolid();
+  failEachAllocation([&] {
+    Split split{before, Split::Always};
+    if (!standin::allocationFailed()) return;
+    EXPECT_EQ(takeReports().back(), (standin::SentReport{Status::NoMemory, icodText(7, "SCATR0")}));
+    EXPECT_EQ(std::pair(wordsOf(split.original), split.capacity), std::pair(wordsOf(before), before.capacity()));
+  });
+}
+
+}  // namespace
+}  // namespace yelt
