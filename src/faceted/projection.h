@@ -33,6 +33,9 @@ class ProjectionChoice {
   const AxisProjection* begin() const { return views_; }
   const AxisProjection* end() const { return views_ + count_; }
 
+  /// Such a view may see the polygon edge-on: that its points fall together there says nothing against it.
+  bool isFallback(const AxisProjection& view) const { return view.dropped != views_[0].dropped; }
+
  private:
   AxisProjection views_[3];
   int count_;

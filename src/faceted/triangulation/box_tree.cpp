@@ -1,34 +1,34 @@
 #include "faceted/triangulation/box_tree.h"
 
-#include <utility>
+#include <cstdint>
 
 namespace yelt::triangulation {
-namespace {
 
-constexpr int kLeafItems = 8;
-
-}  // namespace
-
-BoxTree::BoxTree(std::vector<Item> items) : items_(std::move(items)) {
-  nodes_.reserve(4 * items_.size() / kLeafItems + 1);
-  if (!items_.empty()) build(0, static_cast<int>(items_.size()));
+void BoxTree::arrange() {
+  constexpr int kLeafItems = 8;
+  const int count = static_cast<int>(items_.size());
+  if (count == 0) return;
+  const int leafCount = (count + kLeafItems - 1) / kLeafItems;
+  nodes_.reserve(2 * leafCount - 1);
+  split(0, count, leafCount);
 }
 
-void BoxTree::build(int first, int end) {
-  Rectangle box = items_[first].box;
-  for (int item = first + 1; item < end; ++item) box = box.with(items_[item].box);
-
-  const bool isLeaf = end - first <= kLeafItems;
+void BoxTree::split(int first, int end, int leafCount) {
   const std::size_t index = nodes_.size();
-  nodes_.push_back({box, first, isLeaf ? end : first, 0});
-  if (!isLeaf) {
-    const Vec2 size = box.high - box.low;
-    const double Vec2::*axis = size.x >= size.y ? &Vec2::x : &Vec2::y;
-    const int middle = first + (end - first) / 2;
+  nodes_.push_back({{}, first, leafCount == 1 ? end : first, 0});
+  if (leafCount > 1) {
+    const auto keyOf = [&](int item) { return Vec2{items_[item].key[0], items_[item].key[1]}; };
+    Rectangle spread = Rectangle::at(keyOf(first));
+    for (int item = first + 1; item < end; ++item) spread = spread.with(keyOf(item));
+    const Vec2 size = spread.high - spread.low;
+    const int axis = size.x >= size.y ? 0 : 1;
+
+    const int lowerLeaves = leafCount / 2;
+    const int middle = first + static_cast<int>(std::int64_t{end - first} * lowerLeaves / leafCount);
     std::nth_element(items_.begin() + first, items_.begin() + middle, items_.begin() + end,
-                     [axis](const Item& a, const Item& b) { return a.box.low.*axis < b.box.low.*axis; });
-    build(first, middle);
-    build(middle, end);
+                     [axis](const Item& a, const Item& b) { return a.key[axis] < b.key[axis]; });
+    split(first, middle, lowerLeaves);
+    split(middle, end, leafCount - lowerLeaves);
   }
   nodes_[index].skip = static_cast<int>(nodes_.size());
 }

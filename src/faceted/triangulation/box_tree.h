@@ -34,15 +34,26 @@ struct Rectangle {
 /// Built by median splits in O(n log n). A search along a line visits about the square root of n nodes.
 class BoxTree {
  public:
-  struct Item {
-    Rectangle box;
-    int id;
-  };
-
   BoxTree() = default;
-  explicit BoxTree(std::vector<Item> items);
 
-  /// Whether `found(id)` holds for an item whose box passes `reaches`, which must also pass every box around that one.
+  /// Over the items 0 to `count` - 1, which `boxOf(item)` bounds.
+  template <class BoxOf>
+  BoxTree(int count, BoxOf boxOf) {
+    items_.reserve(count);
+    for (int item = 0; item < count; ++item) {
+      const Vec2 corner = boxOf(item).low;
+      items_.push_back({{static_cast<float>(corner.x), static_cast<float>(corner.y)}, item});
+    }
+    arrange();
+    for (auto index = std::ssize(nodes_) - 1; index >= 0; --index) {
+      Node& node = nodes_[index];
+      const bool isLeaf = node.firstItem < node.endItem;
+      node.box = isLeaf ? boxOf(items_[node.firstItem].id) : nodes_[index + 1].box.with(nodes_[nodes_[index + 1].skip].box);
+      for (int item = node.firstItem + 1; item < node.endItem; ++item) node.box = node.box.with(boxOf(items_[item].id));
+    }
+  }
+
+  /// Whether `found(item)` holds for an item. It passes over the groups of items whose common box fails `reaches`.
   template <class Reaches, class Found>
   bool any(Reaches reaches, Found found) const {
     for (std::size_t index = 0; index < nodes_.size();) {
@@ -52,13 +63,18 @@ class BoxTree {
         continue;
       }
       for (int item = node.firstItem; item < node.endItem; ++item)
-        if (reaches(items_[item].box) && found(items_[item].id)) return true;
+        if (found(items_[item].id)) return true;
       ++index;
     }
     return false;
   }
 
  private:
+  struct Item {
+    float key[2];  ///< roughly where it lies: this only decides which items share a node
+    int id;
+  };
+
   /// Nodes lie in prefix order. Only leaves have items.
   struct Node {
     Rectangle box;
@@ -67,7 +83,9 @@ class BoxTree {
     int skip;  ///< the first node that is not under this one
   };
 
-  void build(int first, int end);
+  /// Makes the nodes, without their boxes.
+  void arrange();
+  void split(int first, int end, int leafCount);
 
   std::vector<Item> items_;
   std::vector<Node> nodes_;

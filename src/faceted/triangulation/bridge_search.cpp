@@ -94,22 +94,15 @@ void SideIndex::addRing(const std::vector<Vec2>& ring, int run) {
 }
 
 void SideIndex::build() {
-  if (sides_.size() <= kFewSides) return;
-  std::vector<BoxTree::Item> items;
-  items.reserve(sides_.size());
-  for (const Side& side : sides_) {
-    if (std::abs(side.to.x - side.from.x) < tolerance_ && std::abs(side.to.y - side.from.y) < tolerance_) return;
-    items.push_back({reachOf(side.from, side.to), static_cast<int>(items.size())});
-  }
-  tree_ = BoxTree{std::move(items)};
-  built_ = true;
+  built_ = sides_.size() > kFewSides && std::none_of(sides_.begin(), sides_.end(), [&](const Side& side) {
+    return std::abs(side.to.x - side.from.x) < tolerance_ && std::abs(side.to.y - side.from.y) < tolerance_;
+  });
+  if (built_) tree_ = {static_cast<int>(sides_.size()), [&](int side) { return reachOf(sides_[side].from, sides_[side].to); }};
 }
 
 void SideIndex::addBridge(Vec2 holeEnd, Vec2 boundaryEnd) {
-  for (const Side& side : {Side{holeEnd, boundaryEnd, 0}, Side{boundaryEnd, holeEnd, 0}}) {
-    bridges_.push_back({reachOf(side.from, side.to), static_cast<int>(sides_.size())});
-    sides_.push_back(side);
-  }
+  bridges_.push_back({holeEnd, boundaryEnd, 0});
+  bridges_.push_back({boundaryEnd, holeEnd, 0});
 }
 
 bool SideIndex::isCrossed(Vec2 holeEnd, Vec2 boundaryEnd, const int* connected) const {
@@ -119,22 +112,22 @@ bool SideIndex::isCrossed(Vec2 holeEnd, Vec2 boundaryEnd, const int* connected) 
     return box.overlaps(bounds) && cross(along, box.leftmost(along) - holeEnd) >= 0 &&
            cross(along, box.leftmost(-along) - holeEnd) <= 0;
   };
-  const auto crosses = [&](int id) {
-    const auto [from, to, run] = sides_[id];
+  const auto crosses = [&](const Side& side) {
+    const auto& [from, to, run] = side;
+    if (!reaches(reachOf(from, to))) return false;
     const Vec2 spared = run == 0 || connected[run] ? boundaryEnd : holeEnd;
     int hit = 0, error = 0;
     calint(holeEnd.x, holeEnd.y, boundaryEnd.x, boundaryEnd.y, from.x, from.y, to.x, to.y, spared.x, spared.y,
            tolerance_, hit, error);
     return hit != 0;
   };
-  return tree_.any(reaches, crosses) || std::any_of(bridges_.begin(), bridges_.end(), [&](const BoxTree::Item& item) {
-           return reaches(item.box) && crosses(item.id);
-         });
+  return tree_.any(reaches, [&](int side) { return crosses(sides_[side]); }) ||
+         std::any_of(bridges_.begin(), bridges_.end(), crosses);
 }
 
 // `calint` lengthens each segment by the tolerance, as a fraction; the rest is room for rounding.
 Rectangle SideIndex::reachOf(Vec2 from, Vec2 to) const {
-  return Rectangle::at(from).with(to).widened((tolerance_ + 1e-9) * length(to - from));
+  return Rectangle::at(from).with(to).widened((tolerance_ + 1e-9) * (std::abs(to.x - from.x) + std::abs(to.y - from.y)));
 }
 
 }  // namespace yelt::triangulation

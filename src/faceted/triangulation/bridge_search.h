@@ -80,7 +80,7 @@ class SideIndex {
   bool built_ = false;
   std::vector<Side> sides_;
   BoxTree tree_;
-  std::vector<BoxTree::Item> bridges_;
+  std::vector<Side> bridges_;  ///< each in both directions
 };
 
 }  // namespace yelt::triangulation

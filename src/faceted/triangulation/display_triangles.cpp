@@ -17,6 +17,7 @@ using namespace triangulation;
 using namespace TriangulationStatus;
 
 constexpr double kFinestTolerance = 1e-15;
+constexpr double kLastResortTolerance = 1e-10;
 constexpr int kTableFormat = 2;
 
 bool triesAllPlanes(std::uint8_t mode) { return (mode & 1) != 0; }
@@ -93,14 +94,20 @@ void ystact(const Vec3* vertices, const int& count, const int& edgeCount, const 
     const double shrinkage = largestComponent(normal);
     RetryTolerance shortest{0.8 * shrinkage * std::min(pointTolerance(), shortestSquaredSide(vertices, contour, runs))};
     RetryTolerance flattest{pointTolerance() * shrinkage};
-    for (int retry = 0;; ++retry) {
-      if (ystctr(vertices, count, edgeCount, normal, shortest, flattest, mode, contour, runs, *ring.data(),
-                 *table.data(), error) == 0)
-        return {};
-      if (error == Status::NoMemory) return {36, Status::NoMemory};
-      if (error != TooCoarse || retry == kRetries || !refine(shortest, flattest, 1, kFinestTolerance))
-        return {3, Impossible};
+    const auto attempt = [&] {
+      ystctr(vertices, count, edgeCount, normal, shortest, flattest, mode, contour, runs, *ring.data(), *table.data(), error);
+    };
+    attempt();
+    int retries = 0;
+    for (; error == TooCoarse && retries < kRetries && refine(shortest, flattest, 1, kFinestTolerance); ++retries) attempt();
+
+    // The suggestions still refuse the very slivers that caused them. Better those than a face that is not drawn.
+    if (error == TooCoarse && retries > 0) {
+      shortest = flattest = {kLastResortTolerance};
+      attempt();
     }
+    if (error == Status::NoMemory) return {36, Status::NoMemory};
+    return error == Status::Ok ? Fault{} : Fault{3, Impossible};
   };
 
   if (Report::icod("YSTACT", error).finish(triangulate()) == 0) return;
@@ -121,8 +128,10 @@ int ystctr(const Vec3* vertices, const int& count, const int& edgeCount, const V
     std::copy_n(contour.entries().begin(), clip.count, clip.entries().begin());
     const double mergeTolerance = std::max(kFinestTolerance, view.shrinkage(normal) * shortest.value);
     if (runs[0] > 1 && ystccm(vertices, count, edgeCount, runs, contour, clip, shortest, mergeTolerance, view.sign,
-                              view.u, view.v, error) != 0)
+                              view.u, view.v, error) != 0) {
+      if (error != Status::NoMemory && views.isFallback(view)) continue;
       return report.fail(mergeFault(error));
+    }
 
     // A hole that touches uses up a bridge number without adding entries, so the count of entries alone is not enough.
     const int highestBridge = highestEdgeIn(clip, edgeCount);

@@ -30,7 +30,7 @@ struct DisplayTriangleTable {
 };
 static_assert(sizeof(DisplayTriangleTable) == 24 && sizeof(DisplayTriangle) == 24);
 
-/// Triangulates a polygon of `count` corners in all, twice retrying with smaller tolerances. New edges are numbered
+/// Triangulates a polygon of `count` corners in all, retrying with smaller tolerances if needed. New edges are numbered
 /// above `edgeCount`, and the contour's `highestEdge` takes the last. With bit 0 of `mode` all three coordinate planes
 /// are tried. The two arrays are the caller's, kept from call to call with their starts at Origin::OneBelow; the first
 /// entry of `triangles` is the DisplayTriangleTable. A failure (36, or -2) releases `clip`, and with bit 0 both.

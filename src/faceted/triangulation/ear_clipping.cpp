@@ -35,15 +35,12 @@ class EarClipper {
         sign_(sign),
         tolerances_(tolerances),
         links_(corners.size() + 1),
-        remaining_(corners_.size()) {
-    std::vector<BoxTree::Item> points;
-    points.reserve(corners.size());
+        remaining_(corners_.size()),
+        tree_(remaining_, [&](int item) { return Rectangle::at(corners[item].point); }) {
     for (int corner : corners_.numbers()) {
       links_[corner] = {corner > 1 ? corner - 1 : remaining_, corner < remaining_ ? corner + 1 : 1, State::Waiting};
       waiting_.push_back(corner);
-      points.push_back({Rectangle::at(corners_[corner].point), corner});
     }
-    tree_ = BoxTree{std::move(points)};
   }
 
   Clipping run() {
@@ -113,14 +110,14 @@ class EarClipper {
                                  .with(triangle.out.origin)
                                  .with(triangle.base.origin)
                                  .widened(tolerances_.flattest.value);
-    const auto blocker = [&](int corner) { return blocks(corner, ear, triangle); };
+    const auto blocker = [&](int item) { return bounds.overlaps(Rectangle::at(corners_[item + 1].point)) && blocks(item + 1, ear, triangle); };
 
     // On a retry any corner in the bounds that just misses a side may lower the suggestion, so all must be seen.
     if (tolerances_.flattest.suggested > tolerances_.clearance) {
       bool blocked = false;
       tree_.any([&](const Rectangle& box) { return box.overlaps(bounds); },
-                [&](int corner) {
-                  blocked = blocker(corner) || blocked;
+                [&](int item) {
+                  blocked = blocker(item) || blocked;
                   return false;
                 });
       return blocked;

@@ -208,6 +208,7 @@ void trian0(const Vec3* vertices, const int&, const PolyEdge*, const int&, const
 
     for (const AxisProjection& view : views) {
       outcome = mergeRuns(vertices, loop, runIndex + 1, runContours, view, shortest, clip);
+      if (outcome == Impossible && views.isFallback(view)) outcome = TooCoarse;
       if (outcome == Status::Ok)
         outcome = recordEars(clipEars(clip, vertices, view, {shortest, flattest, flattest.value}), clip, result, room);
       if (outcome != TooCoarse) break;

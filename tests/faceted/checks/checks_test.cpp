@@ -40,7 +40,7 @@ OwnedPolySolid alteredCube(const std::function<void(Facets&)>& alter) {
 }
 
 OwnedPolySolid plate(const std::vector<samples::Outline>& holes) {
-  std::vector outlines{samples::rectangleOutline({0, 0}, {4, 4})};
+  std::vector<samples::Outline> outlines{samples::rectangleOutline({0, 0}, {4, 4})};
   outlines.insert(outlines.end(), holes.begin(), holes.end());
   return samples::PlanarPolygon{outlines}.asSolid();
 }

@@ -232,6 +232,23 @@ TEST_F(Triangulators, TileRandomPolygons) {
   }
 }
 
+// Rows of fine holes make slivers, which the first tolerances refuse; the other two planes then see the plate edge-on.
+TEST_F(Triangulators, RetryUntilFineHolesAreTiled) {
+  std::mt19937 random{4};
+  int retried = 0;
+  for (int trial = 0; trial < 12; ++trial) {
+    Outlines outlines = perforatedSquare(5, 64);
+    std::shuffle(outlines.begin() + 1, outlines.end(), random);
+    for (Outline& outline : outlines)
+      for (Vec2& point : outline) point = point / (10 + trial);
+    PlanarPolygon polygon{outlines};
+    expectBothTile(polygon);
+    EXPECT_EQ(DisplayResult(polygon, 1).error, 0);
+    retried += !takeReports().empty();
+  }
+  EXPECT_GT(retried, 0);
+}
+
 /// The choice of bridges and ears, made by plain scans of everything.
 class PlainTriangulator {
  public:
