@@ -31,8 +31,11 @@ class FacetedForms : public HostTest {
 };
 
 TEST_F(FacetedForms, AFormOfTheOwnersKindIsChainedToIt) {
-  const std::pair<Element, int> cases[] = {
-      {newSolid(), 254}, {newSolid(false), 253}, {standin::create(18, 2), 253}, {standin::create(18, 1), 254}, {0, 254}};
+  const std::pair<Element, int> cases[] = {{newSolid(), 254},
+                                           {newSolid(false), 253},
+                                           {standin::create(18, 2), 253},
+                                           {standin::create(18, 1), 254},
+                                           {0, 254}};
   for (const auto& [owner, type] : cases) {
     const Element form = store(owner, cube);
     EXPECT_EQ(typeOf(form), type);
@@ -52,7 +55,8 @@ TEST_F(FacetedForms, ARefusedRecordTakesItsSolidWithIt) {
   for (const auto& [code, solid, extraUnits] : cases) {
     EXPECT_EQ(store(newSolid(), solid, extraUnits), 0);
     const Reports reports = takeReports();
-    EXPECT_EQ(Reports(reports.end() - 2, reports.end()), (Reports{{code, "SOLDFR;"}, {code % 1000, icodText(2, "DEFPEL")}}));
+    EXPECT_EQ(Reports(reports.end() - 2, reports.end()),
+              (Reports{{code, "SOLDFR;"}, {code % 1000, icodText(2, "DEFPEL")}}));
     EXPECT_EQ(standin::elementCount(), 0);
   }
 
@@ -71,7 +75,8 @@ TEST_F(FacetedForms, OnlyServedTypesAreStored) {
   soldfr(0, 17, true, false, true, *cube, cube.capacity(), form, error);
   cube->edges()[2] = cube->edges()[1];
   soldfr(0, 200, true, false, true, *cube, cube.capacity(), form, error);
-  EXPECT_EQ(takeReports(), (Reports{{88, icodText(88, "DEFPEL")}, {1088, "SOLDFR;"}, {2088, "SOLDFR;"}, {10003, "SOLDFR;"}}));
+  EXPECT_EQ(takeReports(),
+            (Reports{{88, icodText(88, "DEFPEL")}, {1088, "SOLDFR;"}, {2088, "SOLDFR;"}, {10003, "SOLDFR;"}}));
   EXPECT_EQ(typeOf(line), ElementType::Line);
   EXPECT_EQ(soldfr(0, 200, false, false, false, *cube, cube.capacity(), form, error), 0);
 }
@@ -102,9 +107,19 @@ TEST_F(FacetedForms, EdgeRecordsComeGroupedByTheirFaces) {
   const Table<EdgeFaceRecord> records = array.table<EdgeFaceRecord>(Origin::OneBelow);
   std::vector<std::array<int, 4>> sides;
   for (const EdgeFaceRecord& r : records) sides.push_back({r.firstFace, r.firstLoop, r.secondFace, r.secondLoop});
-  EXPECT_EQ(sides, (std::vector<std::array<int, 4>>{{1, 1, 2, 1}, {1, 1, 3, 1}, {2, 1, 3, 1}, {1, 1, 4, 1}, {3, 1, 4, 1},
-                                                    {2, 1, 5, 1}, {3, 1, 5, 1}, {4, 1, 5, 2}, {1, 1, 0, 0}, {2, 1, 0, 0},
-                                                    {4, 1, 0, 0}, {5, 1, 5, 2}, {5, 2, 0, 0}}));
+  EXPECT_EQ(sides, (std::vector<std::array<int, 4>>{{1, 1, 2, 1},
+                                                    {1, 1, 3, 1},
+                                                    {2, 1, 3, 1},
+                                                    {1, 1, 4, 1},
+                                                    {3, 1, 4, 1},
+                                                    {2, 1, 5, 1},
+                                                    {3, 1, 5, 1},
+                                                    {4, 1, 5, 2},
+                                                    {1, 1, 0, 0},
+                                                    {2, 1, 0, 0},
+                                                    {4, 1, 0, 0},
+                                                    {5, 1, 5, 2},
+                                                    {5, 2, 0, 0}}));
   EXPECT_EQ(records[6].key, 165002);
   int kept = 0;
   sornco(records.data(), records.size(), kept, error);

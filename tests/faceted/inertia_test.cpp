@@ -96,7 +96,8 @@ TEST_F(LoopGroups, LoopsWithMaterialBetweenThemAreMerged) {
     std::vector<int> groups(12, 1);
     std::tie(groups[3], groups[4], groups[8], groups[11]) = std::tuple_cat(given);
     int count = *std::max_element(given.begin(), given.end());
-    flafc1(*pair, *pair, 12, edgeLoops.data(), groups.data(), count, pair->vertices().data(), pair->edges().data(), error);
+    flafc1(*pair, *pair, 12, edgeLoops.data(), groups.data(), count, pair->vertices().data(), pair->edges().data(),
+           error);
     return std::array{groups[3], groups[4], groups[8], groups[11], count};
   };
   EXPECT_EQ(settled({1, 3, 4, 2}), (std::array{1, 1, 2, 2, 2}));

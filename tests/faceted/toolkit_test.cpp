@@ -92,7 +92,8 @@ TEST_F(FacetToolkit, AnEdgeIsFoundInRunsAndAfterThem) {
   sofapr(6, *solid, count, places, uses);
   ASSERT_EQ(count, 2);
   EXPECT_EQ(std::tuple(places[0].face, places[0].loop, uses[0].faceUnit, uses[0].loopUnit), std::tuple(1, 1, 30, 32));
-  EXPECT_EQ(std::tuple(uses[0].runWord, uses[0].edgeWord, uses[1].runWord, uses[1].edgeWord), std::tuple(22, 24, 0, 27));
+  EXPECT_EQ(std::tuple(uses[0].runWord, uses[0].edgeWord, uses[1].runWord, uses[1].edgeWord),
+            std::tuple(22, 24, 0, 27));
 }
 
 TEST_F(FacetToolkit, AnEdgeIsAddedOnlyOnce) {
@@ -131,7 +132,8 @@ TEST_F(FacetToolkit, PointsOnALineAreSortedAlongIt) {
   triopt(points.data(), 5, error);
   points[1] = points[0];
   triopt(points.data(), 2, error);
-  EXPECT_EQ(takeReports(), (Reports{{1, icodText(1, "TRIOPT")}, {2, icodText(2, "TRIOPT")}, {3, icodText(3, "TRIOPT")}}));
+  EXPECT_EQ(takeReports(),
+            (Reports{{1, icodText(1, "TRIOPT")}, {2, icodText(2, "TRIOPT")}, {3, icodText(3, "TRIOPT")}}));
 }
 
 TEST_F(FacetToolkit, ALoopsNormalIsRefittedOnItsOwnSide) {

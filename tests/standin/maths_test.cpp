@@ -61,8 +61,13 @@ TEST_F(HostMaths, TheMeanPlaneOfASaddleLiesMidway) {
 
 TEST_F(HostMaths, ARayThroughCornersIsCountedRightly) {
   const Vec2 arrow[] = {{0, 0}, {4, -2}, {2, 0}, {4, 2}};
-  for (auto [x, y, expected] : {std::tuple{-1.0, 0.0, 1}, {1.0, 0.0, -1}, {3.0, 0.0, 1}, {2.005, 0.0, 0}, {0.0, 2.0, 1},
-                                {2.5, -1.0, -1}, {3.0, 1.0, 0}})
+  for (auto [x, y, expected] : {std::tuple{-1.0, 0.0, 1},
+                                {1.0, 0.0, -1},
+                                {3.0, 0.0, 1},
+                                {2.005, 0.0, 0},
+                                {0.0, 2.0, 1},
+                                {2.5, -1.0, -1},
+                                {3.0, 1.0, 0}})
     EXPECT_EQ(kpolpt({x, y}, arrow, 4, 0.01), expected) << x << ' ' << y;
 }
 

@@ -48,7 +48,8 @@ class BoxTree {
     for (auto index = std::ssize(nodes_) - 1; index >= 0; --index) {
       Node& node = nodes_[index];
       const bool isLeaf = node.firstItem < node.endItem;
-      node.box = isLeaf ? boxOf(items_[node.firstItem].id) : nodes_[index + 1].box.with(nodes_[nodes_[index + 1].skip].box);
+      node.box =
+          isLeaf ? boxOf(items_[node.firstItem].id) : nodes_[index + 1].box.with(nodes_[nodes_[index + 1].skip].box);
       for (int item = node.firstItem + 1; item < node.endItem; ++item) node.box = node.box.with(boxOf(items_[item].id));
     }
   }

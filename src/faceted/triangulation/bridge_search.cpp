@@ -95,9 +95,10 @@ void SideIndex::addRing(const std::vector<Vec2>& ring, int run) {
 
 void SideIndex::build() {
   built_ = sides_.size() > kFewSides && std::none_of(sides_.begin(), sides_.end(), [&](const Side& side) {
-    return std::abs(side.to.x - side.from.x) < tolerance_ && std::abs(side.to.y - side.from.y) < tolerance_;
-  });
-  if (built_) tree_ = {static_cast<int>(sides_.size()), [&](int side) { return reachOf(sides_[side].from, sides_[side].to); }};
+             return std::abs(side.to.x - side.from.x) < tolerance_ && std::abs(side.to.y - side.from.y) < tolerance_;
+           });
+  if (built_)
+    tree_ = {static_cast<int>(sides_.size()), [&](int side) { return reachOf(sides_[side].from, sides_[side].to); }};
 }
 
 void SideIndex::addBridge(Vec2 holeEnd, Vec2 boundaryEnd) {
@@ -127,7 +128,8 @@ bool SideIndex::isCrossed(Vec2 holeEnd, Vec2 boundaryEnd, const int* connected) 
 
 // `calint` lengthens each segment by the tolerance, as a fraction; the rest is room for rounding.
 Rectangle SideIndex::reachOf(Vec2 from, Vec2 to) const {
-  return Rectangle::at(from).with(to).widened((tolerance_ + 1e-9) * (std::abs(to.x - from.x) + std::abs(to.y - from.y)));
+  return Rectangle::at(from).with(to).widened((tolerance_ + 1e-9) *
+                                              (std::abs(to.x - from.x) + std::abs(to.y - from.y)));
 }
 
 }  // namespace yelt::triangulation

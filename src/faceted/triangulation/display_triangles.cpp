@@ -95,11 +95,13 @@ void ystact(const Vec3* vertices, const int& count, const int& edgeCount, const 
     RetryTolerance shortest{0.8 * shrinkage * std::min(pointTolerance(), shortestSquaredSide(vertices, contour, runs))};
     RetryTolerance flattest{pointTolerance() * shrinkage};
     const auto attempt = [&] {
-      ystctr(vertices, count, edgeCount, normal, shortest, flattest, mode, contour, runs, *ring.data(), *table.data(), error);
+      ystctr(vertices, count, edgeCount, normal, shortest, flattest, mode, contour, runs, *ring.data(), *table.data(),
+             error);
     };
     attempt();
     int retries = 0;
-    for (; error == TooCoarse && retries < kRetries && refine(shortest, flattest, 1, kFinestTolerance); ++retries) attempt();
+    for (; error == TooCoarse && retries < kRetries && refine(shortest, flattest, 1, kFinestTolerance); ++retries)
+      attempt();
 
     // The suggestions still refuse the very slivers that caused them. Better those than a face that is not drawn.
     if (error == TooCoarse && retries > 0) {

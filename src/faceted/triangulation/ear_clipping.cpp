@@ -110,7 +110,9 @@ class EarClipper {
                                  .with(triangle.out.origin)
                                  .with(triangle.base.origin)
                                  .widened(tolerances_.flattest.value);
-    const auto blocker = [&](int item) { return bounds.overlaps(Rectangle::at(corners_[item + 1].point)) && blocks(item + 1, ear, triangle); };
+    const auto blocker = [&](int item) {
+      return bounds.overlaps(Rectangle::at(corners_[item + 1].point)) && blocks(item + 1, ear, triangle);
+    };
 
     // On a retry any corner in the bounds that just misses a side may lower the suggestion, so all must be seen.
     if (tolerances_.flattest.suggested > tolerances_.clearance) {

@@ -121,7 +121,9 @@ TEST_F(SolidChecks, EachDamageHasItsCode) {
       {152, 1, 2, damagedCube([](auto& s) { s->edges()[2].a = s->edges()[2].b; })},
       {153, 1, 2, damagedCube([](auto& s) { s->edges()[7] = s->edges()[2]; })},
       {154, 1, 2, damagedCube([](auto& s) { s->edges()[2].a = 9; })},
-      {202, 2, 1, alteredCube([](Facets& f) { f.rings = {{1, 2, 7, 2, 3, 4}}; })},
+      {202, 2, 1, alteredCube([](Facets& f) {
+         f.rings = {{1, 2, 7, 2, 3, 4}};
+       })},
       {203, 1, 1, damagedCube([](auto& s) { std::swap(firstRunOf(s)[2], firstRunOf(s)[3]); })},
       {203, 1, 1, damagedCube([](auto& s) { firstRunOf(s)[3] = 0; })},
       {203, 3, 1, damagedCube([](auto& s) { firstRunOf(s)[1] = -1; })},
@@ -130,12 +132,18 @@ TEST_F(SolidChecks, EachDamageHasItsCode) {
       {205, 1, 1, open},
       {0, 2, 2, open},
       {206, 1, 1, alteredCube([](Facets& f) { f.rings.push_back(f.rings[0]); })},
-      {207, 1, 1, alteredCube([](Facets& f) { f.rings[2] = {5, 6, 2, 1}; })},
-      {255, 1, 1, alteredCube([](Facets& f) { f.vertex({0.5, 0.5, 0.5}); })},
+      {207, 1, 1, alteredCube([](Facets& f) {
+         f.rings[2] = {5, 6, 2, 1};
+       })},
+      {255, 1, 1, alteredCube([](Facets& f) {
+         f.vertex({0.5, 0.5, 0.5});
+       })},
       {302, 1, 1, damagedCube([](auto& s) { firstLoopOf(s).normal.z = -1 - 1e-7; })},
       {0, 1, 1, warped},
       {303, 1, 2, warped},
-      {351, 1, 2, alteredCube([](Facets& f) { f.box({1.0005, 0, 0}, {2, 1, 1}); })},
+      {351, 1, 2, alteredCube([](Facets& f) {
+         f.box({1.0005, 0, 0}, {2, 1, 1});
+       })},
       {401, 1, 2, damagedCube([](auto& s) { firstLoopOf(s).normal.z = 1; })},
       {402, 2, 2, plate({rectangleOutline({1, 1}, {2, 2})})},
       {403, 2, 2, plate({{{1, 1}, {2, 2}, {3, 3}}})},

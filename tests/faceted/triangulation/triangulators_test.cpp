@@ -315,10 +315,12 @@ class PlainTriangulator {
     Ring hole = holes_[k];
     std::vector<std::tuple<double, int, int>> left;
     for (int i = 0; i < std::ssize(ring_); ++i)
-      for (int j = 0; j < std::ssize(hole); ++j) left.emplace_back(squaredLength(point(ring_[i]) - point(hole[j])), i, j);
+      for (int j = 0; j < std::ssize(hole); ++j)
+        left.emplace_back(squaredLength(point(ring_[i]) - point(hole[j])), i, j);
 
     for (int taken = 0; !left.empty(); ++taken) {
-      const auto best = std::min_element(left.begin(), left.end(), [](auto& a, auto& b) { return get<0>(a) < get<0>(b); });
+      const auto best =
+          std::min_element(left.begin(), left.end(), [](auto& a, auto& b) { return get<0>(a) < get<0>(b); });
       const auto [squared, i, j] = *best;
       if (taken < 20) *best = left.back();
       left.erase(taken < 20 ? left.end() - 1 : best);
@@ -378,9 +380,9 @@ TEST_F(Triangulators, EndWithAStatusOnWhatIsNoPolygon) {
   PlanarPolygon coincident{cases[4].second};
   takeReports();
   DisplayResult{coincident, 0};
-  EXPECT_EQ(takeReports(), (Reports{{-2, "ICOD =           3   (YSYCCM);"},
-                                    {-3, icodText(0, "YSTCTR")},
-                                    {-2, icodText(3, "YSTACT")}}));
+  EXPECT_EQ(
+      takeReports(),
+      (Reports{{-2, "ICOD =           3   (YSYCCM);"}, {-3, icodText(0, "YSTCTR")}, {-2, icodText(3, "YSTACT")}}));
 }
 
 TEST_F(Triangulators, SurviveScribbles) {
