@@ -51,4 +51,7 @@ constexpr bool isContextual(int subtype) {
   return isFeature(subtype) || subtype == Until || subtype == Transformation || subtype == Trim;
 }
 
+/// These have no shape of their own: they change the body that they are applied to.
+constexpr bool isModifier(int subtype) { return isFeature(subtype) || subtype == Transformation; }
+
 }  // namespace yelt::PrimitiveType

@@ -1,5 +1,7 @@
 // The one open model and its elements as objects.
 #include "platform/model.h"
+#include "platform/entities.h"
+#include "platform/visual_words.h"
 #include "standin/answers.h"
 #include "standin/base/services.h"
 #include "standin/entities/model.h"
@@ -54,6 +56,15 @@ int lecnpl(const Element& element, int& count) {
   const auto* planes = standin::attached<standin::DrawingPlanes>(element);
   count = planes ? planes->count : 0;
   return !standin::find(element);
+}
+
+int girvis(const int& model, const Element& element, int& inSpace, int& inDrawing, int& error) {
+  inSpace = inDrawing = 0;
+  int visual = 0, planes = 0;
+  if (model != kModelNumber || lecivi(element, visual) != 0) return standin::answer(Status::WrongType, error);
+  lecnpl(element, planes);
+  velshp(visual, planes == 0 ? inSpace : inDrawing);
+  return standin::answer(Status::Ok, error);
 }
 
 int numeco(const int& storedNumber, Element& element) {
