@@ -1,6 +1,6 @@
 // The one open model and its elements as objects.
-#include "platform/model.h"
 #include "platform/entities.h"
+#include "platform/model.h"
 #include "platform/visual_words.h"
 #include "standin/answers.h"
 #include "standin/base/services.h"

@@ -37,32 +37,32 @@ Fault readParameters(BlockView block, int step, Parameters& parameters, int offs
 
 /// Defines all that YELT_PRIMITIVE_KIND declares, except Dump(). Copies are member by member, so the members of a kind
 /// must copy what they own.
-#define YELT_DEFINE_KIND(Class, kind)                                                                            \
+#define YELT_DEFINE_KIND(Class, kind)                                                                             \
   Class::Class(KordynModel* model, Element solid, Element primitive) : RukSolPrimitive(model, solid, primitive) { \
-    platform::RukLampadaire(primitive, kind.constructorTrace);                                                   \
-  }                                                                                                              \
-  Class::~Class() {                                                                                              \
-    if (const char* trace = kind.destructorTrace) platform::RukLampadaire(primitive_, trace);                    \
-  }                                                                                                              \
-  int Class::GetLogo(RukUnicodeString& logo) {                                                                   \
-    logo = kind.logo;                                                                                            \
-    return Status::Ok;                                                                                           \
-  }                                                                                                              \
-  int Class::GetNbJrel(Element primitive, int& count) { return kind.countFaces(primitive, count); }              \
-  int Class::GetDJrelFromItysurNumsur(Element primitive, int itysur, int numsur, int& djrel) {                   \
-    return kind.faceMap.toFace(primitive, itysur, numsur, djrel);                                                \
-  }                                                                                                              \
-  int Class::GetItysurNumsurFromDJrel(Element primitive, int djrel, int& itysur, int& numsur) {                  \
-    return kind.faceMap.toSurface(primitive, djrel, itysur, numsur);                                             \
-  }                                                                                                              \
-  int Class::GetNbJrel(int& count) { return GetNbJrel(primitive_, count); }                                      \
-  int Class::GetDJrelFromItysurNumsur(int itysur, int numsur, int& djrel) {                                      \
-    return GetDJrelFromItysurNumsur(primitive_, itysur, numsur, djrel);                                          \
-  }                                                                                                              \
-  int Class::GetItysurNumsurFromDJrel(int djrel, int& itysur, int& numsur) {                                     \
-    return GetItysurNumsurFromDJrel(primitive_, djrel, itysur, numsur);                                          \
-  }                                                                                                              \
-  Class::Class(const Class&) = default;                                                                          \
+    platform::RukLampadaire(primitive, kind.constructorTrace);                                                    \
+  }                                                                                                               \
+  Class::~Class() {                                                                                               \
+    if (const char* trace = kind.destructorTrace) platform::RukLampadaire(primitive_, trace);                     \
+  }                                                                                                               \
+  int Class::GetLogo(RukUnicodeString& logo) {                                                                    \
+    logo = kind.logo;                                                                                             \
+    return Status::Ok;                                                                                            \
+  }                                                                                                               \
+  int Class::GetNbJrel(Element primitive, int& count) { return kind.countFaces(primitive, count); }               \
+  int Class::GetDJrelFromItysurNumsur(Element primitive, int itysur, int numsur, int& djrel) {                    \
+    return kind.faceMap.toFace(primitive, itysur, numsur, djrel);                                                 \
+  }                                                                                                               \
+  int Class::GetItysurNumsurFromDJrel(Element primitive, int djrel, int& itysur, int& numsur) {                   \
+    return kind.faceMap.toSurface(primitive, djrel, itysur, numsur);                                              \
+  }                                                                                                               \
+  int Class::GetNbJrel(int& count) { return GetNbJrel(primitive_, count); }                                       \
+  int Class::GetDJrelFromItysurNumsur(int itysur, int numsur, int& djrel) {                                       \
+    return GetDJrelFromItysurNumsur(primitive_, itysur, numsur, djrel);                                           \
+  }                                                                                                               \
+  int Class::GetItysurNumsurFromDJrel(int djrel, int& itysur, int& numsur) {                                      \
+    return GetItysurNumsurFromDJrel(primitive_, djrel, itysur, numsur);                                           \
+  }                                                                                                               \
+  Class::Class(const Class&) = default;                                                                           \
   Class& Class::operator=(const Class&) = default
 
 /// The same, with Dump(), for a kind that has no lines of its own to write.

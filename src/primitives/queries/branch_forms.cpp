@@ -270,8 +270,8 @@ int GetD11FromCtrIrel(Element solid, int irelContext, int irelOther, int& positi
   while (const int operation = operationAbove(words, reached.position)) {
     const bool isLeft = operation == reached.position - 1;
     if (isLeft && reached.position == words.size()) return report.fail(9305, kMissingOperand);
-    const Branch beside = isLeft ? Branch{reached.position + 1, 1}
-                                 : Branch{operation + 1, reached.position - operation - 1};
+    const Branch beside =
+        isLeft ? Branch{reached.position + 1, 1} : Branch{operation + 1, reached.position - operation - 1};
     if (positionOfLeaf(words.slice(beside.position, beside.length), irelOther) != 0) {
       position = beside.position;
       length = beside.length;
@@ -303,7 +303,8 @@ int GetD11OperateurFromD11(std::int16_t* words, int position, int skip, int& len
 
 int GetBrepByD11Pos(Element solid, int position, int length, Element& form) {
   form = 0;
-  return ClassReport::wideStepAndStatus("GetBrepByD11Pos KO ").finish(findFormOfBranch(solid, {position, length}, form));
+  return ClassReport::wideStepAndStatus("GetBrepByD11Pos KO ")
+      .finish(findFormOfBranch(solid, {position, length}, form));
 }
 
 int GetBrepByD11(int mode, Element solid, Element context, Element path, Element& form) {

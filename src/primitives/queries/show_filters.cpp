@@ -254,7 +254,8 @@ void RukNoShowAndFamilyFilters::GetResult(RukRawCollint& instances, RukRawCollin
 // The order matters when the caller gives the same list more than once.
 void RukNoShowAndFamilyFilters::GetResultExt(RukRawCollint& instances, RukRawCollint& bodies, RukRawCollint& geometry,
                                              RukRawCollint& others) {
-  for (const RukRawCollint* list : {&curves_, &lines_, &surfaces_, &faces_, &skins_}) GetResultFromList(*list, geometry);
+  for (const RukRawCollint* list : {&curves_, &lines_, &surfaces_, &faces_, &skins_})
+    GetResultFromList(*list, geometry);
   GetResultFromList(volumes_, bodies);
   GetResultFromList(wires_, geometry);
   GetResultFromList(solids_, bodies);
