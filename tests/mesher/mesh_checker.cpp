@@ -88,15 +88,16 @@ TriangleMesh trianglesOf(MeshRun& run, int stride) {
   for (const Vec3& normal : run.out2.table<double>().as<Vec3>()) mesh.normals.push_back(normal);
 
   const Table<int> words = run.out3.table<int>();
+  const int width = mesh.normals.empty() ? 1 : 2;
   for (const FaceStrips& entry : run.out4.table<FaceStrips>()) {
     int word = entry.firstWord + 1;
-    for (int left = words[entry.firstWord]; left > 0; --left, word += 2 + 2 * words[word + 1]) {
+    for (int left = words[entry.firstWord]; left > 0; --left, word += 2 + width * words[word + 1]) {
       mesh.recordKinds.insert(words[word]);
       for (const auto& positions : expandRecord(words[word], words[word + 1])) {
         Triangle& triangle = mesh.triangles.emplace_back(Triangle{{}, {}, std::abs(entry.face)});
         for (int k = 0; k < 3; ++k) {
-          triangle.points[k] = words[word + 2 + 2 * positions[k]] - 1;
-          triangle.normals[k] = words[word + 3 + 2 * positions[k]] - 1;
+          triangle.points[k] = words[word + 2 + width * positions[k]] - 1;
+          if (width == 2) triangle.normals[k] = words[word + 3 + 2 * positions[k]] - 1;
         }
       }
     }

@@ -47,7 +47,7 @@ struct TriangleMesh {
 /// The positions in a strip, fan or list of `count` vertices that make its triangles, each with its true winding.
 std::vector<std::array<int, 3>> expandRecord(int kind, int count);
 
-/// The outputs of a run in mode 3 with normals, and `stride` values for each point.
+/// The outputs of a run in mode 3, with `stride` values for each point.
 TriangleMesh trianglesOf(MeshRun& run, int stride = 3);
 
 /// The cells of the tables of a run in mode 2, each loop cut into a fan: good for areas, volumes and closure.

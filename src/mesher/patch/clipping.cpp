@@ -63,6 +63,7 @@ struct Departures {
   int before = 0;
   int after = 0;
   int along = 0;
+  int onwards = 0;  ///< of those along it, how many more lead on than back
 };
 
 Fault countDepartures(const PatchContext& context, int point, int direction, Departures& departures) {
@@ -81,7 +82,10 @@ Fault countDepartures(const PatchContext& context, int point, int direction, Dep
     } else if (there.cell[direction] > here.cell[direction] || there.fraction[direction] != 0) {
       ++departures.after;
     } else {
+      const int along = otherDirection(direction);
+      const double advance = there.coordinate(along) - here.coordinate(along);
       ++departures.along;
+      departures.onwards += (advance > 0) - (advance < 0);
     }
   }
   return {};
@@ -92,6 +96,7 @@ Fault countDepartures(const PatchContext& context, int point, int direction, Dep
 struct Banks {
   bool before = false;
   bool after = false;
+  int covering = 0;  ///< boundary segments on the stretch: a hole that has shrunk onto the line puts two there
 
   /// Steps over a point: each boundary segment that leaves to one side turns that bank. False when the segments along
   /// the line do not account for the difference.
@@ -100,9 +105,10 @@ struct Banks {
     if (before != after && departures.along == 0) return false;
     before ^= departures.before % 2 != 0;
     after ^= departures.after % 2 != 0;
+    covering += departures.onwards;
     return true;
   }
-  bool inside() const { return before && after; }
+  bool inside() const { return before && after && covering <= 0; }
   bool outside() const { return !before && !after; }
 };
 

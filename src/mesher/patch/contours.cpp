@@ -32,10 +32,18 @@ class SegmentOrder {
   int tailAt(int position) const { return tailOf(context_.segments[list_[position]], cell_); }
   int headAt(int position) const { return headOf(context_.segments[list_[position]], cell_); }
 
-  /// Brings the first later segment that continues the one at `position` right behind it. False when there is none.
-  bool extend(int position) {
-    const int found = firstAfter(position, headAt(position));
+  /// Brings the segment that continues the one at `position` right behind it. False when there is none, or when the
+  /// contour is better closed on its first segment.
+  bool extend(int position, int first) {
+    int found = 0;
+    forEachAfter(position, headAt(position), [&](int candidate) {
+      if (found == 0 || std::pair{turn(position, candidate), found} > std::pair{turn(position, found), candidate})
+        found = candidate;
+    });
     if (found == 0) return false;
+    const bool canClose = position != first && headAt(position) == tailAt(first);
+    if (canClose && turn(position, first) > turn(position, found)) return false;
+
     std::swap(list_[position + 1], list_[found]);
     if (!byTail_.empty()) {
       std::swap(entryAt_[position + 1]->position, entryAt_[found]->position);
@@ -51,17 +59,30 @@ class SegmentOrder {
   };
   static bool hasLowerTail(const Entry& a, const Entry& b) { return a.tail < b.tail; }
 
-  int firstAfter(int position, int tail) const {
+  template <class Visit>
+  void forEachAfter(int position, int tail, Visit visit) const {
     if (byTail_.empty()) {
       for (int later : Numbers{position + 1, list_.size()})
-        if (tailAt(later) == tail) return later;
-      return 0;
+        if (tailAt(later) == tail) visit(later);
+      return;
     }
-    int first = 0;
     const auto [from, to] = std::equal_range(byTail_.begin(), byTail_.end(), Entry{tail, 0}, hasLowerTail);
     for (auto entry = from; entry != to; ++entry)
-      if (entry->position > position && (first == 0 || entry->position < first)) first = entry->position;
-    return first;
+      if (entry->position > position) visit(entry->position);
+  }
+
+  Vec2 courseAt(int position) const {
+    return context_.points[headAt(position)].coordinates() - context_.points[tailAt(position)].coordinates();
+  }
+
+  /// The angle by which the way from one segment into another turns towards the face. Turning back comes last, and a
+  /// segment without length first, so that it is not left over.
+  double turn(int from, int into) const {
+    const Vec2 before = courseAt(from), after = courseAt(into);
+    if (after == Vec2{}) return kPi;
+    const double sine = run.patches[run.loadedPatch].sense() * cross(before, after), cosine = dot(before, after);
+    if (sine == 0) return cosine < 0 ? -kPi : 0;
+    return std::atan2(sine, cosine);
   }
 
   const PatchContext& context_;
@@ -285,7 +306,7 @@ int ysyfr6(const int& cell, const int& count, int* segments, int& looseHead, int
   int first = 1;
   for (int position : list.numbers()) {
     int following = position + 1;
-    if (!order.extend(position)) {
+    if (!order.extend(position, first)) {
       if (order.headAt(position) != order.tailAt(first)) {
         findLooseEnds(order, count, looseHead, looseTail);
         return report.fail(1, Status::Inconsistent);

@@ -12,9 +12,10 @@ namespace yelt {
 /// segments of cells that cannot stand alone. The error is 186 for a chain that stays open.
 YELT_ROUTINE int ysyfr1(int& error);
 
-/// Orders a cell's segments so that each continues the one before it, contour after contour, and links them. Where
-/// several could continue, the first in the list wins. For a chain that does not close the error is 186, with the point
-/// where it stops and the one where it begins (0 when there is no telling).
+/// Orders a cell's segments so that each continues the one before it, contour after contour, and links them. Where the
+/// boundary touches itself or the cell's side, the sharpest turn towards the face wins, so that no contour encloses
+/// anything but face; among equals, the first in the list. For a chain that does not close the error is 186, with the
+/// point where it stops and the one where it begins (0 when there is no telling).
 YELT_ROUTINE int ysyfr6(const int& cell, const int& count, int* segments, int& looseHead, int& looseTail, int& error);
 
 /// Tries to close a cell's chain with a segment between its loose ends that went to another cell. A boundary piece is

@@ -46,6 +46,15 @@ Numbers linesAcross(const PatchContext& context, const PatchSegmentRecord& segme
   return {context.points[segment.start].cell[along] + 1, end.cell[along] - (end.fraction[along] == 0 ? 1 : 0)};
 }
 
+/// Each node adds a piece to its line.
+std::int64_t countPieces(const PatchContext& context) {
+  std::int64_t count = context.segments.size();
+  for (const PatchSegmentRecord& segment : context.segments)
+    if (isGridEdge(segment))
+      for ([[maybe_unused]] int line : linesAcross(context, segment)) ++count;
+  return count;
+}
+
 /// Splits a clipped piece of a line at its nodes. False when `ysyfa6` fails.
 bool cutAtNodes(PatchContext& context, int number, double bound, int& error) {
   const PatchSegmentRecord whole = context.segments[number];
@@ -125,6 +134,7 @@ int ysyft2(const int*, const int*, const double*, const double*, const double& b
   const Report report = Report::icod("YSYFT2", error);
 
   PatchContext& context = loadedContext();
+  if (!context.segments.reserve(countPieces(context))) return report.fail(1, Status::NoMemory);
   for (int number : context.segments.numbers())
     if (isGridEdge(context.segments[number]) && !cutAtNodes(context, number, bound, error)) return report.fail(1);
 

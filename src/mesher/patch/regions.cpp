@@ -199,13 +199,15 @@ Fault checkLoopsLieInFirst(const PatchContext& context) {
   return {};
 }
 
-/// 0 when no contour starts on the first loop.
+/// 0 when there is none. A hole that touches the first loop shares its contour, which may then start on either.
 int contourOnFirstLoop(const PatchContext& context) {
   std::vector<bool> onFirstLoop(context.curves.size() + 1);
   for (int curve : curvesOf(context, 1)) onFirstLoop[curve] = true;
   for (int contour : context.contours.numbers()) {
-    const PatchSegmentRecord& segment = context.segments[context.contours[contour].firstSegment];
-    if (segment.kind == SegmentKind::Boundary && onFirstLoop[segment.curve]) return contour;
+    const int first = context.contours[contour].firstSegment;
+    for (int number : segmentsAround(context, std::abs(context.segments[first].cell[0]), first))
+      if (context.segments[number].kind == SegmentKind::Boundary && onFirstLoop[context.segments[number].curve])
+        return contour;
   }
   return 0;
 }

@@ -29,8 +29,8 @@ YELT_ROUTINE int ysyfr3(int& error);
 YELT_ROUTINE int ysyfr4(const int& hole, const int& cell, int& built, int& found, int& polygonCount,
                         mesher::CellPolygons& polygons, int& cornerCount, int& error);
 
-/// Settles a patch of several loops that lies within one cell: its first loop is the outer contour, and `done` becomes
-/// 1. The error is 23 when another loop lies outside the first. Any other patch is left as it is.
+/// Settles a patch of several loops that lies within one cell: its first loop is the outer contour, and `done` is
+/// set. The error is 23 when another loop lies outside the first. Any other patch is left as it is.
 YELT_ROUTINE int ysyfr5(int& done, int& error);
 
 }  // namespace yelt

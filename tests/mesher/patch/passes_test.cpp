@@ -1,0 +1,234 @@
+// The cells of the two passes tile a trimmed face, however its boundary meets the grid.
+#include <algorithm>
+#include <cmath>
+#include <random>
+
+#include "mesher/input.h"
+#include "mesher/options.h"
+#include "mesher/pass_driver.h"
+#include "standin/entities/model.h"
+#include "standin/topology/face.h"
+#include "support/elements.h"
+#include "tests/fixture.h"
+#include "tests/mesher/mesh_checker.h"
+#include "tests/mesher/patch/trimmed_faces.h"
+
+namespace yelt::meshtest {
+namespace {
+
+using samples::Polygon;
+
+const Polygon kSquare{{0, 0}, {24, 0}, {24, 24}, {0, 24}};
+
+Polygon squareHole(Vec2 centre, double radius) {
+  return {centre + Vec2{radius, radius}, centre + Vec2{radius, -radius}, centre - Vec2{radius, radius},
+          centre + Vec2{-radius, radius}};
+}
+Polygon diamondHole(Vec2 centre, double radius) {
+  return {centre + Vec2{radius, 0}, centre - Vec2{0, radius}, centre - Vec2{radius, 0}, centre + Vec2{0, radius}};
+}
+
+/// The step that cuts 24 units into that many intervals.
+double stepFor(int intervals) { return 1.001 * std::sqrt(2.0) * 24 / intervals; }
+
+Element flatFace(const std::vector<Polygon>& rings) {
+  std::vector<Outline> loops;
+  for (const Polygon& ring : rings) loops.push_back(polygonOnPlane(ring));
+  return trimmedFace(standin::createPlane({}), loops);
+}
+
+double areaOfAll(const std::vector<Polygon>& rings) {
+  double area = 0;
+  for (const Polygon& ring : rings) area += areaOf(ring);
+  return area;
+}
+
+/// The parameter is the option that leaves the borders as they were sampled.
+class PatchPasses : public HostTest, public ::testing::WithParamInterface<int> {
+ protected:
+  PatchPasses() {
+    presetDisplay();
+    using namespace mesher::Option;
+    setOptions({{RawBorders, GetParam()}, {TolerateFailures, 0}, {PointData, mesher::PointBit::Coordinates}});
+  }
+
+  /// Seen from above, the triangles all face up, and cover `area` once with that many holes.
+  static TriangleMesh expectTiled(Element face, double sag, double step, double area, int holes, double slack = 1e-9) {
+    MeshRun run{face, sag, step};
+    EXPECT_EQ(run.error, 0) << ::testing::PrintToString(takeReports());
+    if (run.error != 0) return {};
+
+    const TriangleMesh mesh = trianglesOf(run);
+    double up = 0, down = 0;
+    for (const Triangle& triangle : mesh.triangles) {
+      const auto [a, b, c] = mesh.corners(triangle);
+      const double signedArea = cross(b - a, c - a).z / 2;
+      (signedArea > 0 ? up : down) += signedArea;
+    }
+    EXPECT_NEAR(up, area, slack);
+    EXPECT_NEAR(down, 0, slack / 10);
+    const Measures found = measure(mesh);
+    EXPECT_EQ(found.overusedEdges, 0);
+    EXPECT_EQ(found.eulerNumber, 1 - holes);
+    return mesh;
+  }
+};
+
+TEST_P(PatchPasses, TileAFlatFaceWhereverItsBoundaryMeetsTheGrid) {
+  const Polygon comb{{0, 0}, {24, 0}, {24, 24}, {9, 24}, {9, 3}, {6, 3}, {6, 24}, {0, 24}};
+  const struct {
+    const char* name;
+    int intervals;
+    std::vector<Polygon> rings;
+  } cases[] = {
+      {"one cell, one contour", 1, {kSquare}},
+      {"one cell with two holes", 1, {kSquare, squareHole({6, 6}, 2), diamondHole({16, 16}, 3)}},
+      {"a hole within a whole cell", 3, {kSquare, squareHole({12, 12}, 2)}},
+      {"a hole that is a cell", 3, {kSquare, squareHole({12, 12}, 4)}},
+      {"a hole about a node", 2, {kSquare, squareHole({12, 12}, 2)}},
+      {"a hole that touches a line", 3, {kSquare, diamondHole({10, 12}, 2)}},
+      {"a hole that touches all sides of its cell", 3, {kSquare, diamondHole({12, 12}, 4)}},
+      {"a hole through nodes", 6, {kSquare, diamondHole({12, 12}, 8)}},
+      {"a slope through nodes", 6, {{{0, 0}, {24, 0}, {0, 24}}}},
+      {"steps along lines", 3, {{{0, 0}, {24, 0}, {24, 8}, {16, 8}, {16, 16}, {8, 16}, {8, 24}, {0, 24}}}},
+      {"a cell in two regions", 2, {comb}},
+      {"a hole in each of them", 2, {comb, squareHole({3, 18}, 1), squareHole({10.5, 18}, 1)}},
+  };
+  for (const auto& [name, intervals, rings] : cases) {
+    SCOPED_TRACE(name);
+    expectTiled(flatFace(rings), 0.01, stepFor(intervals), areaOfAll(rings), static_cast<int>(rings.size()) - 1);
+    EXPECT_EQ(takeReports(), Reports{});
+  }
+}
+
+/// A star with up to four holes. Its corners lie on a lattice, as the grid's lines do, but for `jitter`.
+std::vector<Polygon> randomRings(std::mt19937& random, double jitter) {
+  const auto pick = [&](int least, int most) { return least + static_cast<int>(random() % (most - least + 1)); };
+  const auto shake = [&] { return jitter / 1000 * Vec2{1.0 * pick(-1000, 1000), 1.0 * pick(-1000, 1000)}; };
+
+  std::vector<Polygon> rings(1);
+  Vec2 rays[] = {{2, 0}, {2, 1}, {2, 2}, {1, 2}};
+  for (int quarter = 0; quarter < 4; ++quarter)
+    for (Vec2& ray : rays) {
+      rings[0].push_back(Vec2{12, 12} + pick(4, 6) * ray + shake());
+      ray = {-ray.y, ray.x};
+    }
+  for (const Vec2 centre : {Vec2{9, 9}, Vec2{15, 9}, Vec2{9, 15}, Vec2{15, 15}})
+    if (const int shape = pick(0, 2))
+      rings.push_back((shape == 1 ? squareHole : diamondHole)(centre + shake(), pick(1, 2)));
+  return rings;
+}
+
+TEST_P(PatchPasses, TileRandomFacesThatNearlyMeetTheGrid) {
+  std::mt19937 random{7};
+  for (const double jitter : {0.0, 1e-12, 0.002, 0.02, 0.3})
+    for (const int intervals : {1, 2, 3, 4, 6, 8, 12, 24}) {
+      SCOPED_TRACE("jitter " + std::to_string(jitter) + ", " + std::to_string(intervals) + " intervals");
+      const std::vector<Polygon> rings = randomRings(random, jitter);
+      // A point within the merge distance of a line is moved onto it.
+      expectTiled(flatFace(rings), 0.01, stepFor(intervals), areaOfAll(rings), static_cast<int>(rings.size()) - 1, 0.2);
+    }
+}
+
+// The columns and rows get different numbers of lines, so a node taken with a neighbour's spacing would lie elsewhere.
+TEST_P(PatchPasses, TileATrimmedSurfaceOfSeveralPatchesWithPointsOnIt) {
+  std::mt19937 random{11};
+  for (const auto& [columns, rows] : {std::pair{1, 1}, {3, 2}, {2, 5}, {12, 8}}) {
+    SCOPED_TRACE(std::to_string(columns) + " x " + std::to_string(rows) + " patches");
+    const Element surface = samples::freeFormSurface(columns, rows);
+    const std::vector<Polygon> rings = randomRings(random, 0);
+    std::vector<Outline> loops;
+    for (Polygon ring : rings) {
+      for (Vec2& corner : ring) corner = {1 + corner.x / 24 * columns, 1 + corner.y / 24 * rows};
+      loops.push_back(polygonOnPatches(surface, ring));
+    }
+
+    const double area = areaOfAll(rings) * (60.0 / 24) * (40.0 / 24);
+    const TriangleMesh mesh =
+        expectTiled(trimmedFace(surface, loops), 0.02, 0, area, static_cast<int>(rings.size()) - 1, 1);
+    const auto gapAt = [](const Vec3& point) { return std::abs(point.z - samples::freeFormHeight(point.x, point.y)); };
+    for (const Triangle& triangle : mesh.triangles) {
+      const auto [a, b, c] = mesh.corners(triangle);
+      ASSERT_LT(gapAt(a), 1e-6);
+      ASSERT_LT(gapAt((a + b + c) / 3), 1.5 * 0.02);
+    }
+  }
+}
+
+TEST_P(PatchPasses, KeepARoundBoundaryWithinTheSag) {
+  // A corner may merge with a crossing 0.01 along its chord, which is 0.045 radians off the tangent.
+  constexpr double kDeviation = 0.01 + 0.01 * 0.045;
+  for (const double step : {0.0, 3.0}) {
+    const Element washer =
+        trimmedFace(standin::createPlane({}), {circleIn({}, {0, 0}, 10), circleIn({}, {0, 0}, -9.8)});
+    const TriangleMesh mesh = expectTiled(washer, 0.01, step, kPi * (100 - 9.8 * 9.8), 1, 2 * kPi * 10 * 0.01);
+    for (const Triangle& triangle : mesh.triangles) {
+      const auto [a, b, c] = mesh.corners(triangle);
+      for (const Vec3& probe : {a, (a + b) / 2, (b + c) / 2, (c + a) / 2})
+        ASSERT_NEAR(length(probe), 9.9, 0.1 + kDeviation);
+    }
+  }
+}
+
+TEST_P(PatchPasses, CloseOverAHoleThatShrinksOntoALine) {
+  const Polygon slit{{12, 5}, {11.98, 6}, {12, 7}, {12.02, 6}};
+  MeshRun run{flatFace({kSquare, slit}), 0.5, stepFor(2)};
+  ASSERT_EQ(run.error, 0);
+  EXPECT_NEAR(measure(trianglesOf(run)).area, 24 * 24, 0.05);
+}
+
+TEST_P(PatchPasses, RefuseALoopOutsideTheFirst) {
+  const MeshRun run{flatFace({kSquare, squareHole({30, 12}, 2)}), 0.1};
+  EXPECT_NE(run.error, 0);
+  EXPECT_EQ(takeReports().at(0), (standin::SentReport{23, icodText(4, "YSYFR5")}));
+}
+
+TEST_P(PatchPasses, RefuseASurfaceWithoutTheLengthsOfAllItsPatches) {
+  const Element surface = samples::freeFormSurface(2, 2);
+  const Element face = trimmedFace(surface, {polygonOnPatches(surface, {{1, 1}, {3, 1}, {3, 3}})});
+  standin::entity(surface).blocks[Block::Lengths].pop_back();
+  const MeshRun run{face, 0.1};
+  EXPECT_NE(run.error, 0);
+  const Reports reports = takeReports();
+  EXPECT_EQ(reports.at(0), (standin::SentReport{27, icodText(2, "YSYFA3")}));
+  EXPECT_EQ(reports.at(1), (standin::SentReport{27, icodText(12, "YSYF21")}));
+}
+
+INSTANTIATE_TEST_SUITE_P(RawBorders, PatchPasses, ::testing::Values(1));
+
+class SubPatchPasses : public HostTest {};
+
+TEST_F(SubPatchPasses, KeepTheBoundaryThatTheSplitMade) {
+  const Element surface = samples::freeFormSurface(1, 1);
+  const Element face = trimmedFace(surface, {polygonOnPatches(surface, {{1, 1}, {2, 1}, {2, 2}, {1, 2}})});
+  presetDisplay();
+  setOptions({{mesher::Option::RepeatPasses, 1}});
+  const MeshRun takesTheTolerances{face, 0.01};
+
+  mesher::MesherRunArrays arrays;
+  ASSERT_EQ(ysyt01(face, 0, nullptr, error), 0);
+  for (int pass : {1, 2}) ASSERT_EQ(ysyne1(pass, arrays, error), 0);
+  constexpr int kSubPatch = 2;
+  for (int pass : {1, 2}) {
+    ysyne2(pass, kSubPatch, arrays, error);
+    EXPECT_EQ(error, 0);
+  }
+
+  ::testing::internal::CaptureStdout();
+  ysysio(mesher::ContextMode::Dump, kSubPatch, error);
+  const std::string dump = ::testing::internal::GetCapturedStdout();
+  const auto valueOf = [&](const std::string& label) {
+    return std::stoi(dump.substr(dump.find(label) + label.size()));
+  };
+  // The sub-patch is the whole surface: its boundary runs round the grid, whose edges lie within.
+  const int columns = valueOf("NIU  ="), rows = valueOf("NIV  =");
+  EXPECT_GT(columns * rows, 4);
+  EXPECT_EQ(valueOf("NBXSOM =") - columns * rows - 10, 2 * (columns - 1) + 2 * (rows - 1));
+
+  for (WorkAreaDescriptor& area : arrays.areas) platform::detes64(area.handle);
+  ysysi2(mesher::SpareMode::Release, error);
+  ysyt03();
+}
+
+}  // namespace
+}  // namespace yelt::meshtest

@@ -1,0 +1,164 @@
+// How finely arcs and surface patches are sampled, against closed forms.
+#include <cmath>
+
+#include "mesher/patch/arc_polyline.h"
+#include "mesher/patch/discretisation.h"
+#include "mesher/run.h"
+#include "platform/polynomials.h"
+#include "samples/shapes.h"
+#include "standin/entities/model.h"
+#include "standin/geometry/curve.h"
+#include "support/elements.h"
+#include "tests/fixture.h"
+#include "tests/mesher/patch/trimmed_faces.h"
+
+namespace yelt::meshtest {
+namespace {
+
+constexpr double kNoStep = 1e5;
+
+/// The single patch (100 u, 50 v, a u^2 + b v^2 + c u v).
+Element quadric(double a, double b, double c) {
+  const standin::PatchShape patch{
+      3, 3, {{0, 0, 0}, {100, 0, 0}, {0, 0, a}, {0, 50, 0}, {0, 0, c}, {}, {0, 0, b}, {}, {}}};
+  standin::SurfaceShape shape;
+  shape.columns = shape.rows = 1;
+  shape.patches = {patch};
+  return standin::createSurface(shape);
+}
+
+class ArcPolyline : public HostTest {
+ protected:
+  std::vector<PolylinePoint> sample(Element surface, const standin::CellArc& arc, double sag, double step = kNoStep,
+                                    double first = 0, double last = 1) {
+    ysytol(surface, error);
+    const BlockView arcs = blockOf(standin::createLink(surface, {arc}, 0), Block::Header);
+    WorkAreaDescriptor buffer;
+    int count = -1;
+    fouges(typeOf(surface), *arcs.record<platform::LinkArcHead>(kUnitBytes), blockOf(surface, Block::Header).data(),
+           first, last, sag, step, buffer, count, error);
+    const PolylinePoint* points = mesher::contentsOf<PolylinePoint>(buffer);
+    std::vector<PolylinePoint> polyline(points, points + count);
+    platform::detes64(buffer.handle);
+    return polyline;
+  }
+
+  static standin::CellArc quarterCircle(double radius) { return circleIn({}, {0, 0}, radius)[0][0]; }
+
+  Element plane = standin::createPlane({});
+};
+
+TEST_F(ArcPolyline, ChordsOfACircleHaveTheSagOrTheStep) {
+  const struct {
+    double radius, sag, step, chord;
+  } cases[] = {{50, 0.01, kNoStep, 2}, {200, 0.25, kNoStep, 20}, {50, 0.01, 0.5, 0.5}};
+  for (const auto& [radius, sag, step, chord] : cases) {
+    const std::vector<PolylinePoint> points = sample(plane, quarterCircle(radius), sag, step);
+    ASSERT_EQ(error, 0);
+    EXPECT_NEAR(points.size() - 1, kPi / 2 * radius / chord, 1);
+    EXPECT_TRUE(isNear(points.front().position, {radius, 0, 0}));
+    EXPECT_TRUE(isNear(points.back().position, {0, radius, 0}));
+    for (std::size_t k = 2; k + 1 < points.size(); ++k)
+      EXPECT_NEAR(distance(points[k - 1].position, points[k].position), chord, 0.005 * chord);
+  }
+}
+
+TEST_F(ArcPolyline, LinesAndIsoCurvesGiveOnlyTheirEnds) {
+  const std::vector<PolylinePoint> line = sample(plane, polygonOnPlane({{1, 2}, {9, 6}})[0][0], 0.01, 1, 0.25, 0.5);
+  ASSERT_EQ(line.size(), 2U);
+  EXPECT_TRUE(isNear(line[0].position, {3, 3, 0}));
+  EXPECT_TRUE(isNear(line[1].position, {5, 4, 0}));
+
+  const Element bowl = quadric(20, 8, 0);
+  const Outline sides = polygonOnPatches(bowl, {{1, 1.5}, {2, 1.5}, {2, 2}});
+  for (const auto& [side, end] : {std::pair{0, Vec3{100, 25, 22}}, std::pair{1, Vec3{100, 50, 28}}}) {
+    const std::vector<PolylinePoint> ends = sample(bowl, sides[side][0], 0.01);
+    ASSERT_EQ(ends.size(), 2U);
+    EXPECT_TRUE(isNear(ends[1].position, end));
+  }
+  EXPECT_EQ(sample(plane, quarterCircle(5), 0.01, kNoStep, 0.5, 0.5).size(), 2U);
+}
+
+TEST_F(ArcPolyline, StraightLineInParametersFollowsTheSurface) {
+  const Element trough = quadric(20, 0, 0);
+  const std::vector<PolylinePoint> points = sample(trough, polygonOnPatches(trough, {{1, 1}, {2, 2}})[0][0], 0.01);
+  ASSERT_EQ(error, 0);
+  // Over an interval h the parabola rises 20 h^2 / 4 above its chord, so about 22 chords are needed.
+  EXPECT_NEAR(points.size() - 1, 22, 1);
+  for (const auto& [uv, position] : points) EXPECT_TRUE(isNear(position, {100 * uv.x, 50 * uv.x, 20 * uv.x * uv.x}));
+}
+
+TEST_F(ArcPolyline, RefusesEndlessAndAbsurdArcs) {
+  EXPECT_TRUE(sample(plane, quarterCircle(100), 0.01, 0.01).empty());
+  EXPECT_EQ(takeReports(), (Reports{{3999, icodText(2, "FOUGES")}}));
+  sample(plane, quarterCircle(1e30), 0.01);
+  EXPECT_EQ(takeReports(), (Reports{{3999, icodText(3, "FOUGES")}}));
+}
+
+class PatchCounts : public HostTest {
+ protected:
+  using Counts = std::array<int, 2>;
+
+  Counts countsOf(Element surface, double sag, double step = kNoStep, int most = 1000) {
+    Counts counts{};
+    ysydi4(surface, kFirstPatch, {0, 0}, {1, 1}, sag, step, most, counts.data(), error);
+    return counts;
+  }
+
+  static constexpr int kFirstPatch[] = {1, 1};
+};
+
+// A height a u^2 strays by a h^2 / 4 from a chord over h, and a twist c u v by c h k / 4 from a cell's diagonal.
+TEST_F(PatchCounts, AreTheFewestThatKeepSagAndStep) {
+  EXPECT_EQ(countsOf(quadric(0, 0, 0), 0.01), (Counts{2, 2}));
+  EXPECT_EQ(countsOf(quadric(3.9, 0, 0), 0.01), (Counts{11, 2}));
+  EXPECT_EQ(countsOf(quadric(0, 0.95, 0), 0.01), (Counts{2, 6}));
+  EXPECT_EQ(countsOf(quadric(1.95, 1.95, 0), 0.01), (Counts{11, 11}));
+  EXPECT_EQ(countsOf(quadric(0, 0, 3.9), 0.01), (Counts{11, 11}));
+  EXPECT_EQ(countsOf(quadric(0, 0, 0), 0.01, 20.1), (Counts{11, 6}));
+  EXPECT_EQ(countsOf(quadric(1.95, 1.95, 0), 0.01, kNoStep, 7), (Counts{7, 7}));
+  EXPECT_EQ(error, 0);
+}
+
+TEST_F(PatchCounts, CylinderGetsNineTenthsOfTheSagAndNoCap) {
+  const Element wall = standin::createSurface(samples::roundWall({}, 50, 50, 30, samples::kHalves[0]));
+  const double angle = 2 * std::acos(1 - 0.009 / 50);
+  EXPECT_EQ(countsOf(wall, 0.01, kNoStep, 5), (Counts{static_cast<int>(std::ceil(kPi / 2 / angle)) + 1, 2}));
+}
+
+TEST_F(PatchCounts, DerivativesAreSampledWithUFastest) {
+  const auto& record = *blockOf(quadric(3, 5, 7), Block::Header).record<platform::PatchHead>(kUnitBytes);
+  const auto sampled = [&](Counts orders) {
+    Vec3 points[6];
+    ysydi5(record, 3, 2, {0, 0.25}, {1, 0.75}, orders.data(), points, error);
+    return points[4];  // at (0.5, 0.75)
+  };
+  EXPECT_TRUE(isNear(sampled({0, 0}), {50, 37.5, 0.75 + 2.8125 + 2.625}));
+  EXPECT_TRUE(isNear(sampled({1, 0}), {100, 0, 3 + 5.25}));
+  EXPECT_TRUE(isNear(sampled({0, 1}), {0, 50, 7.5 + 3.5}));
+  EXPECT_TRUE(isNear(sampled({2, 0}), {0, 0, 6}));
+  EXPECT_TRUE(isNear(sampled({0, 2}), {0, 0, 10}));
+  EXPECT_TRUE(isNear(sampled({1, 1}), {0, 0, 7}));
+  sampled({3, 0});
+  EXPECT_EQ(takeReports(), (Reports{{4186, "YSYDI5;"}}));
+
+  platform::PatchHead tooLarge = record;
+  tooLarge.orderU = tooLarge.orderV = 23;
+  ysydi5(tooLarge, 1, 1, {}, {}, Counts{}.data(), nullptr, error);
+  EXPECT_EQ(takeReports(), (Reports{{1027, "YSYDI5;"}}));
+}
+
+TEST_F(PatchCounts, SurfaceWithoutWholeRecordsIsRefused) {
+  const Element surface = quadric(1, 1, 1);
+  standin::entity(surface).blocks[Block::Header].pop_back();
+  countsOf(surface, 0.01);
+  EXPECT_EQ(takeReports(), (Reports{{202, icodText(5, "YSYDI4")}}));
+
+  Counts counts;
+  EXPECT_EQ(ysydi2(surface, kFirstPatch, 0.01, kNoStep, counts.data(), error), 1);
+  EXPECT_EQ(error, 2);
+  EXPECT_EQ(takeReports(), Reports{});
+}
+
+}  // namespace
+}  // namespace yelt::meshtest
