@@ -16,8 +16,9 @@ void tree(benchmark::State& state) {
   standin::reset();
   samples::SolidBuilder builder;
   for (int n : oneTo(count))
-    builder.primitive(PrimitiveType::Sphere, kSphereFaces,
-                      samples::Parameters{}.add(samples::kOneRadius, 1.0, samples::kNoInnerRadius, Vec3{3.0 * n, 0, 0}));
+    builder.primitive(
+        PrimitiveType::Sphere, kSphereFaces,
+        samples::Parameters{}.add(samples::kOneRadius, 1.0, samples::kNoInnerRadius, Vec3{3.0 * n, 0, 0}));
   const Element solid = builder.finish(samples::randomHistory(count, 1), {}).solid;
 
   for (auto _ : state) {

@@ -35,7 +35,10 @@ struct HostRoutines : HostTest {
 TEST_F(HostRoutines, ShuffledSidesOfASquareGiveOneCompositeCurve) {
   const Ints sides{line({0, 0, 0}, {9, 0, 0}), line({0, 9, 0}, {9, 9, 0}), line({0, 9, 0}, {0, 0, 0}),
                    line({9, 9, 0}, {9, 0, 0})};
-  failEachAllocation([&] { EXPECT_EQ(join(sides) != 0, standin::allocationFailed()); });
+  failEachAllocation([&] {
+    const int failed = join(sides) != 0;
+    EXPECT_EQ(failed, standin::allocationFailed());
+  });
   EXPECT_EQ(typeOf(composite), ElementType::CompositeCurve);
   EXPECT_EQ(std::string(gmacer.routine, 8), "GCWCCV  ");
   EXPECT_EQ(platform::ensor[platform::decalv[3] + 36], 255);

@@ -158,7 +158,8 @@ TEST_F(FormAccess, LabelsByNameAndTheirFaces) {
   const int pairs[] = {3, 4, 1, 8};
   soclsv(cubes.solid, 1, pairs, data, found, data, faces, error);
   soclsv1(cubes.solid, 1, pairs + 2, data, found, data, faces, error);
-  EXPECT_EQ(valuesOf(found.table<FoundLabel>().as<int>()), (Ints{14, 3, 4, 1, cubes.pieces[2], 6, 1, 8, 1, cubes.pieces[0]}));
+  EXPECT_EQ(valuesOf(found.table<FoundLabel>().as<int>()),
+            (Ints{14, 3, 4, 1, cubes.pieces[2], 6, 1, 8, 1, cubes.pieces[0]}));
   EXPECT_EQ(valuesOf(faces.table<int>()), (Ints{cubes.faces[13], cubes.faces[5]}));
 
   const samples::Sample ball = samples::sphere();

@@ -105,8 +105,10 @@ TEST_F(DisplayAttributes, RefusalsAndMessages) {
   solmod(box.solid, 16);
   solmod(standin::create(ElementType::Point), 0);
   solmod(standin::create(ElementType::ClosedForm), 0);
-  EXPECT_EQ(takeReports(), (Reports{{700, " ERREUR CALCUL NB.ARGTS SOLMOD ;"}, {700, " IER ADRPSO OU ADRPSU SUR SOLIDE ;"},
-                                    {2186, "SOLMO2  "}, {700, " IER SOLMO2 SUR SOLIDE ;"}}));
+  EXPECT_EQ(takeReports(), (Reports{{700, " ERREUR CALCUL NB.ARGTS SOLMOD ;"},
+                                    {700, " IER ADRPSO OU ADRPSU SUR SOLIDE ;"},
+                                    {2186, "SOLMO2  "},
+                                    {700, " IER SOLMO2 SUR SOLIDE ;"}}));
 }
 
 TEST_F(SolidEditing, ANewSolidIsWholeOrAbsent) {
@@ -114,7 +116,8 @@ TEST_F(SolidEditing, ANewSolidIsWholeOrAbsent) {
   const samples::HistoryWords history = samples::oneSidedHistory(2);
   Element solid = 0;
   failEachAllocation([&] {
-    EXPECT_EQ(defsol(17, 0, 1, history.data(), 1, parents.data(), 2, solid, error), standin::allocationFailed());
+    const int failed = defsol(17, 0, 1, history.data(), 1, parents.data(), 2, solid, error);
+    EXPECT_EQ(failed, standin::allocationFailed());
     EXPECT_EQ(standin::elementCount(), error == 0 ? 3 : 2);
   });
   EXPECT_EQ(parentsOf(solid), parents);
@@ -216,6 +219,16 @@ TEST_F(SolidEditing, TheMatrixAlongAPath) {
   }
   solmpp(0, 0, kind, orientation, matrix, error);
   EXPECT_EQ(takeReports(), (Reports{{1344, "SOLMPP ;"}}));
+}
+
+TEST_F(SolidEditing, ASweepNeedsLimitsThatFitTheirModes) {
+  const Element plane = standin::create(ElementType::Plane), bare = standin::create(ElementType::Plane);
+  standin::setBlock(plane, Block::Header, std::vector{platform::PlaneData::of({}, {1, 0, 0}, {0, 1, 0})});
+  Element primitive = -1;
+  for (const auto& [firstMode, secondMode] : {std::pair{2, 0}, {0, 1}, {1, 1}})
+    EXPECT_EQ(swepri1({0, 0, 1}, 0, nullptr, plane, firstMode, 0, plane, secondMode, 5, bare, primitive, error), 1);
+  EXPECT_EQ(primitive, 0);
+  EXPECT_EQ(takeReports(), (Reports{{5256, "SWEPRI1;"}, {10256, "SWEPRI1;"}, {9202, "SWEPRI1;"}}));
 }
 
 }  // namespace

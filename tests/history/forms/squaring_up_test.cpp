@@ -1,9 +1,14 @@
+#include <random>
+
+#include "history/forms/display_attributes.h"
 #include "history/forms/face_labels.h"
 #include "history/forms/feature_forms.h"
 #include "history/forms/form_access.h"
 #include "history/forms/form_cleanup.h"
 #include "history/forms/form_matching.h"
+#include "history/forms/label_queries.h"
 #include "history/forms/solid_editing.h"
+#include "history/trees/numbered_trees.h"
 #include "samples/builder.h"
 #include "standin/entities/standing.h"
 #include "support/element_stack.h"
@@ -49,8 +54,14 @@ TEST_F(SquaringUp, FormsThatDoNotFitTheirLeafAreReportedThenDeleted) {
   const std::vector<Element> before = standin::allElements();
   const Element closed = part.pieces[0], open = part.shapePiece;
   addForm(part.solid, {}, {closed});
-  for (const auto& [rank, pieces] : {std::pair<int, Ints>{7, {closed}}, {4, {closed}}, {5, {closed}}, {3, {closed}},
-                                     {2, {open}}, {3, {open}}, {6, {closed}}, {1, {}}})
+  for (const auto& [rank, pieces] : {std::pair<int, Ints>{7, {closed}},
+                                     {4, {closed}},
+                                     {5, {closed}},
+                                     {3, {closed}},
+                                     {2, {open}},
+                                     {3, {open}},
+                                     {6, {closed}},
+                                     {1, {}}})
     addForm(part.solid, leaf(rank), pieces);
   const Ints codes{10000, 20007, 30004, 40005, 50003, 60002, 70003, 80006, 110001};
 
@@ -118,10 +129,14 @@ TEST_F(SquaringUp, ABranchIsFoundByIdentityAfterRanksHaveMoved) {
 TEST_F(SquaringUp, OutdatedFormsGoButThoseOfFeaturesStay) {
   addForm(part.solid, leaf(1), {});
   addForm(part.solid, leaf(900), part.pieces);
-  failEachAllocation([&] { EXPECT_EQ(soptas(part.solid, error), standin::allocationFailed()); });
+  failEachAllocation([&] {
+    const int failed = soptas(part.solid, error);
+    EXPECT_EQ(failed, standin::allocationFailed());
+  });
   EXPECT_EQ(formsAfterHolder(part.solid), (Ints{part.shapeForm, part.inputForm}));
 
-  for (Element changed : {part.primitives[1], part.primitives[2]}) standin::attach(changed, standin::Standing{.version = 2});
+  for (Element changed : {part.primitives[1], part.primitives[2]})
+    standin::attach(changed, standin::Standing{.version = 2});
   takeReports();
   ASSERT_EQ(soptas(part.solid, error), 0);
   EXPECT_EQ(takeReports(), (Reports{{1, "sop002_EFF_Brp"}}));
@@ -142,7 +157,8 @@ TEST_F(SquaringUp, TheMissingFormOfAFilletIsRebuiltOnce) {
   ASSERT_EQ(sobrdx(part.shapeForm, error), 0);
   const int before = standin::elementCount();
   failEachAllocation([&] {
-    EXPECT_EQ(gbmpra(1, part.solid, error), standin::allocationFailed());
+    const int failed = gbmpra(1, part.solid, error);
+    EXPECT_EQ(failed, standin::allocationFailed());
     EXPECT_EQ(standin::elementCount(), error == 0 ? before + 2 : before);
   });
 
@@ -183,6 +199,36 @@ TEST_F(SquaringUp, AFeatureFormHasOnlyNewFacesHoweverOftenTheyAreNamed) {
   EXPECT_EQ(standin::senseInBody(piece, kLabels), standin::senseInBody(part.shapePiece, 1));
   const FaceLabel& last = FaceLabelTable::of(piece).nth(kLabels);
   EXPECT_EQ((Ints{last.key, last.ranks()[1]}), (Ints{22, kLabels}));
+}
+
+TEST_F(SquaringUp, DamagedBlocksAreSurvived) {
+  std::mt19937 random{4};
+  for (int round = 0; round < 120; ++round) {
+    standin::reset();
+    part = samples::bracket();
+    solurb(part.solid, error);
+    sobrdx(part.shapeForm, error);
+    const Element whole = formsAfterHolder(part.solid).back();
+    const BlockView blocks[] = {blockOf(part.solid, Block::History),    blockOf(part.solid, Block::SmartShape),
+                                blockOf(whole, Block::History),         blockOf(part.inputForm, Block::History),
+                                blockOf(part.pieces[0], Block::Header), blockOf(parentOf(whole, 1), Block::Header)};
+    const auto words = blocks[round % 6].as<std::int16_t>();
+    for (int hits = 1 + words.size() / 20; hits > 0; --hits)
+      words[1 + random() % words.size()] = static_cast<std::int16_t>(random() % 2 ? random() : random() % 12 - 2);
+
+    ScopedDescriptor labels;
+    Element form = 0;
+    socssv(part.solid, 0, 3, labels, platform::data, 0, 0, error);
+    soupfd(part.solid, -1, form, error);
+    solmod(part.solid, 0);
+    gbmpra(1, part.solid, error);
+    sonetb(part.solid, reported, counted, error = CleanupMode::DeleteAndRepair);
+    soptas(part.solid, error);
+    solurb(part.solid, error);
+    EXPECT_EQ(parentsOf(part.pieces[0]), part.faces);
+    platform::detes64(labels.handle);
+    ASSERT_EQ(standin::live(), standin::LiveCounts{});
+  }
 }
 
 }  // namespace

@@ -17,13 +17,25 @@ using OperationRecords = HostTest;
 
 /// Two groups: one item with the signed ranks -7 and 2, then one with the rank 5 behind its radii.
 StoredBytes filletRecord() {
-  return StoredBytes{}.at(20, 2).words(24, {3, 1}).words(32, {2, 4, 2}).at(40, -7).at(44, 2)
-      .words(48, {5, 1}).words(56, {4, 1, 1}).at(80, 5);
+  return StoredBytes{}
+      .at(20, 2)
+      .words(24, {3, 1})
+      .words(32, {2, 4, 2})
+      .at(40, -7)
+      .at(44, 2)
+      .words(48, {5, 1})
+      .words(56, {4, 1, 1})
+      .at(80, 5);
 }
 
 /// Two leading parents, and one group of 3 with items of 4 and 5.
 StoredBytes draftRecord() {
-  return StoredBytes{}.words(16, {2, 1, 14, 0, 6, 7}).words(32, {7, 3}).words(64, {2}).words(72, {1, 4}).words(80, {1, 5});
+  return StoredBytes{}
+      .words(16, {2, 1, 14, 0, 6, 7})
+      .words(32, {7, 3})
+      .words(64, {2})
+      .words(72, {1, 4})
+      .words(80, {1, 5});
 }
 
 /// A group of two items on the flagged side, then a group of one.
@@ -31,9 +43,12 @@ StoredBytes chamferRecord() {
   StoredBytes bytes = StoredBytes{}.at(20, 2).words(24, {9, 2, 0, 0x100}).words(96, {5, 1});
   int rank = 0;
   for (int item : {32, 64, 104}) {
-++rank;
-bytes.words(item, {4, 1, 1}).at(item + 8, -rank).words(item + 16, {10 + rank, 1, 20 + rank}).at(item + 24, 0.5 * rank);
-}
+    ++rank;
+    bytes.words(item, {4, 1, 1})
+        .at(item + 8, -rank)
+        .words(item + 16, {10 + rank, 1, 20 + rank})
+        .at(item + 24, 0.5 * rank);
+  }
   return bytes;
 }
 
@@ -69,10 +84,11 @@ TEST_F(OperationRecords, CountsOfEachKind) {
 }
 
 TEST_F(OperationRecords, EachReaderWordsItsOwnReport) {
-  const std::pair<int, Reports> withoutBlock[] = {
-      {Fillet, {{2027, "SOFCTF ;"}, {2027, "SOFNCT ;"}}},  {Draft, {{2202, "SOCLD5 "}, {2202, "SOFNCT ;"}}},
-      {Chamfer, {{2, "SOCLCH5;"}, {2202, "SOFNCT ;"}}},    {Shell, {{2202, "SOCLS5 "}, {2202, "SOFNCT ;"}}},
-      {Transformation, {{10027, "SOCLTR ;"}, {2027, "SOFNCT ;"}}}};
+  const std::pair<int, Reports> withoutBlock[] = {{Fillet, {{2027, "SOFCTF ;"}, {2027, "SOFNCT ;"}}},
+                                                  {Draft, {{2202, "SOCLD5 "}, {2202, "SOFNCT ;"}}},
+                                                  {Chamfer, {{2, "SOCLCH5;"}, {2202, "SOFNCT ;"}}},
+                                                  {Shell, {{2202, "SOCLS5 "}, {2202, "SOFNCT ;"}}},
+                                                  {Transformation, {{10027, "SOCLTR ;"}, {2027, "SOFNCT ;"}}}};
   int first = 0, second = 0;
   for (const auto& [subtype, reports] : withoutBlock) {
     EXPECT_EQ(sofnct(standin::create(ElementType::Primitive, subtype), first, second, error), 1);
@@ -113,9 +129,9 @@ TEST_F(OperationRecords, ChamferItems) {
   EXPECT_EQ(soclcha(chamfer, 2, items, error), 1);
   failEachAllocation([&] {
     if (soclcha(chamfer, 3, items, error) != 0) {
- EXPECT_EQ(takeReports(), (Reports{{1, "SOCLCHA;"}}));
- return;
- }
+      EXPECT_EQ(takeReports(), (Reports{{1, "SOCLCHA;"}}));
+      return;
+    }
     const int groups[] = {1, 1, 2}, sides[] = {1, 0, 2};
     for (int i = 0; i < 3; ++i) {
       ChamferItem& item = items[i];

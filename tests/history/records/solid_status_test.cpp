@@ -61,9 +61,13 @@ TEST_F(SolidStatus, SelectionCriteria) {
   csgecs(exact, StatusBit::Exact, 255, error);
   const Element assembly = standin::create(24, 2);
   standin::appendToChain(126, assembly, standin::create(ElementType::Point));
-  const std::pair<Element, Ints> acceptedBy[] = {
-      {exact, {4, 7}},  {solidOf({}), {2, 7}},        {standin::create(18, 3), {1, 7}}, {standin::create(18, 2), {}},
-      {assembly, {}}, {standin::create(24, 2), {1, 7}}, {standin::create(7), {8}}};
+  const std::pair<Element, Ints> acceptedBy[] = {{exact, {4, 7}},
+                                                 {solidOf({}), {2, 7}},
+                                                 {standin::create(18, 3), {1, 7}},
+                                                 {standin::create(18, 2), {}},
+                                                 {assembly, {}},
+                                                 {standin::create(24, 2), {1, 7}},
+                                                 {standin::create(7), {8}}};
   for (const auto& [element, expected] : acceptedBy) {
     Ints accepted;
     for (std::uint8_t criteria : {1, 2, 4, 7, 8})

@@ -221,7 +221,8 @@ TEST_F(NodeTrees, WhatCannotBeATreeIsRefused) {
   EXPECT_EQ(error, 186);
   build(solidOf({standin::create(ElementType::Surface)}), tree);
   EXPECT_EQ(error, 27);
-  EXPECT_EQ(takeReports(), (Reports{{6, "SOGARB  "}, {2, "SOTYPP  "}, {4, "SOINOD  "}, {4, "SOBYSO  "}, {5, "SOGARB  "}}));
+  EXPECT_EQ(takeReports(),
+            (Reports{{6, "SOGARB  "}, {2, "SOTYPP  "}, {4, "SOINOD  "}, {4, "SOBYSO  "}, {5, "SOGARB  "}}));
 
   const Element wide = solidOf(Ints(300, primitiveWith(PrimitiveType::Cuboid)));
   EXPECT_EQ(build(solidOf(Ints(110, wide)), tree), 1);
@@ -234,7 +235,8 @@ TEST_F(NodeTrees, WhatCannotBeATreeIsRefused) {
 /// Nodes, with their first face numbers: root 1 (a 2, top 5 (b 6, middle 9 (c 10, d 13), other 16 (e 17)), f 20).
 struct TreeQueries : NodeTrees {
   Element a = sphere(), b = sphere(), c = sphere(), d = sphere(), e = sphere(), f = sphere();
-  Element middle = solidOf({c, d}), other = solidOf({e}), top = solidOf({b, middle, other}), root = solidOf({a, top, f});
+  Element middle = solidOf({c, d}), other = solidOf({e}), top = solidOf({b, middle, other}),
+          root = solidOf({a, top, f});
   ScopedTree tree;
 
   Ints elementsBehind(int irel, int faceNumber, int wanted, int expectedFirstFace) {
@@ -284,8 +286,9 @@ TEST_F(TreeQueries, ElementsBehindAFace) {
   elementsBehind(0, 1, Top, 0);
   elementsBehind(3, 14, Owner, 0);
   elementsBehind(4, 14, Owner, 0);
-  EXPECT_EQ(takeReports(), (Reports{{2186, "CSGXF0  "}, {8186, " SOCCS2;"}, {5471, "CSGXF0  "}, {8471, " SOCCS2;"},
-                                    {1027, " SOCCS2;"}}));
+  EXPECT_EQ(
+      takeReports(),
+      (Reports{{2186, "CSGXF0  "}, {8186, " SOCCS2;"}, {5471, "CSGXF0  "}, {8471, " SOCCS2;"}, {1027, " SOCCS2;"}}));
 }
 
 TEST_F(NodeTrees, ContextualOperationsAmongTheParents) {
