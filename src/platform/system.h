@@ -71,6 +71,8 @@ YELT_HOST_ROUTINE int yutends(int& table, int& error);
 /// Sorts rows of `width` values ascending on column `key` (from 1). Rows with equal keys keep their order.
 YELT_HOST_ROUTINE int sori4(int* rows, const int& width, const int& count, const int& key);
 YELT_HOST_ROUTINE int sorr8(double* rows, const int& width, const int& count, const int& key);
+/// `sori4` on several columns, the most significant first.
+YELT_HOST_ROUTINE int multir(int* rows, const int& width, const int& count, const int& keyCount, const int* keys);
 /// Answers flag `number` (from 1, least significant bit first) of a bit string: 0 or 1.
 YELT_HOST_ROUTINE int flalec(const void* flags, const int& number);
 /// The date and the time, eight characters each.

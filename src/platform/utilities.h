@@ -35,5 +35,7 @@ YELT_HOST_ROUTINE int defpth(const int& elements, const int& keys, const int& ki
 /// Opens a path into two new stacks, which the caller releases. On failure both are 0.
 YELT_HOST_ROUTINE int lecpth(const Element& path, int& elements, int& keys, int& kind, int& error);
 YELT_HOST_ROUTINE int lecptt(const Element& path, int& kind, int& error);
+/// The path that holds just these stacks and is of this kind, preferring one that is in use; 0 when there is none.
+YELT_HOST_ROUTINE int recpt1(const int& elements, const int& keys, const int& kind, Element& path, int& error);
 
 }  // namespace yelt::platform

@@ -32,6 +32,12 @@ int sorr8(double* rows, const int& width, const int& count, const int& key) {
   return sortRows(rows, width, count, key);
 }
 
+int multir(int* rows, const int& width, const int& count, const int& keyCount, const int* keys) {
+  for (int k = keyCount - 1; k >= 0; --k)
+    if (sortRows(rows, width, count, keys[k]) != 0) return 1;
+  return 0;
+}
+
 int flalec(const void* flags, const int& number) {
   if (number < 1) return 0;
   return static_cast<const std::uint8_t*>(flags)[(number - 1) / 8] >> (number - 1) % 8 & 1;

@@ -31,6 +31,16 @@ BlockView blockOfPath(Element path) {
   return standin::typeOfElement(path) == ElementType::Path ? standin::storedBlock(path, Block::PathKind) : BlockView{};
 }
 
+bool isPathOf(Element path, Table<Element> members, Table<int> keys, int kind) {
+  BlockReader reader{blockOfPath(path)};
+  const auto head = reader.next<PathHead>();
+  const Table<const int> words = reader.nextTable<int>(head.keyCount);
+  const std::vector<standin::Entity::Parent>& parents = standin::entity(path).parents;
+  return reader.ok() && head.kind == kind && std::equal(words.begin(), words.end(), keys.begin(), keys.end()) &&
+         std::equal(parents.begin(), parents.end(), members.begin(), members.end(),
+                    [](const standin::Entity::Parent& parent, Element member) { return parent.element == member; });
+}
+
 }  // namespace
 
 int defpth(const int& elements, const int& keys, const int& kind, Element& path, int& error) {
@@ -71,6 +81,21 @@ int lecptt(const Element& path, int& kind, int& error) {
   const PathHead* head = blockOfPath(path).record<PathHead>();
   kind = head ? head->kind : 0;
   return answer(head ? Status::Ok : Status::WrongType, error);
+}
+
+int recpt1(const int& elements, const int& keys, const int& kind, Element& path, int& error) {
+  path = 0;
+  const Table<Element> members = StackView<Element>{elements}.entries();
+  if (members.empty()) return answer(Status::StackFault, error);
+  const standin::Entity* owner = standin::find(members.back());
+  if (!owner) return answer(Status::WrongType, error);
+
+  for (Element candidate : owner->dependants) {
+    if (!isPathOf(candidate, members, StackView<int>{keys}.entries(), kind)) continue;
+    path = candidate;
+    if (!standin::entity(path).dependants.empty()) break;
+  }
+  return answer(Status::Ok, error);
 }
 
 }  // namespace yelt::platform
