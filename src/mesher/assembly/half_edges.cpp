@@ -8,9 +8,6 @@ using namespace mesher;
 
 namespace {
 
-constexpr int kNoMemoryStep = 1;
-constexpr int kDeletedGroupStep = 2;
-
 PointIndexScope* pointIndex = nullptr;
 
 /// From a half-edge that arrives at a vertex along a free border, turns the other way to the one that leaves it along
@@ -27,21 +24,8 @@ Fault jumpBorder(int from, int& to) {
   return {4, Status::OutOfOrder};
 }
 
-/// Appends a half-edge like `model`, in the same loop but not linked yet; 0 when there is no room.
-int appendLike(int model, int start, int end) {
-  const MeshHalfEdgeRecord& like = run.halfEdges[model];
-  const MeshHalfEdgeRecord side{.kind = like.kind,
-                                .segment = like.segment,
-                                .patch = like.patch,
-                                .start = start,
-                                .end = end,
-                                .loop = like.loop,
-                                .border = like.border};
-  return run.halfEdges.append(side) ? run.halfEdges.size() : 0;
-}
-
 /// The number, in the patch of `twin`, of the point that cuts it; 0 when there is no room for a new one.
-int pointAcross(int twin, int patch, int point, double ratio) {
+int copyAcross(int twin, int patch, int point, double ratio) {
   const MeshHalfEdgeRecord& side = run.halfEdges[twin];
   if (side.patch == patch) return point;
   WorkArray<PatchPointRecord>& points = contextOf(side.patch).points;
@@ -109,26 +93,41 @@ PatchPointRecord pointBetween(const PatchPointRecord& a, const PatchPointRecord&
   return point;
 }
 
-Fault splitHalfEdge(int halfEdge, int point, double ratio) {
-  const int twin = run.halfEdges[halfEdge].twin;
-  const int across = twin == 0 ? point : pointAcross(twin, run.halfEdges[halfEdge].patch, point, ratio);
-  // All room is taken first, so that a failure leaves the links whole.
-  if (across == 0 || !run.halfEdges.reserve(std::int64_t{run.halfEdges.size()} + 2))
-    return {kNoMemoryStep, Status::NoMemory};
+int appendHalfEdgeLike(int model, int start, int end) {
+  const MeshHalfEdgeRecord& like = run.halfEdges[model];
+  const MeshHalfEdgeRecord side{.kind = like.kind,
+                                .segment = like.segment,
+                                .patch = like.patch,
+                                .start = start,
+                                .end = end,
+                                .loop = like.loop,
+                                .border = like.border};
+  return run.halfEdges.append(side) ? run.halfEdges.size() : 0;
+}
 
-  const int rest = appendLike(halfEdge, point, run.halfEdges[halfEdge].end);
+bool insertPoint(int halfEdge, int point, int pointAcross) {
+  if (!run.halfEdges.reserve(std::int64_t{run.halfEdges.size()} + 2)) return false;
+
+  const int rest = appendHalfEdgeLike(halfEdge, point, run.halfEdges[halfEdge].end);
   run.halfEdges[halfEdge].end = point;
   linkHalfEdges(rest, run.halfEdges[halfEdge].next);
   linkHalfEdges(halfEdge, rest);
-  if (twin == 0) return {};
 
-  const int restTwin = appendLike(twin, run.halfEdges[twin].start, across);
-  run.halfEdges[twin].start = across;
+  const int twin = run.halfEdges[halfEdge].twin;
+  if (twin == 0) return true;
+  const int restTwin = appendHalfEdgeLike(twin, run.halfEdges[twin].start, pointAcross);
+  run.halfEdges[twin].start = pointAcross;
   linkHalfEdges(run.halfEdges[twin].previous, restTwin);
   linkHalfEdges(restTwin, twin);
   makeTwins(rest, restTwin);
-  if (!requeue(run.halfEdges[twin].loop)) return {kDeletedGroupStep, Status::OutOfOrder};
-  return {};
+  return true;
+}
+
+Fault splitHalfEdge(int halfEdge, int point, double ratio) {
+  const int twin = run.halfEdges[halfEdge].twin;
+  const int across = twin == 0 ? point : copyAcross(twin, run.halfEdges[halfEdge].patch, point, ratio);
+  if (across == 0 || !insertPoint(halfEdge, point, across)) return {1, Status::NoMemory};
+  return twin == 0 || requeue(run.halfEdges[twin].loop) ? Fault{} : Fault{2, Status::OutOfOrder};
 }
 
 bool renamePoint(int patch, int drop, int keep) {

@@ -107,6 +107,12 @@ inline void makeTwins(int one, int other) {
   if (other != 0) run.halfEdges[other].twin = one;
 }
 
+/// Makes a closed ring of half-edges that of a loop.
+inline void giveRing(int loop, int firstHalfEdge) {
+  run.loops[loop].firstHalfEdge = firstHalfEdge;
+  for (int halfEdge : halfEdgesOf(loop)) run.halfEdges[halfEdge].loop = loop;
+}
+
 inline void deleteLoop(int loop) {
   run.loops[loop].firstHalfEdge = 0;
   run.loops[loop].state = LoopState::Deleted;
@@ -118,9 +124,15 @@ inline void deleteLoop(int loop) {
 /// A boundary point whose grid coordinates lie at `ratio` of the way from `a` to `b`.
 PatchPointRecord pointBetween(const PatchPointRecord& a, const PatchPointRecord& b, double ratio, const Vec3& position);
 
-/// Cuts a half-edge at a point of its patch, and its twin at the same place. The half-edge keeps the first part. Where
-/// the twin lies in another patch it gets a new point there, whose grid coordinates lie at `ratio` from the half-edge's
-/// start. Step 1 is a lack of memory, step 2 a twin in a deleted group.
+/// Appends a half-edge like `model`, in the same loop but not linked yet; 0 when there is no room.
+int appendHalfEdgeLike(int model, int start, int end);
+
+/// Cuts a half-edge at `point`, and its twin at `pointAcross`. The two keep the parts on the side of the half-edge's
+/// start. False, with nothing changed, when there is no room.
+[[nodiscard]] bool insertPoint(int halfEdge, int point, int pointAcross);
+
+/// The same, with the twin's group requeued. A twin in another patch gets a new point there, whose grid coordinates lie
+/// at `ratio` from the half-edge's start. The fault is step 1 for a lack of memory, and 2 for a deleted group.
 Fault splitHalfEdge(int halfEdge, int point, double ratio);
 
 /// Makes every live half-edge of a patch that names point `drop` name `keep`, and requeues it. False as for requeue().

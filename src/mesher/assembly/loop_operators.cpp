@@ -56,11 +56,6 @@ void crossOver(int one, int other) {
   linkHalfEdges(beforeOne, other);
 }
 
-void giveRing(int loop, int firstHalfEdge) {
-  run.loops[loop].firstHalfEdge = firstHalfEdge;
-  for (int halfEdge : halfEdgesOf(loop)) run.halfEdges[halfEdge].loop = loop;
-}
-
 void swapRings(int one, int other) {
   const int ring = run.loops[one].firstHalfEdge;
   giveRing(one, run.loops[other].firstHalfEdge);

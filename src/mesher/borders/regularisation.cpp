@@ -168,7 +168,8 @@ int ysyrg3(const int& side, const int& master, const int& commonCount, const Com
     const int place = forward ? n : commonCount - n;
     if (places[place].segment == CommonPoint::Segment::None) return report.fail(1, Status::OutOfOrder);
     PatchSegmentRecord& segment = segments[before + n];
-    segment.kind = places[place].segment == CommonPoint::Segment::Normal ? SegmentKind::Boundary : SegmentKind::Collapsed;
+    segment.kind =
+        places[place].segment == CommonPoint::Segment::Normal ? SegmentKind::Boundary : SegmentKind::Collapsed;
     segment.curve = curve;
     segment.start = places[forward ? place : place + 1].point[side];
     segment.end = places[forward ? place + 1 : place].point[side];

@@ -23,8 +23,8 @@ int ysyruv(int& error) {
     PatchContext& context = contextOf(patch);
     for (PatchPointRecord& point : context.points) {
       if (point.mark <= PointMark::Interior) continue;
-      const SurfacePlace place =
-          type == ElementType::Plane ? SurfacePlace{1, 1, planeParametersOf(context, point)} : surfacePlaceOf(context, point);
+      const SurfacePlace place = type == ElementType::Plane ? SurfacePlace{1, 1, planeParametersOf(context, point)}
+                                                            : surfacePlaceOf(context, point);
       point.cell[kU] = place.column;
       point.cell[kV] = place.row;
       point.fraction = place.parameters;

@@ -194,8 +194,8 @@ PatchPointRecord* copyOf(int vertex, const MeshEdgeRecord& edge) {
     return context.points.has(point) ? &context.points[point] : nullptr;
   }
   const bool opensChain = edge.sense == (atStart ? 1 : -1);
-  return &context.points[opensChain ? context.segments[edge.firstSegment].start
-                                    : context.segments[edge.lastSegment].end];
+  return &context
+              .points[opensChain ? context.segments[edge.firstSegment].start : context.segments[edge.lastSegment].end];
 }
 
 struct Mean {

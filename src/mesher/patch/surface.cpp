@@ -46,6 +46,19 @@ SurfacePlace surfacePlaceOf(PatchContext& context, const PatchPointRecord& point
            point.fraction[kV] / context.intervals(kV, below.surfacePatch) + below.fraction}};
 }
 
+Vec2 planeParametersOf(PatchContext& context, const PatchPointRecord& point) {
+  Vec2 parameters;
+  for (int direction : {kU, kV}) {
+    const int patch = context.gridLine(direction, point.cell[direction]).surfacePatch;
+    const double share =
+        (point.coordinate(direction) - context.firstLines(direction)[patch]) / context.intervals(direction, patch);
+    const double low = context.boxLow[direction] - context.firstSurfacePatch[direction];
+    const double high = context.boxHigh[direction] - context.lastSurfacePatch[direction];
+    parameters[direction] = low + share * (high - low);
+  }
+  return parameters;
+}
+
 Vec2 cellSizeAt(PatchContext& context, const SurfacePlace& place) {
   const auto [column, row, at] = place;
   const double bottom = context.sideLength(kU, column, row), top = context.sideLength(kU, column, row + 1);
@@ -81,18 +94,9 @@ int SurfaceEvaluator::evaluateOnPatches(PatchPointRecord& point) {
   return Status::Ok;
 }
 
-// The grid of a plane spans the boundary's box.
 int SurfaceEvaluator::evaluateOnPlane(PatchPointRecord& point) {
-  double parameters[2];
-  for (int direction : {kU, kV}) {
-    const int patch = context_.gridLine(direction, point.cell[direction]).surfacePatch;
-    const double share =
-        (point.coordinate(direction) - context_.firstLines(direction)[patch]) / context_.intervals(direction, patch);
-    const double low = context_.boxLow[direction] - context_.firstSurfacePatch[direction];
-    const double high = context_.boxHigh[direction] - context_.lastSurfacePatch[direction];
-    parameters[direction] = low + share * (high - low);
-  }
-
+  const Vec2 at = planeParametersOf(context_, point);
+  const double parameters[] = {at[kU], at[kV]};
   double position[3];
   int error = 0;
   if (platform::ypreva(designation_, 1, 1, parameters, platform::Evaluation::Point, position, error) != 0) return error;

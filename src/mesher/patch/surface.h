@@ -28,6 +28,9 @@ struct SurfacePlace {
 /// Where a point of the refined grid lies on a patch surface.
 SurfacePlace surfacePlaceOf(PatchContext& context, const PatchPointRecord& point);
 
+/// The same on a plane, whose grid spans the boundary's box.
+Vec2 planeParametersOf(PatchContext& context, const PatchPointRecord& point);
+
 /// The lengths of one grid interval along u and v, interpolated between the sides of the surface patch.
 Vec2 cellSizeAt(PatchContext& context, const SurfacePlace& place);
 
