@@ -125,6 +125,15 @@ TriangleMesh cellsOf(MeshRun& run) {
   return mesh;
 }
 
+std::vector<bool> faceBorderPoints(const TriangleMesh& mesh) {
+  // Around an inner point, each neighbour is left once and reached once.
+  std::vector<int> balance(mesh.points.size());
+  for (const Triangle& triangle : mesh.triangles)
+    for (int k = 0; k < 3; ++k)
+      balance[triangle.points[k]] += triangle.points[(k + 1) % 3] - triangle.points[(k + 2) % 3];
+  return {balance.begin(), balance.end()};
+}
+
 Measures measure(const TriangleMesh& mesh) {
   Measures found;
   const std::vector<int> welded = weld(mesh.points);

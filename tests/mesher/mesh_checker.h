@@ -53,6 +53,9 @@ TriangleMesh trianglesOf(MeshRun& run, int stride = 3);
 /// The cells of the tables of a run in mode 2, each loop cut into a fan: good for areas, volumes and closure.
 TriangleMesh cellsOf(MeshRun& run);
 
+/// For each point, whether it lies on the border of its face.
+std::vector<bool> faceBorderPoints(const TriangleMesh& mesh);
+
 /// What a mesh is once its points are welded at 0.001.
 struct Measures {
   int vertices = 0;

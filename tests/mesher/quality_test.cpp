@@ -1,0 +1,167 @@
+// Every exact sample, at several sags and steps and in random places, gives a sound mesh close to its closed form.
+#include <algorithm>
+#include <random>
+
+#include "faceted/checks/validity.h"
+#include "mesher/options.h"
+#include "mesher/scope.h"
+#include "support/elements.h"
+#include "tests/fixture.h"
+#include "tests/mesher/mesh_checker.h"
+#include "tests/mesher/shapes.h"
+
+namespace yelt::meshtest {
+namespace {
+
+using namespace mesher;
+
+/// Chords keep to the sag; across a cell that curves both ways the two deviations may add up.
+constexpr double kDeviationRatio = 2;
+
+class MeshQuality : public HostTest, public ::testing::WithParamInterface<Shape> {
+ protected:
+  samples::Sample buildAnywhere() {
+    std::uniform_real_distribution<double> any{-1, 1};
+    const auto vector = [&] { return Vec3{any(random_), any(random_), any(random_)}; };
+    const Vec3 axis = vector(), origin = 200 * vector();
+    placement_ = samples::Placement::turned(axis, kPi * any(random_), origin);
+    return GetParam().build({.placement = placement_});
+  }
+
+  double distanceOf(const Vec3& point) const {
+    const Vec3 offset = point - placement_.origin;
+    return GetParam().distance({dot(offset, placement_.x), dot(offset, placement_.y), dot(offset, placement_.z)});
+  }
+
+  /// At the middles of the triangles and of their sides.
+  double deviationOf(const TriangleMesh& mesh) const {
+    double worst = 0;
+    for (const Triangle& triangle : mesh.triangles) {
+      const auto [a, b, c] = mesh.corners(triangle);
+      for (const Vec3& probe : {(a + b + c) / 3, (a + b) / 2, (b + c) / 2, (c + a) / 2})
+        worst = std::max(worst, std::abs(distanceOf(probe)));
+    }
+    return worst;
+  }
+
+  /// The points within a face lie on its surface. One on a border may lie on the neighbour's chord, which has the
+  /// reduced sag, and be drawn onto a grid line from within the merge distance.
+  void expectOnSurface(const TriangleMesh& mesh, double sag) const {
+    const std::vector<bool> onBorder = faceBorderPoints(mesh);
+    double worst[2] = {};
+    for (std::size_t k = 0; k < mesh.points.size(); ++k)
+      worst[onBorder[k]] = std::max(worst[onBorder[k]], std::abs(distanceOf(mesh.points[k])));
+    EXPECT_LE(worst[false], 1e-6);
+    EXPECT_LE(worst[true], 0.3 * std::min(sag, 0.1) + std::min(sag, 0.05));
+  }
+
+  static void expectOutwardUnitNormals(const TriangleMesh& mesh) {
+    int bad = 0;
+    for (const Triangle& triangle : mesh.triangles) {
+      const auto [a, b, c] = mesh.corners(triangle);
+      for (int number : triangle.normals) {
+        const Vec3& normal = mesh.normals.at(number);
+        bad += std::abs(length(normal) - 1) > 1e-12 || dot(normal, normalized(cross(b - a, c - a))) < 0.3;
+      }
+    }
+    EXPECT_EQ(bad, 0);
+  }
+
+  void expectClosed(const Measures& found, const samples::Sample& sample, double sag) const {
+    EXPECT_EQ(found.freeEdges, 0);
+    EXPECT_EQ(found.faces, std::set<Element>(sample.faces.begin(), sample.faces.end()));
+    EXPECT_NEAR(found.volume, sample.volume, sag * found.area);
+  }
+
+ private:
+  std::mt19937 random_{2024};
+  samples::Placement placement_;
+};
+
+TEST_P(MeshQuality, TrianglesAreClosedOrientedAndWithinTheSag) {
+  presetDisplay();
+  double worstRatio = 0;
+  for (const double sag : {0.5, 0.1, 0.01}) {
+    for (const double step : {0.0, 7.0, 2.3}) {
+      SCOPED_TRACE("sag " + std::to_string(sag) + ", step " + std::to_string(step));
+      const samples::Sample sample = buildAnywhere();
+      MeshRun run{sample.solid, sag, step};
+      ASSERT_EQ(run.error, 0);
+      EXPECT_EQ(takeReports(), Reports{});
+
+      const TriangleMesh mesh = trianglesOf(run);
+      const Measures found = measure(mesh);
+      expectClosed(found, sample, sag);
+      EXPECT_EQ(found.overusedEdges, 0);
+      EXPECT_EQ(found.degenerateTriangles, 0);
+      EXPECT_EQ(found.eulerNumber, GetParam().eulerNumber);
+      EXPECT_LE(found.longestEdge, step > 0 ? 1.5 * step : HUGE_VAL);
+      expectOnSurface(mesh, sag);
+      expectOutwardUnitNormals(mesh);
+      const double ratio = deviationOf(mesh) / sag;
+      EXPECT_LE(ratio, kDeviationRatio);
+      worstRatio = std::max(worstRatio, ratio);
+    }
+  }
+  RecordProperty("worstDeviationOverSag", std::to_string(worstRatio));
+}
+
+TEST_P(MeshQuality, StripsAndFansHoldTheTrianglesOfThePlainList) {
+  const Element solid = buildAnywhere().solid;
+  const auto trianglesWith = [solid](int records) {
+    presetDisplay();
+    setOptions({{Option::Records, records}});
+    MeshRun run{solid, 0.1, 9};
+    const TriangleMesh mesh = trianglesOf(run);
+    std::vector<std::array<std::array<double, 3>, 3>> triangles;
+    for (const Triangle& triangle : mesh.triangles) {
+      auto& corners = triangles.emplace_back();
+      for (int k = 0; k < 3; ++k) mesh.corners(triangle)[k].copyTo(corners[k].data());
+      std::rotate(corners.begin(), std::min_element(corners.begin(), corners.end()), corners.end());
+    }
+    std::sort(triangles.begin(), triangles.end());
+    return triangles;
+  };
+  const auto list = trianglesWith(RecordBit::TriangleList);
+  EXPECT_FALSE(list.empty());
+  for (int records : {RecordBit::Strips | RecordBit::Fans, RecordBit::Strips, RecordBit::Fans})
+    EXPECT_TRUE(trianglesWith(records) == list) << "records " << records;
+}
+
+TEST_P(MeshQuality, ResultTablesCloseTheBody) {
+  const samples::Sample sample = buildAnywhere();
+  ASSERT_EQ(ysyohl(1, 1, error), 0);
+  for (const double step : {0.0, 7.0}) {
+    ASSERT_EQ(ysyvin(ScopeMode::Outermost, error), 0);
+    MeshRun run{sample.solid, 0.1, step, sample.faces};
+    EXPECT_EQ(run.error, 0);
+    EXPECT_EQ(takeReports(), Reports{});
+    expectClosed(measure(cellsOf(run)), sample, 0.1);
+    ysyvou(error);
+  }
+}
+
+TEST_P(MeshQuality, FacetedSolidHasOneValidFormForEachPiece) {
+  const samples::Sample sample = buildAnywhere();
+  setOptions({{Option::Reset, 0}, {Option::Mode, 1}});
+  MeshRun run{sample.solid, 0.1};
+  ASSERT_EQ(run.error, 0) << ::testing::PrintToString(takeReports());
+
+  const Element made = elementOf(run.out4.table<FaceResult>()[1].result);
+  EXPECT_EQ(typeOf(made), ElementType::Solid);
+  const std::vector<Element> forms = chainOf(made, Chain::ResolvedForms);
+  EXPECT_EQ(forms.size(), sample.pieces.size());
+  for (Element form : forms) {
+    PackedPolySolid* solid = PackedPolySolid::in(blockOf(form, Block::Header));
+    ASSERT_TRUE(solid);
+    int longestRun = 0, valence = 0, context[5] = {}, result = -1;
+    soveto(*solid, CheckLevel::ClosedSolid, CheckMode::Thorough, longestRun, valence, context, result);
+    EXPECT_EQ(result, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, MeshQuality, ::testing::ValuesIn(exactShapes()),
+                         [](const auto& shape) { return shape.param.name; });
+
+}  // namespace
+}  // namespace yelt::meshtest
