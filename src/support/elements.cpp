@@ -1,6 +1,7 @@
 #include "support/elements.h"
 
 #include "platform/entities.h"
+#include "platform/visual_words.h"
 
 namespace yelt {
 
@@ -79,6 +80,14 @@ BlockView blockOf(Element element, int number) {
   int units = 0;
   if (platform::adresc(element, number, bytes, units) != 0) return {};
   return {bytes, std::int64_t{units} * kUnitBytes};
+}
+
+bool isVisible(Element element) {
+  int visual = 0, shown = 0, displayable = 0;
+  platform::lecivi(element, visual);
+  platform::velshp(visual, shown);
+  platform::veldtp(visual, displayable);
+  return shown != 0 && displayable != 0;
 }
 
 void discard(Element element) {

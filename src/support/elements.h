@@ -54,6 +54,9 @@ Element firstOnChain(Element element, int chainKind);
 /// A description block in place; none when the element lacks it.
 BlockView blockOf(Element element, int number);
 
+/// Whether the element is both shown and displayable.
+bool isVisible(Element element);
+
 /// Erases an element where a failure could change nothing, as in the clean-up after another failure. 0 is accepted.
 void discard(Element element);
 

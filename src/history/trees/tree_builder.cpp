@@ -6,7 +6,6 @@
 #include "history/records/solid_status.h"
 #include "history/trees/tree_queries.h"
 #include "platform/entities.h"
-#include "platform/visual_words.h"
 #include "support/elements.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -72,14 +71,6 @@ struct OwnNodeArea : WorkAreaDescriptor {
 
   NodeArea view() { return {platform::dynar, start, handle, capacity}; }
 };
-
-bool isVisible(Element element) {
-  int visual = 0, shown = 0, displayable = 0;
-  platform::lecivi(element, visual);
-  platform::velshp(visual, shown);
-  platform::veldtp(visual, displayable);
-  return shown != 0 && displayable != 0;
-}
 
 Fault offerMember(NodeArea& buffer, Element member, const LevelSet& hiddenLevels, std::uint8_t criteria) {
   if (!isVisible(member)) return {};

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/entities.h"
-#include "platform/visual_words.h"
 #include "primitives/kinds/kind_frame.h"
 #include "primitives/queries/solids.h"
 #include "support/elements.h"
@@ -31,14 +30,6 @@ struct WorkspaceView {
 std::vector<WorkspaceView> viewsBeingCounted;
 
 Desc21* asFilter(BlockView block) { return reinterpret_cast<Desc21*>(block.data()); }
-
-bool isVisible(Element element) {
-  int visual = 0, shown = 0, displayable = 0;
-  platform::lecivi(element, visual);
-  platform::velshp(visual, shown);
-  platform::veldtp(visual, displayable);
-  return shown != 0 && displayable != 0;
-}
 
 bool inheritsFilter(Element instance) {
   int level = 0;
