@@ -56,6 +56,7 @@ class SideIndex {
  public:
   explicit SideIndex(double tolerance) : tolerance_(tolerance) {}
 
+  void reserve(int sideCount) { sides_.reserve(sideCount); }
   /// Adds the ring of a run; every ring comes before build().
   void addRing(const std::vector<Vec2>& ring, int run);
   /// Declines when a plain scan is the better choice: there are few sides, or one is too short to be tested.

@@ -31,6 +31,14 @@ struct BridgeRules {
   std::function<int(int boundaryVertex, int holeVertex, const int* connected, int& hit, int& error)> scan;
 };
 
+/// The length of the boundary once every hole is bridged.
+template <class Word>
+int mergedCount(const BasicContour<Word>& boundary, const std::vector<Hole<Word>>& holes) {
+  int count = boundary.count;
+  for (const Hole<Word>& hole : holes) count += hole.entries.size() + 2;
+  return count;
+}
+
 template <class Word>
 class HoleBridger {
  public:
@@ -40,6 +48,9 @@ class HoleBridger {
   Fault run(const std::vector<Hole<Word>>& holes, int runCount) {
     if (!connected_.assign(runCount, 0)) return {1, Status::NoMemory};
     points_ = project(boundary_.entries());
+    const int finalCount = mergedCount(boundary_, holes);
+    points_.reserve(finalCount);
+    sides_.reserve(finalCount);
     sides_.addRing(points_, 0);
     for (const Hole<Word>& hole : holes) sides_.addRing(project(hole.entries), hole.run);
     sides_.build();
@@ -165,8 +176,7 @@ class HoleBridger {
 };
 
 bool hasRoom(const PairList& boundary, const std::vector<Hole<std::int16_t>>& holes) {
-  int pairs = boundary.count;
-  for (const auto& hole : holes) pairs += hole.entries.size() + 2;
+  const int pairs = mergedCount(boundary, holes);
   return pairs <= PackedPolySolid::kMaxCount &&
          (boundary.capacity <= 0 || PairList::unitsFor(pairs) <= boundary.capacity);
 }
