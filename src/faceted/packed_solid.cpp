@@ -40,6 +40,10 @@ bool facesFit(BlockView room, int faceCount, int edgeCount) {
 
 }  // namespace
 
+PolyFace* PolyFace::in(BlockView block, int edgeCount) {
+  return facesFit(block, 1, edgeCount) ? block.record<PolyFace>() : nullptr;
+}
+
 PackedPolySolid* PackedPolySolid::in(BlockView block) {
   auto* solid = block.record<PackedPolySolid>();
   if (!solid || solid->vertexCount < 0 || solid->faceCount < 0 || solid->edgeCount < 0) return nullptr;

@@ -99,6 +99,9 @@ struct PolyFace : InPlaceRecord<PolyFace> {
   std::int16_t key;   ///< the face's number within that primitive
   std::int32_t mark;  ///< set by the preparation for hidden lines
 
+  /// The face at the start of a block, provided that it lies within the block and names edges up to `edgeCount` only.
+  static PolyFace* in(BlockView block, int edgeCount);
+
   int bytes() const { return units * kUnitBytes; }
   RecordRange<PolyLoop> loops() { return {atByteOffset<PolyLoop>(this, sizeof *this), loopCount}; }
   RecordRange<const PolyLoop> loops() const { return {atByteOffset<PolyLoop>(this, sizeof *this), loopCount}; }

@@ -18,7 +18,7 @@ std::int64_t decalv[8];
 double toler[128];
 int ges[256];
 std::uint8_t ensor[128];
-std::uint8_t viscom[128];
+std::uint8_t viscom[512];
 DiagnosticRecord gmacer;
 }
 

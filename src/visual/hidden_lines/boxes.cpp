@@ -1,0 +1,151 @@
+#include "visual/hidden_lines/boxes.h"
+
+#include <algorithm>
+#include <array>
+
+#include "support/report.h"
+#include "support/status.h"
+#include "visual/hidden_lines/run_state.h"
+
+namespace yelt {
+
+using namespace hlr;
+
+namespace {
+
+/// Stands for infinity in the boxes that the host and the providers give.
+constexpr float kUnbounded = 1e38f;
+constexpr double kTiny = 1e-15;
+
+template <class Real>
+std::array<Vec3, 8> cornersOf(const BasicBox<Real>& box) {
+  return {{{box.xMin, box.yMin, box.zMin},
+           {box.xMin, box.yMin, box.zMax},
+           {box.xMin, box.yMax, box.zMin},
+           {box.xMin, box.yMax, box.zMax},
+           {box.xMax, box.yMin, box.zMin},
+           {box.xMax, box.yMin, box.zMax},
+           {box.xMax, box.yMax, box.zMin},
+           {box.xMax, box.yMax, box.zMax}}};
+}
+
+Box withMargin(const Box& box) {
+  constexpr double kRelativeMargin = 1e-6;
+  const double tolerance = run().view.hostTol;
+  const auto margin = [=](double bound) { return std::max(tolerance, kRelativeMargin * std::abs(bound)); };
+  return {box.xMin - margin(box.xMin), box.xMax + margin(box.xMax), box.yMin - margin(box.yMin),
+          box.yMax + margin(box.yMax), box.zMin - margin(box.zMin), box.zMax + margin(box.zMax)};
+}
+
+FloatBox narrowed(const Box& box) {
+  const auto single = [](double bound) { return static_cast<float>(std::clamp<double>(bound, -kUnbounded, kUnbounded)); };
+  return {single(box.xMin), single(box.xMax), single(box.yMin), single(box.yMax), single(box.zMin), single(box.zMax)};
+}
+
+/// Replaces a box by that of its image, with a margin. False when a corner has no image.
+bool project(const Matrix4& matrix, Box& box) {
+  Box image = Box::empty();
+  for (const Vec3& corner : cornersOf(box)) {
+    const double weight = matrix.weight(corner);
+    if (std::abs(weight) < kTiny) return false;
+    image.add(weight == 1 ? matrix.numerator(corner) : matrix.numerator(corner) / weight);
+  }
+  box = withMargin(image);
+  return true;
+}
+
+int viewClassOf(const Box& box, const Box& volume, int axes) {
+  bool inside = true;
+  for (int axis = 0; axis < axes; ++axis) {
+    if (box.low(axis) > volume.high(axis) || volume.low(axis) > box.high(axis)) return ViewClass::Outside;
+    inside = inside && box.low(axis) > volume.low(axis) && volume.high(axis) > box.high(axis);
+  }
+  return inside ? ViewClass::Inside : ViewClass::Crossing;
+}
+
+/// A bit for each side of the box that the point lies beyond.
+int outcodeOf(const Vec3& point, const Box& box, bool testDepth) {
+  const int inDrawing = (point.x < box.xMin) | (point.x > box.xMax) << 1 | (point.y < box.yMin) << 2 |
+                        (point.y > box.yMax) << 3;
+  return testDepth ? inDrawing | (point.z < box.zMin) << 4 | (point.z > box.zMax) << 5 : inDrawing;
+}
+
+/// Cuts a segment down to its part in the box. False when that is at most a point.
+bool clipToBox(Vec3& start, Vec3& end, const Box& box, int axes) {
+  double first = 0, last = 1;
+  for (int axis = 0; axis < axes; ++axis) {
+    const double travel = end[axis] - start[axis];
+    if (std::abs(travel) < kTiny) continue;
+    const double atLow = (box.low(axis) - start[axis]) / travel, atHigh = (box.high(axis) - start[axis]) / travel;
+    first = std::max(first, std::min(atLow, atHigh));
+    last = std::min(last, std::max(atLow, atHigh));
+  }
+  if (last <= first) return false;
+  const Vec3 from = start;
+  start = between(from, end, first);
+  end = between(from, end, last);
+  return true;
+}
+
+}  // namespace
+
+FloatBox hlr::widened(const Box& box) { return narrowed(withMargin(box)); }
+
+int hlr::placeBox(FloatBox& box, bool placed, const Placement& placement, int& error) {
+  error = Status::Ok;
+  if (placed && trablo(FloatBox{box}, placement, box, error) != 0 && error == platform::MathsStatus::NoBox)
+    error = Status::Ok;
+  return error != Status::Ok;
+}
+
+int trablo(const FloatBox& box, const Placement& placement, FloatBox& placed, int& error) {
+  const Report report = Report::icod("TRABLO", error);
+  for (float bound : {box.xMin, box.xMax, box.yMin, box.yMax, box.zMin, box.zMax})
+    if (!(std::abs(bound) < kUnbounded)) return report.fail(3, Status::WrongType);
+
+  const std::array<Vec3, 8> corners = cornersOf(box);
+  placed = {};
+  if (platform::fmat1(placement, error) != 0) return report.fail(1);
+  std::array<Vec3, 8> images;
+  for (std::size_t i = 0; i < corners.size(); ++i) platform::fmat6(placement, corners[i], images[i]);
+  return platform::xyzvo2(images.data(), images.size(), placed, error) != 0 ? report.fail(2) : report.ok();
+}
+
+int vshbe1(const FloatBox& box, FloatBox& projected, int& viewClass, int& error) {
+  const Report report = Report::icod("VSHBEV", error);
+  const View& view = run().view;
+  viewClass = ViewClass::Crossing;
+
+  Box image{box.xMin, box.xMax, box.yMin, box.yMax, box.zMin, box.zMax};
+  if (!project(view.viewMatrix, image)) return report.fail(2, kAtInfinity);
+  const double nearestSeen = view.eye.z + view.eyeOffset - View::kEyeClearance;
+  if (view.perspective() && image.zMin <= nearestSeen) {
+    image.zMax = std::min(image.zMax, nearestSeen);
+    if (!project(view.perspMatrix, image)) return report.fail(2, kAtInfinity);
+  }
+  viewClass = viewClassOf(image, view.volume(), view.clipsDepth() ? 3 : 2);
+  projected = narrowed(image);
+  return report.ok();
+}
+
+int sobrin(const PolyEdge* edges, const int& edgeCount, const Vec3* vertices, const Box& box, const int& clip,
+           const int& testDepth, int* results, Vec3* clippedEnds, int& allInside, int& error) {
+  const auto points = Table<const Vec3>::unbounded(vertices);
+  const bool inDepth = (testDepth & 1) != 0;
+  allInside = -1;
+  for (int i = 0; i < edgeCount; ++i) {
+    Vec3 start = points[edges[i].a], end = points[edges[i].b];
+    const int startCode = outcodeOf(start, box, inDepth), endCode = outcodeOf(end, box, inDepth);
+    const bool inside = (startCode | endCode) == 0;
+    if (!inside) allInside = 0;
+    results[i] = inside || ((startCode & endCode) == 0 && clipToBox(start, end, box, inDepth ? 3 : 2));
+    if (results[i] && (clip & 1)) {
+      clippedEnds[2 * i] = start;
+      clippedEnds[2 * i + 1] = end;
+    }
+  }
+  error = Status::Ok;
+  return 0;
+}
+
+}  // namespace yelt

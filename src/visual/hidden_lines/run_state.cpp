@@ -1,0 +1,66 @@
+#include "visual/hidden_lines/run_state.h"
+
+#include <vector>
+
+#include "history/records/row_filters.h"
+
+namespace yelt {
+
+hlr::HlrCommonState& hlr::run() {
+  // Never destroyed: the host's work arrays may be gone by the time the library is unloaded.
+  static HlrCommonState* const state = new HlrCommonState;
+  return *state;
+}
+
+using namespace hlr;
+
+namespace {
+
+/// The pieces of an element share an array, which is released once.
+void releasePieceArrays(Table<const HlrFrRecord> pieces) {
+  std::vector<int> handles;
+  for (const HlrFrRecord& piece : pieces) {
+    const int handle = static_cast<int>(piece.frData.handle);
+    if (handle != 0 && (handles.empty() || handles.back() != handle)) handles.push_back(handle);
+  }
+  if (handles.empty()) return;
+
+  const int count = static_cast<int>(handles.size());
+  int distinct = 0, error = 0;
+  platform::sori4(handles.data(), 1, count, 1);
+  tassi4(handles.data(), 1, count, 1, handles.data(), distinct, error);
+  handles.resize(distinct);
+  for (std::int64_t handle : handles) platform::detes64(handle);
+}
+
+}  // namespace
+
+int vshgei(int& status) {
+  status = 0;
+  return vshgef();
+}
+
+int vshiap(int& status) { return vshgei(status); }
+
+int vshgef() {
+  releasePieceArrays(run().scene.frTable.table());
+  run().scene = {};
+  run().grid = {};
+  return 0;
+}
+
+int vshgin() { return vshgfi(); }
+
+int vshgfi() {
+  run().work = {};
+  run().piece = {};
+  run().fine = {};
+  return 0;
+}
+
+int vshfin() {
+  vshgef();
+  return vshgfi();
+}
+
+}  // namespace yelt

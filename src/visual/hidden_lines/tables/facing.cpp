@@ -1,0 +1,80 @@
+#include "visual/hidden_lines/tables/facing.h"
+
+#include "faceted/addresses.h"
+#include "support/status.h"
+#include "visual/hidden_lines/run_state.h"
+
+namespace yelt {
+
+using namespace hlr;
+
+namespace {
+
+// A loop record keeps its facing in the two bytes of its group word.
+constexpr int kFrontMark = 0x00FF;
+constexpr int kEdgeOnMark = 0xFF00;
+
+/// `inverse` carries the view back to the piece.
+LoopPlane planeInView(const PackedPolySolid& solid, const PolyLoop& loop, const Matrix4& inverse, double edgeOnSlope) {
+  constexpr double kLeastFrontSlope = 1e-12;
+  constexpr LoopPlane kNoPlane{{.edgeOn = true}, {}};
+  if (loop.runCount < 1 || loop.runs().nth(1).edgeCount < 1) return kNoPlane;
+
+  const Vec3& corner = solid.vertices()[solid.edges()[loop.runs().nth(1).edges()[1]].a];
+  const Plane image = inverse.pullBack({loop.normal, -dot(loop.normal, corner)});
+  const double scale = length(image.normal);
+  if (!std::isnormal(scale) || !std::isfinite(image.offset)) return kNoPlane;
+
+  const Plane plane{image.normal / scale, image.offset / scale};
+  const bool edgeOn = edgeOnSlope >= std::abs(plane.normal.z);
+  return {{.front = !edgeOn && plane.normal.z >= kLeastFrontSlope, .edgeOn = edgeOn}, plane};
+}
+
+std::vector<std::vector<int>> loopUnitsOf(const PackedPolySolid& solid) {
+  std::vector<std::vector<int>> units;
+  for (const PolyFace& face : solid.faces()) {
+    std::vector<int>& ofFace = units.emplace_back();
+    for (const PolyLoop& loop : face.loops()) ofFace.push_back(solid.unitOf(&loop));
+  }
+  return units;
+}
+
+}  // namespace
+
+int vshfac(PackedPolySolid& solid, const Matrix4& matrix, const int& mark, int& status) {
+  const double edgeOnSlope = run().view.hostTol / distance(solid.box.lowCorner(), solid.box.highCorner());
+  Matrix4 inverse;
+  if (platform::ynmimr(4, matrix.cells, inverse.cells, status) != 0) inverse = {};  // all loops come out edge-on
+
+  PieceTables& tables = run().piece;
+  int faces = 0, loops = 0;
+  for (PolyFace& face : solid.faces()) {
+    tables.loopsBeforeFace[++faces] = loops;
+    for (PolyLoop& loop : face.loops()) {
+      const Facing facing = (tables.loopPlanes[++loops] = planeInView(solid, loop, inverse, edgeOnSlope)).facing;
+      if (mark & 1) loop.group = static_cast<std::int16_t>(facing.edgeOn ? kEdgeOnMark : facing.front ? kFrontMark : 0);
+    }
+  }
+  status = Status::Ok;
+  return 0;
+}
+
+int SideMap::readFacing(int place, int face, int loop, Facing& facing, int& error) {
+  constexpr int kShortWalk = 16;
+  const PackedPolySolid& solid = pieces[place].solid();
+
+  int loopUnit = 0, faceUnit = 0;
+  if ((face > kShortWalk || loop > kShortWalk) && face >= 1 && face <= solid.faceCount) {
+    const auto [entry, isNew] = loopUnits_.try_emplace(place);
+    if (isNew) entry->second = loopUnitsOf(solid);
+    const std::vector<int>& ofFace = entry->second[face - 1];
+    if (loop >= 1 && loop <= std::ssize(ofFace)) loopUnit = ofFace[loop - 1];
+  }
+  if (loopUnit == 0 && pladfa(solid, face, loop, loopUnit, faceUnit, error) != 0) return 1;
+
+  const int marks = solid.atUnit<PolyLoop>(loopUnit).group;
+  facing = {.front = (marks & kFrontMark) != 0, .edgeOn = (marks & kEdgeOnMark) != 0};
+  return 0;
+}
+
+}  // namespace yelt

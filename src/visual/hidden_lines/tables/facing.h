@@ -1,0 +1,42 @@
+// Which way the loops of the pieces are turned.
+#pragma once
+
+#include <unordered_map>
+#include <vector>
+
+#include "support/export.h"
+#include "support/work_array.h"
+#include "visual/hidden_lines/records.h"
+
+namespace yelt {
+
+/// Fills the piece tables with the planes of a piece's loops in the view; the caller has made room for them. A loop is
+/// edge-on when it looks narrower than the view's tolerance across the whole piece, or has no plane. With bit 0 of
+/// `mark` each loop record keeps its facing, for the polylines along it.
+YELT_ROUTINE int vshfac(PackedPolySolid& solid, const hlr::Matrix4& matrix, const int& mark, int& status);
+
+namespace hlr {
+
+/// The face pieces of the element whose polylines are being built.
+class SideMap {
+ public:
+  /// The table that the places are in.
+  Table<const HlrFrRecord> pieces;
+  /// By a piece's number within the element; 0 where it has no face piece.
+  WorkArray<int> places;
+  bool closed = false;
+
+  int placeOf(int number) const { return places.has(number) ? places[number] : 0; }
+
+  /// Reads the facing that `vshfac` has marked. Returns 1, with the error of `pladfa`, for a loop that is not there.
+  int readFacing(int place, int face, int loop, Facing& facing, int& error);
+
+  void forgetElement() { loopUnits_.clear(); }
+
+ private:
+  /// Where the loops of a finely meshed piece are, face by face, so that it is walked once and not once for each bar.
+  std::unordered_map<int, std::vector<std::vector<int>>> loopUnits_;
+};
+
+}  // namespace hlr
+}  // namespace yelt

@@ -1,0 +1,24 @@
+#include "visual/hidden_lines/visibility/bar.h"
+
+#include "platform/drawing.h"
+#include "visual/hidden_lines/run_state.h"
+
+namespace yelt::hlr {
+
+Outline Outline::of(const LoopRow& loop, const BodyRow& body) {
+  const WorkTables& work = run().work;
+  const PolyLoop& record = *loop.record;
+  const bool tellsConvexity = (body.solid->format & PackedPolySolid::kMesherFormat) != 0;
+  return {record, body.solid->edges(), work.verticesOf(body),
+          work.holes.table().slice(loop.firstHole, record.runCount - 1),
+          tellsConvexity && record.isConvex() && record.runCount == 1};
+}
+
+bool sparesCoplanarLines(const BodyRow& cover, const BodyRow& body) {
+  if (!run().options.coplanarHides || body.elemSerial < cover.elemSerial) return true;
+  int hides = 0;
+  platform::iaptslr(body.hostWord, cover.hostWord, hides);
+  return hides != 1;
+}
+
+}  // namespace yelt::hlr

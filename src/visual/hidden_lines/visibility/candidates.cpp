@@ -1,0 +1,76 @@
+#include "visual/hidden_lines/visibility/candidates.h"
+
+#include "support/status.h"
+
+namespace yelt {
+
+using namespace hlr;
+
+namespace {
+
+/// Calls `visit` once for each body of a layer that may cover `box`: in the first cell that the two have in common.
+template <class Visit>
+void visitLayer(int layer, const FloatBox& box, Visit visit) {
+  BodyGrid& grid = run().grid;
+  const BodyGrid::CellRange range = grid.cellsUnder(box);
+  const bool nearestFirst = grid.nearestFirst;
+  for (int row : Numbers{range.firstRow, range.lastRow})
+    for (int column : Numbers{range.firstColumn, range.lastColumn}) {
+      const Rows cell = grid.cell(layer, column, row);
+      const bool firstColumn = column == range.firstColumn, firstRow = row == range.firstRow;
+      for (const BodyGrid::Entry& entry : grid.entries.table().slice(cell.first, cell.count)) {
+        if (nearestFirst && entry.reach.isBehind(box)) break;
+        const bool firstMeeting = (firstColumn | (entry.firstColumn == column)) & (firstRow | (entry.firstRow == row));
+        if (firstMeeting & entry.reach.mayCover(box)) visit(entry);
+      }
+    }
+}
+
+/// Lists the rows of `bodies` that may cover `box` and have some of `content`.
+void listSvls(const FloatBox& box, const CandidateFrList& bodies, Rows SvlRow::*content, CandidateSvlLists& list) {
+  HlrCommonState& state = run();
+  const Table<const SvlRow> svls = state.work.svls.table();
+  const auto reachOf = [&](int n) { return Reach::of(svls[n].box); };
+  list.clear();
+  for (int number : bodies) {
+    const BodyRow& body = state.work.bodies[number];
+    if (!mayCover(body.box, box)) continue;
+    visitCovering(box, body.svls, state.fine.svlsOfBody, number, reachOf, [&](int n) {
+      if ((svls[n].*content).count > 0) list.push_back({reachOf(n), n, number});
+      return true;
+    });
+  }
+}
+
+}  // namespace
+
+int vshsoi(const int& mode, const BodyRow& body, CandidateFrList& loopBodies, CandidateFrList& barBodies,
+           const int& withBars, int& status) {
+  status = Status::Ok;
+  if (mode == Search::ReferenceOnly) {
+    loopBodies = barBodies = {static_cast<int>(run().scene.frTable[1].bodyRowLink)};
+    return 0;
+  }
+
+  const bool listsBars = (withBars & 1) != 0;
+  loopBodies.clear();
+  barBodies.clear();
+  visitLayer(BodyGrid::kSolidLayer, body.box, [&](const BodyGrid::Entry& entry) {
+    if (entry.hasLoops) loopBodies.push_back(entry.body);
+    if (listsBars && (entry.hasLoops || entry.hasBars)) barBodies.push_back(entry.body);
+  });
+  if (listsBars)
+    visitLayer(BodyGrid::kPolylineLayer, body.box, [&](const BodyGrid::Entry& entry) {
+      if (entry.hasBars) barBodies.push_back(entry.body);
+    });
+  return 0;
+}
+
+int vshsvi(const SvlRow& svl, const CandidateFrList& loopBodies, const CandidateFrList& barBodies, const int& withBars,
+           CandidateSvlLists& loopSvls, CandidateSvlLists& barSvls) {
+  listSvls(svl.box, loopBodies, &SvlRow::loops, loopSvls);
+  if (withBars & 1) listSvls(svl.box, barBodies, &SvlRow::bars, barSvls);
+  return 0;
+}
+
+}  // namespace yelt

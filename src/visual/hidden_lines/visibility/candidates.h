@@ -1,0 +1,78 @@
+// Narrows the scene down to what may cover a bar: once for its body, once for its SVL row, and within a large face once
+// more for the bar. Whatever index finds them, the candidates come in the order of the grid's cells and of the tables.
+#pragma once
+
+#include <vector>
+
+#include "support/export.h"
+#include "visual/hidden_lines/run_state.h"
+
+namespace yelt {
+
+namespace hlr {
+
+/// Numbers of body rows.
+using CandidateFrList = std::vector<int>;
+
+struct CandidateSvl {
+  Reach reach;
+  int svl;
+  int body;
+};
+/// The rows of one body follow one another.
+using CandidateSvlLists = std::vector<CandidateSvl>;
+
+namespace Search {
+inline constexpr int Grid = 1;
+inline constexpr int ReferenceOnly = 2;
+}  // namespace Search
+
+/// Calls `visit` for each of `rows` whose reach may cover `box`, in their order, until it returns false. Many rows are
+/// searched through an index, which is kept in `indices` under `owner`.
+template <class ReachOf, class Visit>
+void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, int owner, ReachOf reachOf, Visit visit) {
+  constexpr int kLongestScan = 64;
+  if (rows.count <= kLongestScan) {
+    for (int row : rows.numbers())
+      if (reachOf(row).mayCover(box) && !visit(row)) return;
+    return;
+  }
+
+  auto index = indices.find(owner);
+  if (index == indices.end()) {
+    std::vector<BoxIndex::Item> items;
+    for (int row : rows.numbers()) items.push_back({reachOf(row), row});
+    index = indices.emplace(owner, std::move(items)).first;
+  }
+  for (int row : index->second.find(box))
+    if (!visit(row)) return;
+}
+
+/// Calls `visit(loop, candidate)` for each loop of the candidates that may cover `box`, until it returns false.
+template <class Visit>
+void visitLoopsOver(const FloatBox& box, const CandidateSvlLists& candidates, Visit visit) {
+  HlrCommonState& state = run();
+  const Table<const LoopRow> loops = state.work.loops.table();
+  bool goOn = true;
+  for (const CandidateSvl& candidate : candidates) {
+    if (!candidate.reach.mayCover(box)) continue;
+    visitCovering(
+        box, state.work.svls[candidate.svl].loops, state.fine.loopsOfSvl, candidate.svl,
+        [&](int n) { return Reach::of(loops[n].box); }, [&](int n) { return goOn = visit(loops[n], candidate); });
+    if (!goOn) return;
+  }
+}
+
+}  // namespace hlr
+
+/// Lists the bodies that may cover `body`, itself among them: those with loops, and with bit 0 of `withBars` those
+/// with loops or bars. `mode` is a Search.
+YELT_ROUTINE int vshsoi(const int& mode, const hlr::BodyRow& body, hlr::CandidateFrList& loopBodies,
+                        hlr::CandidateFrList& barBodies, const int& withBars, int& status);
+
+/// Lists the rows of those bodies that may cover `svl` with their loops, and with bit 0 of `withBars` with their bars.
+YELT_ROUTINE int vshsvi(const hlr::SvlRow& svl, const hlr::CandidateFrList& loopBodies,
+                        const hlr::CandidateFrList& barBodies, const int& withBars, hlr::CandidateSvlLists& loopSvls,
+                        hlr::CandidateSvlLists& barSvls);
+
+}  // namespace yelt

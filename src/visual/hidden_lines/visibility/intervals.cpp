@@ -1,0 +1,83 @@
+#include "visual/hidden_lines/visibility/intervals.h"
+
+#include <algorithm>
+
+#include "support/status.h"
+
+namespace yelt {
+
+using namespace hlr;
+
+namespace {
+
+/// The old intervals move up first, so that the union, written from the front, never overtakes them.
+int unite(double* list, int count, const double* added, int addedCount) {
+  std::copy_backward(list, list + count, list + count + addedCount);
+  const double* old = list + addedCount;
+  const double* const oldEnd = old + count;
+  const double* const addedEnd = added + addedCount;
+
+  int written = 0;
+  while (old < oldEnd || added < addedEnd) {
+    const double*& next = added >= addedEnd || (old < oldEnd && *added > *old) ? old : added;
+    const double start = next[0], end = next[1];
+    next += 2;
+    if (written > 0 && start <= list[written - 1]) {
+      list[written - 1] = std::max(list[written - 1], end);
+    } else {
+      list[written++] = start;
+      list[written++] = end;
+    }
+  }
+  return written;
+}
+
+int dropSlivers(double* list, int count, double eps) {
+  int i = 0;
+  do {
+    if (list[i + 1] - list[i] > eps) {
+      ++i;
+    } else {
+      std::copy(list + i + 2, list + count, list + i);
+      count -= 2;
+    }
+  } while (count > i + 2);
+  return count;
+}
+
+}  // namespace
+
+int vshmer(double* list, int& count, const double* added, const int& addedCount, const double& eps, const double& low,
+           const double& high, int& status) {
+  count = unite(list, count, added, addedCount);
+  if (count > 0) count = dropSlivers(list, count, eps);
+  const bool whole = count == 2 && list[0] <= low + eps && list[1] >= high - eps;
+  if (whole) status = Status::Ok;
+  return whole;
+}
+
+Cover hlr::addCover(BarIntervalList& list, Table<const double> added) {
+  if (added.empty()) return Cover::Partial;
+  if (added.size() == 2 && 1 - added[2] + added[1] <= kEpsilon) return Cover::Whole;
+  if (list.empty()) return list.appendAll(added) ? Cover::Partial : Cover::NoMemory;
+
+  int count = list.size(), status = 0;
+  if (!list.resizeUncleared(std::int64_t{count} + added.size())) return Cover::NoMemory;
+  const bool whole = vshmer(list.data(), count, added.data(), added.size(), kEpsilon, 0, 1, status) == 1;
+  list.truncate(count);
+  return whole ? Cover::Whole : Cover::Partial;
+}
+
+bool hlr::frame(BarIntervalList& list, Cover cover) {
+  if (cover == Cover::NoMemory) return false;
+  if (cover == Cover::Whole) {
+    static constexpr double kAllCovered[] = {0, 0, 1, 1};
+    list.clear();
+    return list.appendAll({kAllCovered, 4});
+  }
+  if (!list.append(0) || !list.append(1)) return false;
+  std::rotate(list.begin(), list.end() - 2, list.end() - 1);
+  return true;
+}
+
+}  // namespace yelt

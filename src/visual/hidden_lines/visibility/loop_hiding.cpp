@@ -1,0 +1,192 @@
+#include "visual/hidden_lines/visibility/loop_hiding.h"
+
+#include <array>
+
+#include "support/report.h"
+#include "support/status.h"
+
+namespace yelt {
+
+using namespace hlr;
+
+namespace {
+
+/// Walks around one run, and tells where it passes through the bar's line and which of its edges lie on it. A run that
+/// comes to the line and turns back does not pass through; one that goes on does so where it leaves.
+///
+/// An edge gives the same crossing in both directions, to the last bit, so that no bar shows between two facets.
+template <class OnCrossing, class OnEdge>
+void traceRun(const PolyRun& run, const Outline& outline, const BarLine& line, double tolerance, OnCrossing onCrossing,
+              OnEdge onEdge) {
+  struct Corner {
+    const Vec3* point = nullptr;
+    double across = 0;
+    int side = 0;
+  };
+  Corner first, previous;
+  int sideLeft = 0;            // the last side that the run was on
+  Corner firstDeparture;       // of a run that starts on the line: from where, and to which side
+
+  const auto moveTo = [&](const Corner& next) {
+    if (previous.side * next.side < 0) {
+      onCrossing((line.along(*next.point) * previous.across - line.along(*previous.point) * next.across) /
+                 (previous.across - next.across));
+    } else if (previous.side == 0) {
+      if (next.side == 0)
+        onEdge(line.along(*previous.point), line.along(*next.point));
+      else if (sideLeft == 0)
+        firstDeparture = {previous.point, 0, next.side};
+      else if (sideLeft != next.side)
+        onCrossing(line.along(*previous.point));
+    }
+  };
+  forEachCorner(run, outline.edges, [&](int vertex) {
+    const Vec3& point = outline.vertices[vertex];
+    const double across = line.across(point);
+    const Corner corner{&point, across, (across > tolerance) - (across < -tolerance)};
+    if (first.point)
+      moveTo(corner);
+    else
+      first = corner;
+    if (corner.side != 0) sideLeft = corner.side;
+    previous = corner;
+  });
+  if (!first.point) return;
+  moveTo(first);
+  if (firstDeparture.point && firstDeparture.side != sideLeft) onCrossing(line.along(*firstDeparture.point));
+}
+
+/// Whether the loop is one of the two that meet at the bar. Those of a polyline belong to other bodies of its element.
+bool isOwnLoop(const CurrentBar& bar, const LoopRow& loop, const BodyRow& body, const SvlRow& svl) {
+  const bool polyline = bar.body.frClass == PieceClass::Polyline;
+  if (polyline ? body.elemSerial != bar.body.elemSerial : &body != &bar.body) return false;
+  for (int side : {0, 1})
+    if (loop.number == bar.row.loops[side] && svl.faces[0] == bar.svl.faces[side] &&
+        (!polyline || svl.identifier == bar.svl.sideIdentifiers[side]))
+      return true;
+  return false;
+}
+
+}  // namespace
+
+int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& candidates, bool& visible,
+           bool& degenerate, BarIntervalList& list, BarIntervalList& scratch, int& status) {
+  const Report report = Report::icod("VSHBCH", status);
+  list.clear();
+  visible = true;
+  degenerate = segment.isDegenerate();
+  if (degenerate) return report.ok();
+
+  const WorkTables& work = run().work;
+  const BarLine line{segment};
+  const FloatBox box = segment.box();
+  const double tolerance = line.scaled(kEpsilon);
+  const double startTolerance = run().view.depthTolerance(segment.start.z);
+  const double endTolerance = run().view.depthTolerance(segment.end.z);
+
+  const auto coverBy = [&](const LoopRow& loop, const BodyRow& body) {
+    double from = 0, to = 1;
+    int inFront = 0;
+    vshibp(loop.plane, segment.start, segment.end, 0, 1, startTolerance, endTolerance,
+           sparesCoplanarLines(body, bar.body), from, to, inFront, status);
+    if (inFront != 0) return Cover::Partial;
+
+    const Outline outline = Outline::of(loop, body);
+    if (!outline.convex)
+      return vshbnc(line, from, to, outline, box, tolerance, scratch, status) == 0 ? addCover(list, scratch.table())
+                                                                                   : Cover::NoMemory;
+    double interval[2];
+    int count = 0;
+    vshbcx(line, from, to, outline, tolerance, interval, count, status);
+    return addCover(list, {interval, count});
+  };
+
+  Cover cover = Cover::Partial;
+  visitLoopsOver(box, candidates, [&](const LoopRow& loop, const CandidateSvl& candidate) {
+    const BodyRow& body = work.bodies[candidate.body];
+    if (isOwnLoop(bar, loop, body, work.svls[candidate.svl]))
+      bar.ownLoops[bar.ownLoops[0] ? 1 : 0] = &loop;
+    else
+      cover = coverBy(loop, body);
+    return cover == Cover::Partial;
+  });
+  visible = cover != Cover::Whole;
+  return frame(list, cover) ? report.ok() : report.fail(1, Status::NoMemory);
+}
+
+int vshibp(const Plane& plane, const Vec3& start, const Vec3& end, const double& t1, const double& t2,
+           const double& startTolerance, const double& endTolerance, const int& spareCoplanar, double& from, double& to,
+           int& result, int& status) {
+  const double atStart = plane.at(start), atEnd = plane.at(end);
+  const double first = t1, last = t2;
+  status = Status::Ok;
+  from = first;
+  to = last;
+  if (atStart >= -startTolerance && atEnd >= -endTolerance) {
+    const bool inPlane = atStart <= startTolerance && atEnd <= endTolerance;
+    result = inPlane && !(spareCoplanar & 1) ? 0 : -1;
+    return 0;
+  }
+  result = 0;
+  if (atStart > 0 || atEnd > 0) (atStart > 0 ? from : to) = (last * atStart - first * atEnd) / (atStart - atEnd);
+  return 0;
+}
+
+int vshbcx(const BarLine& line, const double& t1, const double& t2, const Outline& outline, const double& tolerance,
+           double* interval, int& count, int& status) {
+  double enters = std::numeric_limits<double>::infinity(), leaves = -enters;
+  const auto reach = [&](double t) {
+    enters = std::min(enters, t);
+    leaves = std::max(leaves, t);
+  };
+  traceRun(outline.loop.runs().nth(1), outline, line, tolerance, reach, [&](double from, double to) {
+    reach(from);
+    reach(to);
+  });
+  interval[0] = std::max(enters, t1);
+  interval[1] = std::min(leaves, t2);
+  count = interval[1] - interval[0] > tolerance ? 2 : 0;
+  status = Status::Ok;
+  return 0;
+}
+
+int vshbnc(const BarLine& line, const double& t1, const double& t2, const Outline& outline, const FloatBox& barBox,
+           const double& tolerance, BarIntervalList& list, int& status) {
+  bool startsInside = false, endsInside = false, fits = true;
+  std::vector<std::array<double, 2>> edgesOnLine;
+  const auto onCrossing = [&](double t) {
+    if (t < t1)
+      startsInside = !startsInside;
+    else if (t <= t2)
+      fits = list.append(t) && fits;
+    else
+      endsInside = !endsInside;
+  };
+  const auto onEdge = [&](double from, double to) {
+    const std::array span{std::max(std::min(from, to), t1), std::min(std::max(from, to), t2)};
+    if (span[1] - span[0] > kEpsilon) edgesOnLine.push_back(span);
+  };
+
+  list.clear();
+  int hole = 0;
+  for (const PolyRun& run : outline.loop.runs()) {
+    if (hole == 0 || Reach::of(outline.holeBoxes[hole]).overlaps(barBox))
+      traceRun(run, outline, line, tolerance, onCrossing, onEdge);
+    ++hole;
+  }
+  if (startsInside) fits = list.append(t1) && fits;
+  if (endsInside) fits = list.append(t2) && fits;
+  std::sort(list.begin(), list.end());
+  if (!list.empty() && list.back() - list[1] <= kEpsilon) list.clear();
+
+  for (const auto& span : edgesOnLine) {
+    int count = list.size();
+    if (!(fits = fits && list.resizeUncleared(count + 2))) break;
+    vshmer(list.data(), count, span.data(), 2, kEpsilon, t1, t2, status);
+    list.truncate(count);
+  }
+  const Report report = Report::icod("VSHBNC", status);
+  return fits ? report.ok() : report.fail(1, Status::NoMemory);
+}
+
+}  // namespace yelt
