@@ -108,8 +108,8 @@ Words tableOf(const std::vector<Piece>& faces, const std::vector<Piece>& polylin
   Words words(1);
   const auto append = [&words](const std::vector<Piece>& pieces) {
     for (const Piece& piece : pieces) {
-      words.insert(words.end(), {halves(piece.identifier, piece.solid.size()), halves(piece.identifier, piece.wireCount),
-                                 halves(piece.sides[0], piece.sides[1])});
+      words.insert(words.end(), {halves(piece.identifier, piece.solid.size()),
+                                 halves(piece.identifier, piece.wireCount), halves(piece.sides[0], piece.sides[1])});
       words.insert(words.end(), piece.solid.begin(), piece.solid.end());
     }
   };
@@ -181,7 +181,8 @@ Words tableByFace(const PackedPolySolid& solid, bool wires) {
   std::vector<Piece> facePieces, polylines;
   const auto nextCurve = [&] { return kFirstCurve + static_cast<int>(polylines.size()); };
   for (const OneFaceSolid& face : faces) facePieces.push_back({static_cast<int>(facePieces.size()) + 1, face.finish()});
-  for (const auto& [pair, curve] : curves) polylines.push_back({nextCurve(), curve.finish(), {pair.first, pair.second}});
+  for (const auto& [pair, curve] : curves)
+    polylines.push_back({nextCurve(), curve.finish(), {pair.first, pair.second}});
   for (const auto& [face, wire] : freeEdges) {
     polylines.push_back({nextCurve(), wire, {face, 0}});
     ++facePieces[face - 1].wireCount;

@@ -35,7 +35,8 @@ Camera Camera::from(const Vec3& eye, const Vec3& target) {
 }
 
 int Drawing::count(bool visible) const {
-  return static_cast<int>(std::count_if(lines.begin(), lines.end(), [=](const Line& l) { return l.visible == visible; }));
+  return static_cast<int>(
+      std::count_if(lines.begin(), lines.end(), [=](const Line& l) { return l.visible == visible; }));
 }
 
 double Drawing::length(bool visible) const {
@@ -96,7 +97,8 @@ void SceneMotor::connectPointers() {
       vshpar(instance.isShape, instance.number, 0, serial++, instance.visual, instance.placement, status);
   };
   pfnHLRYeltsa = [](int&, int& serial, int&, int& label, int* visual, int& first, int&, int& curve, int&) {
-    connected->drawing_.headers.push_back({serial, curve != 0 ? curve : first, curve == 0 && first != 0, label, *visual});
+    connected->drawing_.headers.push_back(
+        {serial, curve != 0 ? curve : first, curve == 0 && first != 0, label, *visual});
   };
   pfnHLRYeltso = [](int& lineClass, int& count, double* points, int* codes, int& lineWord, int& pen, int&) {
     connected->CallBackDataOutput(lineClass, count, points, codes);

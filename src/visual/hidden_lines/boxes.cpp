@@ -38,7 +38,9 @@ Box withMargin(const Box& box) {
 }
 
 FloatBox narrowed(const Box& box) {
-  const auto single = [](double bound) { return static_cast<float>(std::clamp<double>(bound, -kUnbounded, kUnbounded)); };
+  const auto single = [](double bound) {
+    return static_cast<float>(std::clamp<double>(bound, -kUnbounded, kUnbounded));
+  };
   return {single(box.xMin), single(box.xMax), single(box.yMin), single(box.yMax), single(box.zMin), single(box.zMax)};
 }
 
@@ -65,8 +67,8 @@ int viewClassOf(const Box& box, const Box& volume, int axes) {
 
 /// A bit for each side of the box that the point lies beyond.
 int outcodeOf(const Vec3& point, const Box& box, bool testDepth) {
-  const int inDrawing = (point.x < box.xMin) | (point.x > box.xMax) << 1 | (point.y < box.yMin) << 2 |
-                        (point.y > box.yMax) << 3;
+  const int inDrawing =
+      (point.x < box.xMin) | (point.x > box.xMax) << 1 | (point.y < box.yMin) << 2 | (point.y > box.yMax) << 3;
   return testDepth ? inDrawing | (point.z < box.zMin) << 4 | (point.z > box.zMax) << 5 : inDrawing;
 }
 

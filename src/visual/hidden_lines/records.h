@@ -13,7 +13,7 @@ namespace yelt::hlr {
 
 /// Which face or curve a piece stands for.
 struct PieceIdentity {
-  static constexpr int kContour = 1;        ///< a sharp polyline, whose segments may go out as one contour
+  static constexpr int kContour = 1;    ///< a sharp polyline, whose segments may go out as one contour
   static constexpr int kNotMasked = 2;  ///< the reference piece does not mask it
 
   int identifier = 0;

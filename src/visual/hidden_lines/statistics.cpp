@@ -82,7 +82,8 @@ void printReals(const char* name, std::span<const double> values) {
 void dumpPiece(const HlrPieceRecord& piece, int number, bool isFace, int level) {
   const bool prints = level >= 2;
   if (prints) {
-    std::printf("\n %s :%5d\n", isFace ? "ENTETE DE LA SURFACE POLYEDRIQUE" : "ENTETE DE LA PLL                ", number);
+    std::printf("\n %s :%5d\n", isFace ? "ENTETE DE LA SURFACE POLYEDRIQUE" : "ENTETE DE LA PLL                ",
+                number);
     std::printf(" %s  =%11d ILBM   =%11d\n", isFace ? "IGFAC" : "IGCRV", piece.identifier, piece.solidUnits);
     std::printf(" IGFAD1 =%11d IGFAD2 =%11d\n", piece.sides[0], piece.sides[1]);
     std::printf(" KGRA   =%11d", piece.number);
@@ -99,7 +100,8 @@ void dumpPiece(const HlrPieceRecord& piece, int number, bool isFace, int level) 
   else if (level == 3)
     jfdum2();
   if (const PackedPolySolid* solid = PackedPolySolid::in(block)) sonbfc(*solid, loops);
-  if (prints) std::printf(" NSVL   =%11d\n NFACT  =%11d\n NBAR   =%11d\n NSOM   =%11d\n", faces, loops, edges, vertices);
+  if (prints)
+    std::printf(" NSVL   =%11d\n NFACT  =%11d\n NBAR   =%11d\n NSOM   =%11d\n", faces, loops, edges, vertices);
 }
 
 }  // namespace

@@ -104,8 +104,8 @@ int vipers(const Vec3& eye, const int& mode, Matrix4& matrix, double& nearDepth,
 
   nearDepth = kNearShare * eye.z;
   farDepth = 0;
-  const Matrix4 forward{{1, 0, 0, 0,                                       //
-                         0, 1, 0, 0,                                       //
+  const Matrix4 forward{{1, 0, 0, 0,                                     //
+                         0, 1, 0, 0,                                     //
                          -eye.x / eye.z, -eye.y / eye.z, 1, -1 / eye.z,  //
                          0, 0, -nearDepth, 1}};
   matrix = forward;

@@ -15,8 +15,8 @@ YELT_ROUTINE int soxigf(const hlr::HlrFrRecord& piece, const int& number, const 
                         int& contour, int& error);
 
 /// Moves `view` on to a piece of a list, and gives that piece's number word.
-YELT_ROUTINE int soxkgr(const hlr::HlrFrRecord& piece, const int& number, const WorkArrayDescriptor& list,
-                        int& graphic, WorkArrayDescriptor& view, int& error);
+YELT_ROUTINE int soxkgr(const hlr::HlrFrRecord& piece, const int& number, const WorkArrayDescriptor& list, int& graphic,
+                        WorkArrayDescriptor& view, int& error);
 
 // The class of the piece at `view`. The number word of a listed piece is its one label, which the negation says.
 

@@ -17,8 +17,8 @@ YELT_ROUTINE int soxnfr(const char* label, const hlr::HlrFrRecord& piece, int& p
                         int& count, WorkArrayDescriptor& list, int& error, int labelLength);
 
 /// The view of form `number` of a faceted solid. `graphic` is the running base of its labels.
-YELT_ROUTINE int solkgr(const hlr::HlrFrRecord& piece, const int& number, const WorkArrayDescriptor& list,
-                        int& graphic, WorkArrayDescriptor& view, int& error);
+YELT_ROUTINE int solkgr(const hlr::HlrFrRecord& piece, const int& number, const WorkArrayDescriptor& list, int& graphic,
+                        WorkArrayDescriptor& view, int& error);
 
 // Faces and surfaces
 
@@ -46,7 +46,7 @@ YELT_ROUTINE int itmnfr(const char* label, const hlr::HlrFrRecord& piece, int& p
 
 YELT_ROUTINE int grnxfa(const Element& element, int& faceCount, int& error, const int& sizingPass);
 YELT_ROUTINE int grnnfr(const Element& element, int& count, WorkArrayDescriptor& forms, int& error);
-YELT_ROUTINE int grncfr(const int& number, const WorkArrayDescriptor& forms, int& pieceClass,
-                        WorkArrayDescriptor& view, int& graphic, hlr::Matrix4& pieceMatrix, int& error);
+YELT_ROUTINE int grncfr(const int& number, const WorkArrayDescriptor& forms, int& pieceClass, WorkArrayDescriptor& view,
+                        int& graphic, hlr::Matrix4& pieceMatrix, int& error);
 
 }  // namespace yelt

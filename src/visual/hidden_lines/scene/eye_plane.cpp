@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "faceted/cut/subsets.h"
 #include "faceted/cut/plane_cut.h"
+#include "faceted/cut/subsets.h"
 #include "support/report.h"
 #include "support/scope_exit.h"
 #include "support/status.h"
@@ -21,7 +21,8 @@ using Units = WorkArray<std::uint64_t>;
 
 int countInFront(const PackedPolySolid& solid, const Plane& plane) {
   const Table<const Vec3> vertices = solid.vertices();
-  return static_cast<int>(std::count_if(vertices.begin(), vertices.end(), [&](const Vec3& v) { return plane.at(v) >= 0; }));
+  return static_cast<int>(
+      std::count_if(vertices.begin(), vertices.end(), [&](const Vec3& v) { return plane.at(v) >= 0; }));
 }
 
 /// The cut takes what is within its tolerance behind the plane for being in it, and the eye is nearer than that.
@@ -96,8 +97,9 @@ Outcome clipEdges(const PackedPolySolid& solid, Table<const std::uint64_t> faces
   std::vector<Vec3> vertices{original.begin(), original.end()};
   std::vector<PolyEdge> edges{solid.edges().begin(), solid.edges().end()};
 
-  std::replace_if(vertices.begin(), vertices.end(), [&](const Vec3& vertex) { return !inFront(vertex); },
-                  *std::find_if(original.begin(), original.end(), inFront));
+  std::replace_if(
+      vertices.begin(), vertices.end(), [&](const Vec3& vertex) { return !inFront(vertex); },
+      *std::find_if(original.begin(), original.end(), inFront));
   for (PolyEdge& edge : edges) {
     const double atA = plane.at(original[edge.a]), atB = plane.at(original[edge.b]);
     if (atA < 0 && atB < 0) {
@@ -190,7 +192,8 @@ Outcome EyePlaneCut::detachWire(HlrFrRecord& wire, const Plane& plane) const {
   if (!runs) return Outcome::Dropped;
 
   Units lines;
-  const Outcome outcome = clipEdges(*face->solid, {reinterpret_cast<const std::uint64_t*>(runs), runs->units}, plane, lines);
+  const Outcome outcome =
+      clipEdges(*face->solid, {reinterpret_cast<const std::uint64_t*>(runs), runs->units}, plane, lines);
   if (outcome != Outcome::Kept) return outcome;
   PackedPolySolid& solid = PackedPolySolid::at(lines.data());
   solid.faceCount = 1;

@@ -71,7 +71,8 @@ int vshqti(const HlrRunCounts& counts, int& status) {
     cell.first = next;
     next += std::exchange(cell.count, 0);
   }
-  forEachEntry(counts, [&](Rows& cell, const BodyGrid::Entry& entry) { grid.entries[cell.first + cell.count++] = entry; });
+  forEachEntry(counts,
+               [&](Rows& cell, const BodyGrid::Entry& entry) { grid.entries[cell.first + cell.count++] = entry; });
   return report.ok();
 }
 

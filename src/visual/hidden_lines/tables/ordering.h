@@ -12,7 +12,8 @@ YELT_ROUTINE int vshtri(const Table<hlr::HlrFrRecord>& pieces, hlr::HlrRunCounts
 
 /// Finds where the classes end among the first `counts.pieces` of the pieces sorted by class. The polylines are set
 /// apart only with `polylinePass`, and when there is a solid-like piece.
-YELT_ROUTINE int vshtr2(const int& polylinePass, const hlr::HlrFrRecord* pieces, hlr::HlrRunCounts& counts, int& status);
+YELT_ROUTINE int vshtr2(const int& polylinePass, const hlr::HlrFrRecord* pieces, hlr::HlrRunCounts& counts,
+                        int& status);
 
 /// With more than one solid-like piece: leaves out the dropped ones, puts the body rows of the solid-like pieces and
 /// of the polylines in order of depth, nearest first, and then the pieces in order of their elements.

@@ -146,8 +146,8 @@ int vshfcc(const int& loopNumber, const int& faceNumber, LoopRow& row, const boo
            bool& accepted, int& status) {
   const auto& [facing, plane] = run().piece.planeOf(faceNumber, loopNumber);
   const int pieceClass = currentBody().frClass;
-  accepted = PieceClass::isSolidLike(pieceClass) && (PieceClass::isClosed(pieceClass) ? facing.front : !facing.edgeOn) &&
-             (edgeInWindow || coversWindow(box));
+  accepted = PieceClass::isSolidLike(pieceClass) &&
+             (PieceClass::isClosed(pieceClass) ? facing.front : !facing.edgeOn) && (edgeInWindow || coversWindow(box));
   if (accepted) {
     row.number = loopNumber;
     row.plane = facing.front ? plane : plane.reversed();

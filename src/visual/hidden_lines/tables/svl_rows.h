@@ -40,7 +40,8 @@ YELT_ROUTINE int vshfcc(const int& loopNumber, const int& faceNumber, hlr::LoopR
                         const FloatBox& box, bool& accepted, int& status);
 
 /// Whether an edge of a solid-like body is drawn, and as what bar.
-YELT_ROUTINE int vshbat(const EdgeFaceRecord& record, hlr::BarRow& bar, const int& barMode, bool& accepted, int& status);
+YELT_ROUTINE int vshbat(const EdgeFaceRecord& record, hlr::BarRow& bar, const int& barMode, bool& accepted,
+                        int& status);
 
 /// The same for an edge in `loop` of a polyline or of other lines. `sameFacing` is set for an edge of thickness that is
 /// no silhouette.

@@ -30,7 +30,8 @@ inline constexpr int ReferenceOnly = 2;
 /// Calls `visit` for each of `rows` whose reach may cover `box`, in their order, until it returns false. Many rows are
 /// searched through an index, which is kept in `indices` under `owner`.
 template <class ReachOf, class Visit>
-void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, int owner, ReachOf reachOf, Visit visit) {
+void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, int owner, ReachOf reachOf,
+                   Visit visit) {
   constexpr int kLongestScan = 64;
   if (rows.count <= kLongestScan) {
     for (int row : rows.numbers())

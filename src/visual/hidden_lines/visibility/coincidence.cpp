@@ -63,9 +63,12 @@ int vshbcf(const CurrentBar& bar, const Segment& segment, const CandidateSvlList
   if (!segment.isDegenerate()) {
     const View& view = run().view;
     const BarLine line{segment};
-    const CoincidenceTest test{
-        bar, segment, line, line.scaled(view.hostTol), view.depthTolerance(segment.start.z),
-        view.depthTolerance(segment.end.z)};
+    const CoincidenceTest test{bar,
+                               segment,
+                               line,
+                               line.scaled(view.hostTol),
+                               view.depthTolerance(segment.start.z),
+                               view.depthTolerance(segment.end.z)};
     const FloatBox box = segment.box();
 
     const CandidateSvl* firstOfBody = nullptr;  // it speaks for all its body's rows

@@ -19,7 +19,7 @@ int unite(double* list, int count, const double* added, int addedCount) {
 
   int written = 0;
   while (old < oldEnd || added < addedEnd) {
-    const double*& next = added >= addedEnd || (old < oldEnd && *added > *old) ? old : added;
+    const double*& next = added >= addedEnd || (old<oldEnd&& * added> * old) ? old : added;
     const double start = next[0], end = next[1];
     next += 2;
     if (written > 0 && start <= list[written - 1]) {

@@ -24,8 +24,8 @@ void traceRun(const PolyRun& run, const Outline& outline, const BarLine& line, d
     int side = 0;
   };
   Corner first, previous;
-  int sideLeft = 0;            // the last side that the run was on
-  Corner firstDeparture;       // of a run that starts on the line: from where, and to which side
+  int sideLeft = 0;       // the last side that the run was on
+  Corner firstDeparture;  // of a run that starts on the line: from where, and to which side
 
   const auto moveTo = [&](const Corner& next) {
     if (previous.side * next.side < 0) {
