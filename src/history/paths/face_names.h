@@ -8,6 +8,9 @@
 
 namespace yelt {
 
+/// Face numbers come from stored keys, so their sum may be anything: it wraps rather than overflows.
+constexpr int faceNumberSum(int first, int second) { return static_cast<int>(std::int64_t{first} + second); }
+
 /// `irel` is the rank of the operand that a face comes from. In the solid form, `jrel` is the first face number of its
 /// primitive plus the face's own number, djrel; in the local form it is djrel + 2. On the saved tree the two agree for
 /// a primitive directly below the solid.
@@ -17,7 +20,7 @@ struct FaceName {
   int irel = 0;
   int jrel = 0;
 
-  static constexpr FaceName local(int irel, int djrel) { return {irel, djrel + kLocalBase}; }
+  static constexpr FaceName local(int irel, int djrel) { return {irel, faceNumberSum(djrel, kLocalBase)}; }
   bool operator==(const FaceName&) const = default;
 };
 static_assert(sizeof(FaceName) == 8);
