@@ -15,6 +15,10 @@ using namespace standin;
 
 namespace {
 
+// How finely a line on a patch is sampled. A circle bends alike all along.
+constexpr int kIntervalsOnAnyCurve = 12;
+constexpr int kIntervalsOnCircle = 2;
+
 bool isPolynomial(int dimension, int variables, const int* orders) {
   return dimension >= 1 && variables == 2 && orders[0] >= 1 && orders[1] >= 1;
 }
@@ -37,10 +41,9 @@ struct Demand {
   double speed = 0;
   double bending = 0;  ///< the acceleration across the line
 
-  void sample(const Patch& patch, Vec2 from, Vec2 span) {
-    constexpr int kIntervals = 12;
-    for (int k = 0; k <= kIntervals; ++k) {
-      const SurfaceJet jet = patch.jet(from + span * k / kIntervals);
+  void sample(const Patch& patch, Vec2 from, Vec2 span, int intervals) {
+    for (int k = 0; k <= intervals; ++k) {
+      const SurfaceJet jet = patch.jet(from + span * k / intervals);
       const Vec3 velocity = span.x * jet.du + span.y * jet.dv;
       const Vec3 acceleration = span.x * span.x * jet.duu + 2 * span.x * span.y * jet.duv + span.y * span.y * jet.dvv;
       speed = std::max(speed, length(velocity));
@@ -151,7 +154,8 @@ int mages1(const IsoLineDescriptor& line, const void* surface, const double& fir
 
   const Vec2 slope{line.du, line.dv};
   Demand demand;
-  demand.sample(patches.patch(cell), Vec2{line.u, line.v} + first * slope, (last - first) * slope);
+  demand.sample(patches.patch(cell), Vec2{line.u, line.v} + first * slope, (last - first) * slope,
+                kIntervalsOnAnyCurve);
   return demand.points(sag, step);
 }
 
@@ -164,8 +168,8 @@ int wszdij(const Element& surface, const int* patch, const double& sag, const do
 
   Demand alongU, alongV;
   for (double level : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-    alongU.sample(patches->patch(cell), {0, level}, {1, 0});
-    alongV.sample(patches->patch(cell), {level, 0}, {0, 1});
+    alongU.sample(patches->patch(cell), {0, level}, {1, 0}, kIntervalsOnCircle);
+    alongV.sample(patches->patch(cell), {level, 0}, {0, 1}, kIntervalsOnCircle);
   }
   // A direction that is all but straight leaves the sag to the other.
   const auto shareBeside = [&](const Demand& other) { return sag - std::min(other.wholeSag(), sag / 2); };

@@ -25,7 +25,7 @@ struct Crossing {
 
 class SegmentCutter {
  public:
-  SegmentCutter(PatchContext& context, double bound) : context_(context), bound_(bound) {}
+  SegmentCutter(PatchContext& context, double bound) : context_(context), bound_(bound), index_(context) {}
 
   /// Cuts from the end backwards, so that `segment` stays the first piece.
   Fault cut(int segment) {
@@ -45,6 +45,7 @@ class SegmentCutter {
       rest.kind = kind;
       rest.end = point;
       rest.next = context_.segments.size();
+      index_.noteEnd(segment, point);
     }
     return {};
   }
@@ -99,6 +100,7 @@ class SegmentCutter {
 
   PatchContext& context_;
   double bound_;
+  SegmentsByPoint index_;
   std::vector<Crossing> crossings_;
 };
 

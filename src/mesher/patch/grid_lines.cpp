@@ -16,6 +16,8 @@ namespace {
 /// of the boundary appends three segments at most.
 constexpr int kRecentSegments = 4;
 
+SegmentsByPoint* activeIndex = nullptr;
+
 /// The first segment of a line that does not end below `key`; 0 when the chain stops short of that.
 int segmentSpanning(PatchContext& context, int direction, int line, double key) {
   const auto liesBelow = [&](int end) {
@@ -56,11 +58,17 @@ void mergeInto(PatchContext& context, int point, int survivor) {
   Vec2& cellSize = context.points[survivor].cellSize;
   cellSize = 0.5 * (cellSize + context.points[point].cellSize);
 
-  for (PatchSegmentRecord& segment : context.segments) {
+  const auto renumber = [&](int number) {
+    PatchSegmentRecord& segment = context.segments[number];
     if (segment.start == point) segment.start = survivor;
     if (segment.end == point) segment.end = survivor;
     if (segment.start == survivor && segment.end == survivor && segment.kind == SegmentKind::Boundary)
       segment.kind = SegmentKind::Collapsed;
+  };
+  if (activeIndex) {
+    for (int segment : activeIndex->handOver(point, survivor)) renumber(segment);
+  } else {
+    for (int segment : context.segments.numbers()) renumber(segment);
   }
 }
 
@@ -77,10 +85,36 @@ bool split(PatchContext& context, int segment, int point) {
   PatchSegmentRecord& lower = context.segments[segment];
   lower.next = context.segments.size();
   lower.end = point;
+  if (activeIndex) activeIndex->noteEnd(segment, point);
   return true;
 }
 
 }  // namespace
+
+SegmentsByPoint::SegmentsByPoint(const PatchContext& context) : context_(context) { activeIndex = this; }
+
+SegmentsByPoint::~SegmentsByPoint() { activeIndex = nullptr; }
+
+void SegmentsByPoint::noteEnd(int segment, int point) {
+  if (segment > segmentsSeen_ || !isPoint(point)) return;
+  firstUse_.resize(context_.points.size() + 1);
+  uses_.push_back({segment, firstUse_[point]});
+  firstUse_[point] = static_cast<int>(uses_.size()) - 1;
+}
+
+// The lists are brought up to date only here, so that a patch without merges pays nothing for them.
+std::vector<int> SegmentsByPoint::handOver(int point, int survivor) {
+  while (segmentsSeen_ < context_.segments.size()) {
+    const PatchSegmentRecord& segment = context_.segments[++segmentsSeen_];
+    for (int end : {segment.start, segment.end}) noteEnd(segmentsSeen_, end);
+  }
+  firstUse_.resize(context_.points.size() + 1);
+
+  std::vector<int> segments;
+  for (int use = firstUse_[point]; use != 0; use = uses_[use].next) segments.push_back(uses_[use].segment);
+  for (int segment : segments) noteEnd(segment, survivor);
+  return segments;
+}
 
 int ysyfa6(int& point, const int& direction, const int& line, const double& tolerance, int& error) {
   const Report report = Report::icod("YSYFA6", error);

@@ -3,6 +3,9 @@
 // Each line carries a chain of segments in increasing order, from a start marker through its points to an end marker.
 #pragma once
 
+#include <vector>
+
+#include "mesher/patch_records.h"
 #include "support/export.h"
 
 namespace yelt {
@@ -16,6 +19,31 @@ YELT_ROUTINE int ysyfa6(int& point, const int& direction, const int& line, const
 YELT_ROUTINE int ysyf13(int& point, const double& bound, int& error);
 
 namespace mesher {
+
+/// While one of these lives, a merge in `ysyfa6` visits only the segments of its point instead of the whole table. It
+/// sees appended segments by itself; whoever else changes the end of an older one must tell it.
+class SegmentsByPoint {
+ public:
+  explicit SegmentsByPoint(const PatchContext& context);
+  SegmentsByPoint(const SegmentsByPoint&) = delete;
+  SegmentsByPoint& operator=(const SegmentsByPoint&) = delete;
+  ~SegmentsByPoint();
+
+  void noteEnd(int segment, int point);
+  /// Lists the segments of `point` under `survivor` too, and answers them. Some may no longer end there.
+  std::vector<int> handOver(int point, int survivor);
+
+ private:
+  struct Use {
+    int segment;
+    int next;
+  };
+
+  const PatchContext& context_;
+  int segmentsSeen_ = 0;
+  std::vector<int> firstUse_;
+  std::vector<Use> uses_{Use{}};
+};
 
 /// Which of its cell's two lines a point is nearer to.
 enum class Half { Lower, Upper };

@@ -226,6 +226,7 @@ class GridBuilder {
 
 Fault snapPointsToLines(PatchContext& context, double bound) {
   constexpr int kSteps[] = {4, 5, 6, 9};
+  SegmentsByPoint index{context};
   int error = 0;
   for (int point : context.points.numbers())
     if (const int failed = snapToNearLines(point, bound, error)) return {kSteps[failed - 1], error};

@@ -194,7 +194,7 @@ TEST_P(PatchPasses, RefuseASurfaceWithoutTheLengthsOfAllItsPatches) {
   EXPECT_EQ(reports.at(1), (standin::SentReport{27, icodText(12, "YSYF21")}));
 }
 
-INSTANTIATE_TEST_SUITE_P(RawBorders, PatchPasses, ::testing::Values(1));
+INSTANTIATE_TEST_SUITE_P(RawBorders, PatchPasses, ::testing::Values(0, 1));
 
 class SubPatchPasses : public HostTest {};
 

@@ -37,6 +37,19 @@ CellCurve lineOverPatches(const Surface& surface, Vec2 from, Vec2 to) {
   return curve;
 }
 
+/// A link without an edge would count as a pole. The mesher never reads the edge's shape, so chords serve.
+Element linkWithEdge(Element surface, const CellCurve& curve) {
+  SpaceCurve chords;
+  for (const CellArc& arc : curve) {
+    const auto pointAt = [&](double t) {
+      const Vec3 uv = valueAt(arc.uv, t);
+      return Surface::of(surface)->point(arc.cell, {uv.x, uv.y});
+    };
+    chords.push_back({pointAt(0), pointAt(1) - pointAt(0)});
+  }
+  return createLink(surface, curve, edgeOf(createCurve(chords)));
+}
+
 }  // namespace
 
 Outline polygonOnPlane(const samples::Polygon& corners) {
@@ -71,7 +84,7 @@ Element trimmedFace(Element surface, const std::vector<Outline>& loops) {
     // Every other link runs against its loop.
     for (const CellCurve& curve : outline) {
       const int sense = links.size() % 2 == 0 ? 1 : -1;
-      links.push_back({createLink(surface, sense > 0 ? curve : reversed(curve), 0), sense});
+      links.push_back({linkWithEdge(surface, sense > 0 ? curve : reversed(curve)), sense});
     }
   }
   return createFace(uses);
