@@ -120,16 +120,13 @@ struct PieceRequest {
   Fault make() const {
     int status = 0;
     const auto outcome = [&](int step, int result) { return result != 0 ? Fault{step, status} : Fault{}; };
-    const auto mesh = [&](int step, decltype(soxnfr) provider) {
-      return outcome(step, provider(label, piece, placed, placement, count, list, status, Label::kLength));
-    };
     switch (familyOf(type)) {
       case Family::Surface:
-      case Family::Face: return mesh(5, bipnfr);
-      case Family::Body: return mesh(6, skinfr);
-      case Family::Items: return mesh(7, itmnfr);
+      case Family::Face: return outcome(5, bipnfr(label, piece, placed, placement, count, list, status, Label::kLength));
+      case Family::Body: return outcome(6, skinfr(label, piece, placed, placement, count, list, status, Label::kLength));
+      case Family::Items: return outcome(7, itmnfr(label, piece, placed, placement, count, list, status, Label::kLength));
       case Family::Solid:
-        if (isExactSolid(piece.elem, type)) return mesh(4, soxnfr);
+        if (isExactSolid(piece.elem, type)) return outcome(4, soxnfr(label, piece, placed, placement, count, list, status, Label::kLength));
         return outcome(1, platform::solnfr(piece.elem, count, status));
       case Family::Library:
         iaoiap();
