@@ -122,11 +122,15 @@ struct PieceRequest {
     const auto outcome = [&](int step, int result) { return result != 0 ? Fault{step, status} : Fault{}; };
     switch (familyOf(type)) {
       case Family::Surface:
-      case Family::Face: return outcome(5, bipnfr(label, piece, placed, placement, count, list, status, Label::kLength));
-      case Family::Body: return outcome(6, skinfr(label, piece, placed, placement, count, list, status, Label::kLength));
-      case Family::Items: return outcome(7, itmnfr(label, piece, placed, placement, count, list, status, Label::kLength));
+      case Family::Face:
+        return outcome(5, bipnfr(label, piece, placed, placement, count, list, status, Label::kLength));
+      case Family::Body:
+        return outcome(6, skinfr(label, piece, placed, placement, count, list, status, Label::kLength));
+      case Family::Items:
+        return outcome(7, itmnfr(label, piece, placed, placement, count, list, status, Label::kLength));
       case Family::Solid:
-        if (isExactSolid(piece.elem, type)) return outcome(4, soxnfr(label, piece, placed, placement, count, list, status, Label::kLength));
+        if (isExactSolid(piece.elem, type))
+          return outcome(4, soxnfr(label, piece, placed, placement, count, list, status, Label::kLength));
         return outcome(1, platform::solnfr(piece.elem, count, status));
       case Family::Library:
         iaoiap();
