@@ -300,7 +300,9 @@ int vshkgr(const HlrFrRecord& piece, const int& type, const int& number, const W
     case Family::Face:
     case Family::Body:
     case Family::Items: return ask(3, soxkgr);
-    case Family::Solid: return isExactSolid(piece.elem, type) ? ask(1, soxkgr) : ask(2, solkgr);
+    case Family::Solid:
+      if (isExactSolid(piece.elem, type)) return ask(1, soxkgr);
+      return conclude(report, 2, solkgr(piece, number, list, graphClass, view, status));
     case Family::HostInstance: return ask(4, soxkgr);
     default: return report.ok();
   }
