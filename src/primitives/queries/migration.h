@@ -6,7 +6,7 @@
 
 namespace yelt {
 
-/// Always 1: the host looks for it to know that the library is there.
+/// Always 1.
 extern "C" YELT_API int RukZelLibrary;
 
 /// "PartBody" when the installation asks for it, by its setting or by the environment at load time; else "VMQ".

@@ -52,7 +52,7 @@ Element formHolding(Element piece) {
 }
 
 Fault collectGrandparents(Element solid, RukRawCollint*& parents) {
-  // This function has always had the two statuses the other way round.
+  // Callers know these failures by these statuses, although 36 means a lack of memory elsewhere.
   if (solid == 0) return {9001, Status::NoMemory};
   if (typeOf(solid) != ElementType::Solid) return {9002, Status::NoMemory};
   for (Element primitive : parentsOf(solid)) {
