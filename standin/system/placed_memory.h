@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
-#include <new>
+#include <utility>
 
+#include "standin/system/storage.h"
 #include "support/addressing.h"
 
 #ifdef __SANITIZE_ADDRESS__
@@ -22,7 +22,7 @@ class PlacedMemory {
   bool resize(const void* base, std::int64_t stride, std::int64_t bytes) {
     constexpr std::int64_t kLargestRequest = std::int64_t{1} << 32;
     if (bytes < 0 || bytes > kLargestRequest) return false;
-    std::unique_ptr<std::byte[]> storage{new (std::nothrow) std::byte[bytes + stride]};
+    Storage storage = obtainStorage(bytes + stride);
     if (!storage) return false;
 
     const std::int64_t lead = (stride - byteOffsetOf(storage.get(), base) % stride) % stride;
@@ -36,6 +36,7 @@ class PlacedMemory {
     ASAN_POISON_MEMORY_REGION(storage.get(), lead);
     ASAN_POISON_MEMORY_REGION(first + bytes, stride - lead);
 #endif
+    storage_.get_deleter() = {};  // what has been outgrown is not worth keeping
     storage_ = std::move(storage);
     first_ = first;
     bytes_ = bytes;
@@ -46,7 +47,7 @@ class PlacedMemory {
   std::int64_t bytes() const { return bytes_; }
 
  private:
-  std::unique_ptr<std::byte[]> storage_;
+  Storage storage_;
   std::byte* first_ = nullptr;
   std::int64_t bytes_ = 0;
 };

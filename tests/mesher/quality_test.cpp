@@ -15,8 +15,8 @@ namespace {
 
 using namespace mesher;
 
-/// Chords keep to the sag; across a cell that curves both ways the two deviations may add up.
-constexpr double kDeviationRatio = 2;
+/// The sag is met by estimates of the curvature, and borders are thinned again by the sag.
+constexpr double kDeviationRatio = 1.5;
 
 class MeshQuality : public HostTest, public ::testing::WithParamInterface<Shape> {
  protected:

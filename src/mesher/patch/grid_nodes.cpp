@@ -21,10 +21,11 @@ bool isGridEdge(const PatchSegmentRecord& segment) {
   return segment.kind == SegmentKind::OnULine || segment.kind == SegmentKind::OnVLine;
 }
 
-/// Makes a spare array a cleared table. Its old contents are of no use, so they are not moved when it has to grow.
+/// Makes a spare array a cleared table. Its old contents are of no use, so they are not moved when it has to grow; and
+/// since the patch will keep the array, one that is far too large is given up too.
 template <class Record>
 bool prepare(WorkArray<Record>& spare, std::int64_t count) {
-  if (count > spare.capacity()) spare.release();
+  if (count > spare.capacity() || 2 * count < spare.capacity()) spare.release();
   return spare.assign(count, {});
 }
 
