@@ -1,6 +1,5 @@
 // The split of a patch into its regions, for option 23.
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 #include "mesher/pass_driver.h"
@@ -89,8 +88,8 @@ class RegionCopy {
 
   void confineToOneSurfacePatch(int direction) {
     double sum = 0;
-    for (const PatchPointRecord& point : own_.points) sum += point.cell[direction];
-    const int chosen = static_cast<int>(std::round(sum / std::max(own_.points.size(), 1)));
+    for (const PatchPointRecord& point : own_.points) sum += point.coordinate(direction);
+    const int chosen = static_cast<int>(sum / std::max(own_.points.size(), 1));
     own_.firstSurfacePatch[direction] = own_.lastSurfacePatch[direction] = chosen;
     for (PatchPointRecord& point : own_.points) {
       if (std::abs(point.cell[direction] - chosen) != 1) continue;
