@@ -58,6 +58,7 @@ struct PatchPointRecord {
     int vertex;      ///< vertex placement: the MeshVertexRecord that claimed the point
   };
   bool evaluated = false;  ///< whether `position` is known
+  bool anchored = false;   ///< assembly: a half-edge has collapsed onto it
   int mark = PointMark::Interior;
   Vec2 fraction;
   Vec2 cellSize;  ///< the length in model units of one grid interval here

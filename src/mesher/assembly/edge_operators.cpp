@@ -1,6 +1,7 @@
 #include "mesher/assembly/edge_operators.h"
 
 #include <cstdlib>
+#include <utility>
 #include <vector>
 
 #include "mesher/assembly/half_edges.h"
@@ -11,13 +12,19 @@ using namespace mesher;
 
 namespace {
 
+/// Between equal marks, a point that has taken in others stays. Otherwise a row of short half-edges, each collapsing
+/// onto the next, would drag one vertex along its whole length.
+bool outranks(const PatchPointRecord& one, const PatchPointRecord& other) {
+  return std::pair{one.mark, one.anchored} > std::pair{other.mark, other.anchored};
+}
+
 /// The end of a half-edge that its collapse gives up. Where both ends are one point, the twin's points decide.
 int endToDrop(const MeshHalfEdgeRecord& side) {
   if (side.start == side.end && side.twin != 0) {
     const MeshHalfEdgeRecord& twin = run.halfEdges[side.twin];
-    return startPointOf(twin).mark > endPointOf(twin).mark ? At::Start : At::End;
+    return outranks(startPointOf(twin), endPointOf(twin)) ? At::Start : At::End;
   }
-  return endPointOf(side).mark > startPointOf(side).mark ? At::Start : At::End;
+  return outranks(endPointOf(side), startPointOf(side)) ? At::Start : At::End;
 }
 
 /// Takes a half-edge out of its loop, which is deleted if that was all of it.
@@ -25,7 +32,7 @@ void unlink(int halfEdge) {
   MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
   MeshLoopRecord& loop = run.loops[side.loop];
   if (side.next == halfEdge)
-    deleteLoop(side.loop);
+    retireLoop(side.loop);
   else if (loop.firstHalfEdge == halfEdge)
     loop.firstHalfEdge = side.next;
   linkHalfEdges(side.previous, side.next);
@@ -37,7 +44,11 @@ void unlink(int halfEdge) {
 Fault collapse(int halfEdge, std::vector<int>& suspects) {
   int error = 0, keep = 0, drop = 0, end = 0;
   if (ysymep(halfEdge, keep, drop, end, error) != 0) return {5, error};
-  if (!forEachAround(halfEdge, end, error, [&](int met, int) { suspects.push_back(met); })) return {1, error};
+  const auto noteMerged = [&](int met, int point) {
+    pointOf(run.halfEdges[met].patch, point).anchored = true;
+    suspects.push_back(met);
+  };
+  if (!forEachAround(halfEdge, end, error, noteMerged)) return {1, error};
 
   // Both go before either loop is judged: they may lie in one loop, or in two that have another side in common.
   const int pair[] = {halfEdge, run.halfEdges[halfEdge].twin};
@@ -81,7 +92,7 @@ GluedPair mesher::removeThinLoop(int loop, Inherit inherit) {
     side.kind = SegmentKind::Deleted;
     side.twin = side.previous = side.next = side.start = side.end = 0;
   }
-  deleteLoop(loop);
+  retireLoop(loop);
   return pair;
 }
 
@@ -99,23 +110,13 @@ int ysymep(const int& signedHalfEdge, int& keep, int& drop, int& side, int& erro
     side = drop == edge.end ? At::End : At::Start;
   }
 
-  const Vec3 position = pointOf(edge.patch, keep).position;
-  bool requeued = true;
-  const auto moveAlong = [&](int met, int point) {
-    pointOf(run.halfEdges[met].patch, point).position = position;
-    requeued = requeue(run.halfEdges[met].loop) && requeued;
-  };
-  if (!forEachAround(halfEdge, side, error, moveAlong)) return report.fail(1);
+  if (const Fault fault = moveVertex(halfEdge, side, pointOf(edge.patch, keep).position)) return report.fail(fault);
+  if (const Fault fault = renamePoint(edge.patch, drop, keep)) return report.fail(fault);
+  if (!collapsing || edge.twin == 0) return report.ok();
 
-  // The walk does not reach the other places where the patch touches itself at this point.
-  requeued = renamePoint(edge.patch, drop, keep) && requeued;
-  if (collapsing && edge.twin != 0) {
-    const MeshHalfEdgeRecord twin = run.halfEdges[edge.twin];
-    const bool dropsStart = side == At::End;
-    requeued =
-        renamePoint(twin.patch, dropsStart ? twin.start : twin.end, dropsStart ? twin.end : twin.start) && requeued;
-  }
-  return requeued ? report.ok() : report.fail(2, Status::OutOfOrder);
+  const MeshHalfEdgeRecord twin = run.halfEdges[edge.twin];
+  return report.finish(side == At::End ? renamePoint(twin.patch, twin.start, twin.end)
+                                       : renamePoint(twin.patch, twin.end, twin.start));
 }
 
 int ysym17(const int& halfEdge, int& error) {

@@ -33,7 +33,8 @@ GluedPair removeThinLoop(int loop, Inherit inherit);
 
 /// Merges point `drop` into `keep` in the patch of a half-edge; its copies in other patches move along. With a negative
 /// `signedHalfEdge` the caller names the points, `drop` being an end of that half-edge. With a positive one they are
-/// its two ends, of which the higher mark, or else the start, is kept. `side` tells, by At, where `drop` was.
+/// its two ends, of which the higher mark is kept, or else an anchored one, or else the start.
+/// `side` tells, by At, where `drop` was.
 YELT_ROUTINE int ysymep(const int& signedHalfEdge, int& keep, int& drop, int& side, int& error);
 
 /// Collapses a half-edge and its twin to a point. Loops that are left with fewer than three sides are removed.

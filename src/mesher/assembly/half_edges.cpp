@@ -130,22 +130,52 @@ Fault splitHalfEdge(int halfEdge, int point, double ratio) {
   return twin == 0 || requeue(run.halfEdges[twin].loop) ? Fault{} : Fault{2, Status::OutOfOrder};
 }
 
-bool renamePoint(int patch, int drop, int keep) {
-  if (drop == keep) return true;
-
+Fault moveVertex(int halfEdge, int end, const Vec3 position) {
+  int error = 0;
   bool requeued = true;
+  const auto moveCopy = [&](int met, int point) {
+    pointOf(run.halfEdges[met].patch, point).position = position;
+    requeued = requeue(run.halfEdges[met].loop) && requeued;
+  };
+  if (!forEachAround(halfEdge, end, error, moveCopy)) return {1, error};
+  return requeued ? Fault{} : Fault{2, Status::OutOfOrder};
+}
+
+Fault renamePoint(int patch, int drop, int keep) {
+  if (drop == keep) return {};
+
+  Fault fault;
+  const Vec3 position = pointOf(patch, keep).position;
   const auto rename = [&](int halfEdge) {
     MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
     if (side.kind == SegmentKind::Deleted || (side.start != drop && side.end != drop) || !isLive(side.loop)) return;
     if (side.start == drop) side.start = keep;
     if (side.end == drop) side.end = keep;
-    requeued = requeue(side.loop) && requeued;
+    if (!requeue(side.loop)) fault = {2, Status::OutOfOrder};
+    // Wherever the patch touches itself at this point, other patches may hold other copies of it.
+    if (!fault && side.start == keep && side.twin != 0 && isOnPatchBorder(side) &&
+        endPointOf(run.halfEdges[side.twin]).position != position)
+      fault = moveVertex(halfEdge, At::Start, position);
   };
   if (pointIndex)
     for (int halfEdge : pointIndex->transfer(patch, drop, keep)) rename(halfEdge);
   else
     forEachHalfEdgeOfPatch(patch, rename);
-  return requeued;
+  return fault;
+}
+
+void retireLoop(int loop) {
+  if (groupOf(loop) == loop) {
+    for (int hole : liveHolesOf(loop)) {
+      MeshLoopRecord& freed = run.loops[hole];
+      freed.nextInGroup = -hole;
+      freed.nextGroup = std::exchange(run.loops[loop].nextGroup, hole);
+      freed.nextPending = std::exchange(run.firstPending, hole);
+      freed.state = LoopState::Pending;
+    }
+    run.loops[loop].nextInGroup = -loop;
+  }
+  deleteLoop(loop);
 }
 
 PointIndexScope::PointIndexScope() : outer_(std::exchange(pointIndex, this)) {}

@@ -52,6 +52,14 @@ inline int groupOf(int loop) {
 
 inline auto holesOf(int group) { return loopsOf(run.loops[group].nextInGroup); }
 
+/// A copy, for a caller that changes the group as it goes.
+inline std::vector<int> liveHolesOf(int group) {
+  std::vector<int> holes;
+  for (int hole : holesOf(group))
+    if (isLive(hole)) holes.push_back(hole);
+  return holes;
+}
+
 /// Groups that are deleted while they wait stay on this list until the triangulator takes it. Those that join it during
 /// a walk do so at its head, and are not met.
 inline auto pendingGroups() {
@@ -135,8 +143,15 @@ int appendHalfEdgeLike(int model, int start, int end);
 /// at `ratio` from the half-edge's start. The fault is step 1 for a lack of memory, and 2 for a deleted group.
 Fault splitHalfEdge(int halfEdge, int point, double ratio);
 
-/// Makes every live half-edge of a patch that names point `drop` name `keep`, and requeues it. False as for requeue().
-[[nodiscard]] bool renamePoint(int patch, int drop, int keep);
+/// Moves all copies of the vertex at one end of a half-edge, and requeues the groups around it. The fault is step 1 for
+/// broken links, and 2 for a deleted group.
+Fault moveVertex(int halfEdge, int end, Vec3 position);
+
+/// Makes every live half-edge of a patch that names point `drop` name `keep`, and requeues it. Faults as above.
+Fault renamePoint(int patch, int drop, int keep);
+
+/// Deletes a loop that has shrunk to nothing. Its holes become pending groups, so that their twins are not left open.
+void retireLoop(int loop);
 
 /// While it lives, renamePoint() looks its half-edges up instead of walking the patch. No half-edge may be added
 /// meanwhile. The index is built at its first use, in time linear in the mesh.

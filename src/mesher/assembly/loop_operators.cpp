@@ -92,6 +92,32 @@ Vec3 areaVectorOf(int loop) {
   return sum;
 }
 
+Fault placePoint(int loop, int point, const Vec3& normal, double tolerance, int& placed) {
+  placed = PointPosition::Outside;
+  platform::PlaneData plane;
+  if (std::abs(squaredLength(normal) - 1) > run.tolerance.lengthSquared ||
+      platform::eparmp(normal.x, normal.y, normal.z, 0, plane) != 0)
+    return {};
+
+  const int count = sidesOf(loop);
+  if (count == 0) return {1, -1};
+  if (count > INT16_MAX) return {2, Status::TooLarge};
+  WorkArray<Vec3> outline;
+  WorkArray<std::int16_t> corners;
+  if (!outline.resizeUncleared(count) || !corners.resizeUncleared(count)) return {2, Status::NoMemory};
+
+  const auto project = [&](const Vec3& p) { return Vec3{dot(p, plane.u()), dot(p, plane.v()), dot(p, normal)}; };
+  int corner = 0;
+  for (int halfEdge : halfEdgesOf(loop)) {
+    outline[++corner] = project(startPointOf(run.halfEdges[halfEdge]).position);
+    corners[corner] = static_cast<std::int16_t>(corner);
+  }
+  const Vec3 tested = project(pointOf(run.loops[loop].patch, point).position);
+  placed = platform::plcopt(&tested.x, corners.data(), count, 3, &outline.data()->x, nullptr,
+                            tolerance);
+  return {};
+}
+
 /// Places a loop against another by the first of its points that does not lie on that one's boundary.
 int placeLoop(int loop, int against, const Vec3& normal, int& position, int& error) {
   position = PointPosition::OnBoundary;
@@ -104,14 +130,17 @@ int placeLoop(int loop, int against, const Vec3& normal, int& position, int& err
 
 /// Moves to `newGroup` the holes of `group` that have a given position against the loop `divide`; never `fixed`.
 Fault moveHoles(int group, int newGroup, int divide, int movingPosition, int fixed = 0) {
-  std::vector<int> holes;
-  for (int hole : holesOf(group))
-    if (isLive(hole) && hole != fixed) holes.push_back(hole);
-
   int error = 0;
-  for (int hole : holes) {
+  for (int hole : liveHolesOf(group)) {
+    if (hole == fixed) continue;
     int position = 0;
     if (placeLoop(hole, divide, run.loops[divide].normal, position, error) != 0) return {1, error};
+    // A hole may be small enough to lie wholly within the usual tolerance of the boundary.
+    for (int halfEdge : halfEdgesOf(hole)) {
+      if (position != PointPosition::OnBoundary) break;
+      if (const Fault fault = placePoint(divide, run.halfEdges[halfEdge].end, run.loops[divide].normal, run.tolerance.length, position))
+        return {1, fault.status};
+    }
     if (position == PointPosition::OnBoundary) return {2, Status::OutOfOrder};
     if (position != movingPosition) continue;
     unchainHole(hole);
@@ -307,31 +336,7 @@ int ysym22(const int& loop, int& changed, int& error) {
 }
 
 int ysym19(const int& loop, const int& point, int& placed, const Vec3& normal, int& error) {
-  const Report report = Report::icod("YSYM19", error);
-
-  placed = PointPosition::Outside;
-  platform::PlaneData plane;
-  if (std::abs(squaredLength(normal) - 1) > run.tolerance.lengthSquared ||
-      platform::eparmp(normal.x, normal.y, normal.z, 0, plane) != 0)
-    return report.ok();
-
-  const int count = sidesOf(loop);
-  if (count == 0) return report.fail(1, -1);
-  if (count > INT16_MAX) return report.fail(2, Status::TooLarge);
-  WorkArray<Vec3> outline;
-  WorkArray<std::int16_t> corners;
-  if (!outline.resizeUncleared(count) || !corners.resizeUncleared(count)) return report.fail(2, Status::NoMemory);
-
-  const auto project = [&](const Vec3& p) { return Vec3{dot(p, plane.u()), dot(p, plane.v()), dot(p, normal)}; };
-  int corner = 0;
-  for (int halfEdge : halfEdgesOf(loop)) {
-    outline[++corner] = project(startPointOf(run.halfEdges[halfEdge]).position);
-    corners[corner] = static_cast<std::int16_t>(corner);
-  }
-  const Vec3 tested = project(pointOf(run.loops[loop].patch, point).position);
-  placed = platform::plcopt(&tested.x, corners.data(), count, 3, &outline.data()->x, nullptr,
-                            std::max(run.sag, run.tolerance.model));
-  return report.ok();
+  return Report::icod("YSYM19", error).finish(placePoint(loop, point, normal, std::max(run.sag, run.tolerance.model), placed));
 }
 
 int ysymci(const int& loop, const int& newLoop, int& error) {

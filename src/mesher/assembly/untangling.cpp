@@ -17,57 +17,6 @@ using namespace mesher;
 
 namespace {
 
-/// Hands the pending groups to the triangulator, and reworks what it gives back.
-class Untangler {
- public:
-  Untangler(MesherRunArrays& arrays, double bound) : arrays_(arrays), bound_(bound), levels_{bound, run.sag} {
-    if (run.tolerance.model > run.sag) levels_.push_back(run.tolerance.model);
-  }
-
-  Fault settle() {
-    // Every round changes the mesh, but two changes may undo each other for ever.
-    constexpr int kMostRounds = 500;
-    for (int round = 0; round < kMostRounds; ++round) {
-      int changed = kFalse, clean = kTrue, noneRemoved = kTrue;
-      if (ysymm7(bound_, changed, error_) != 0) return {6, error_};
-      if (ysymm8(noneRemoved, Groups::Pending, error_) != 0) return {12, error_};
-      if (ysytri(arrays_, error_) != 0) return {7, error_};
-      if (run.firstPending == 0) return {};
-
-      if (ysymm6(bound_, clean, error_) != 0) return {5, error_};
-      if (ysymm8(noneRemoved, Groups::Pending, error_) != 0) return {8, error_};
-      if (!isSet(clean) || !isSet(noneRemoved)) continue;
-      if (const Fault fault = escalate()) return fault;
-    }
-    return kGivenUp;
-  }
-
- private:
-  static constexpr Fault kGivenUp{9, Status::WrongType};
-
-  /// Cuts across the distance of the next level. That level is used up once nothing is left to cut or to split.
-  Fault escalate() {
-    constexpr int kMostEscalations = 50;
-    constexpr float kMargin = 1.2F;
-    const std::size_t next = level_ + 1;
-    if (next == levels_.size()) return kGivenUp;
-
-    int clean = kTrue, noneSplit = kFalse, noneRemoved = kTrue;
-    if (ysym66(arrays_, levels_[next] * kMargin, bound_, clean, error_) != 0) return {5, error_};
-    if (++escalations_ > kMostEscalations) return kGivenUp;
-    if (isSet(clean) && ysym67(arrays_, bound_, noneSplit, error_) != 0) return {5, error_};
-    if (isSet(noneSplit)) level_ = next;
-    return ysymm8(noneRemoved, Groups::Pending, error_) != 0 ? Fault{8, error_} : Fault{};
-  }
-
-  MesherRunArrays& arrays_;
-  double bound_;
-  std::vector<double> levels_;
-  std::size_t level_ = 0;
-  int escalations_ = 0;
-  int error_ = 0;
-};
-
 // Short half-edges and thin loops
 
 void warnOfSettledGroup(int group) {
@@ -94,7 +43,7 @@ bool removeThinLoops(int group, bool& removed) {
     if (!pair.inOnePatch()) continue;
     const MeshHalfEdgeRecord& kept = run.halfEdges[pair.first];
     const MeshHalfEdgeRecord& merged = run.halfEdges[pair.second];
-    if (!renamePoint(kept.patch, merged.start, kept.end) || !renamePoint(kept.patch, merged.end, kept.start))
+    if (renamePoint(kept.patch, merged.start, kept.end) || renamePoint(kept.patch, merged.end, kept.start))
       return false;
   }
   return true;
@@ -112,6 +61,9 @@ bool removeThinLoopsOf(int mode, bool& removed) {
 }
 
 // Vertices near half-edges
+
+/// Which half-edges of its group a vertex is tested against.
+enum class Reach { Later, All };
 
 /// The start of `from`, and the point of `onto` that is nearest to it.
 struct Approach {
@@ -135,13 +87,13 @@ class ApproachFinder {
  public:
   int error = 0;
 
-  /// The first vertex of a group with a later half-edge closer than `bound`, and the first such half-edge.
-  Approach firstInGroup(int group, double bound) {
+  /// The first vertex of a group with a half-edge closer than `bound`, and the first such half-edge.
+  Approach firstInGroup(int group, double bound, Reach reach) {
     const SideIndex index{group, true};
     Approach found;
     int position = 0;
     for (int from : index.halfEdges()) {
-      const bool stopped = index.findNear(positionOf(from), bound, position++, [&](int onto) {
+      const bool stopped = index.findNear(positionOf(from), bound, reach == Reach::Later ? position++ : 0, [&](int onto) {
         if (touches(from, onto)) return false;
         found = measure(from, onto);
         return found.squaredGap < bound * bound;
@@ -209,14 +161,14 @@ Fault acceptTriangle(int group) {
   return {};
 }
 
-Fault resolveApproaches(int group, double bound, int& clean) {
+Fault resolveApproaches(int group, double bound, Reach reach, int& clean) {
   // Far more changes than a group can need, unless they undo each other.
   int changesLeft = 100;
   forEachHalfEdgeOfGroup(group, [&](int) { changesLeft += 4; });
 
   ApproachFinder finder;
   while (isLive(group) && changesLeft-- > 0) {
-    const Approach approach = finder.firstInGroup(group, bound);
+    const Approach approach = finder.firstInGroup(group, bound, reach);
     if (!approach) return finder.error != 0 ? Fault{2, finder.error} : Fault{};
     clean = kFalse;
 
@@ -227,13 +179,31 @@ Fault resolveApproaches(int group, double bound, int& clean) {
     if (fromLoop == ontoLoop) {
       if (ysym16(fromLoop, approach.from, approach.onto, contact, approach.ratio, changed, error) != 0)
         return {3, error};
-    } else if (ysym15(fromLoop, fromLoop, approach.from, ontoLoop, approach.onto, contact, approach.ratio, changed,
+    } else if (ysym15(group, fromLoop, approach.from, ontoLoop, approach.onto, contact, approach.ratio, changed,
                       error) != 0) {
       return {4, error};
     }
     if (isLoneTriangle(group)) return acceptTriangle(group);
   }
   return {};
+}
+
+Fault resolvePendingApproaches(double bound, Reach reach, int& clean) {
+  clean = kTrue;
+  for (int group = run.firstPending; group != 0;) {
+    const int following = run.loops[group].nextPending;
+    if (const Fault fault = resolveApproaches(group, bound, reach, clean)) return fault;
+    group = following;
+  }
+  return {};
+}
+
+/// A loop that has been joined at the start of `joint` is about to be separated again where it touches itself. If the
+/// hole touched it at a second point the cut must fall there, or it would only undo the join.
+int separateElsewhere(int loop, int joint, int& error) {
+  run.loops[loop].firstHalfEdge = run.halfEdges[joint].next;
+  int changed = kFalse;
+  return ysym22(loop, changed, error);
 }
 
 /// Cuts an outer loop at its narrowest place, or else joins its near holes to it.
@@ -247,17 +217,78 @@ Fault cutNarrowest(int group, double limit, double bound, int& clean, ChangedLoo
     return {};
   }
 
-  for (int hole : holesOf(group)) {
+  for (int hole : liveHolesOf(group)) {
     if (finder.error != 0 || !isLive(group)) break;
-    const Approach gap = isLive(hole) ? finder.closest(hole, group, outerSides, limit) : Approach{};
+    const Approach gap = isLive(hole) && groupOf(hole) == group ? finder.closest(hole, group, outerSides, limit) : Approach{};
     if (!gap) continue;
     clean = kFalse;
     if (ysym15(group, hole, gap.from, group, gap.onto, gap.contact(bound), gap.ratio, changed, error) != 0)
       return {3, error};
+    if (changed.result == group && separateElsewhere(group, gap.from, error) != 0) return {3, error};
     outerSides = {group, false};
   }
   return finder.error != 0 ? Fault{2, finder.error} : Fault{};
 }
+
+/// Hands the pending groups to the triangulator, and reworks what it gives back.
+class Untangler {
+ public:
+  Untangler(MesherRunArrays& arrays, double bound) : arrays_(arrays), bound_(bound), levels_{bound, run.sag} {
+    if (run.tolerance.model > run.sag) levels_.push_back(run.tolerance.model);
+  }
+
+  Fault settle() {
+    // Every round changes the mesh, but two changes may undo each other for ever.
+    constexpr int kMostRounds = 500;
+    for (int round = 0; round < kMostRounds; ++round) {
+      int changed = kFalse, clean = kTrue, noneRemoved = kTrue;
+      if (ysymm7(bound_, changed, error_) != 0) return {6, error_};
+      if (ysymm8(noneRemoved, Groups::Pending, error_) != 0) return {12, error_};
+      if (ysytri(arrays_, error_) != 0) return {7, error_};
+      if (run.firstPending == 0) return {};
+
+      if (ysymm6(bound_, clean, error_) != 0) return {5, error_};
+      if (ysymm8(noneRemoved, Groups::Pending, error_) != 0) return {8, error_};
+      if (!isSet(clean) || !isSet(noneRemoved)) continue;
+      const bool exhausted = level_ + 1 == levels_.size() || escalations_ == kMostEscalations;
+      if (const Fault fault = exhausted ? tryLastResort() : escalate()) return fault;
+    }
+    return kGivenUp;
+  }
+
+ private:
+  static constexpr int kMostEscalations = 50;
+  static constexpr Fault kGivenUp{9, Status::WrongType};
+
+  /// Cuts across the distance of the next level. That level is used up once nothing is left to cut or to split.
+  Fault escalate() {
+    constexpr float kMargin = 1.2F;
+    const std::size_t next = level_ + 1;
+    ++escalations_;
+
+    int clean = kTrue, noneSplit = kFalse, noneRemoved = kTrue;
+    if (ysym66(arrays_, levels_[next] * kMargin, bound_, clean, error_) != 0) return {5, error_};
+    if (isSet(clean) && ysym67(arrays_, bound_, noneSplit, error_) != 0) return {5, error_};
+    if (isSet(noneSplit)) level_ = next;
+    return ysymm8(noneRemoved, Groups::Pending, error_) != 0 ? Fault{8, error_} : Fault{};
+  }
+
+  /// The passes never set a vertex of a hole against an outer loop that the hole already touches elsewhere. Before the
+  /// face is given up, every vertex is set against every half-edge of its group.
+  Fault tryLastResort() {
+    int clean = kTrue;
+    if (const Fault fault = resolvePendingApproaches(bound_, Reach::All, clean)) return {5, fault.status};
+    escalations_ = 0;
+    return isSet(clean) ? kGivenUp : Fault{};
+  }
+
+  MesherRunArrays& arrays_;
+  double bound_;
+  std::vector<double> levels_;
+  std::size_t level_ = 0;
+  int escalations_ = 0;
+  int error_ = 0;
+};
 
 }  // namespace
 
@@ -314,15 +345,7 @@ int ysym12(int& error) {
 }
 
 int ysymm6(const double& bound, int& clean, int& error) {
-  const Report report = Report::icod("YSYMM6", error);
-
-  clean = kTrue;
-  for (int group = run.firstPending; group != 0;) {
-    const int following = run.loops[group].nextPending;
-    if (const Fault fault = resolveApproaches(group, bound, clean)) return report.fail(fault);
-    group = following;
-  }
-  return report.ok();
+  return Report::icod("YSYMM6", error).finish(resolvePendingApproaches(bound, Reach::Later, clean));
 }
 
 int ysym66(MesherRunArrays&, const double& limit, const double& bound, int& clean, int& error) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "mesher/assembly/half_edges.h"
 #include "mesher/failures.h"
 #include "mesher/output/patch_size.h"
+#include "mesher/patch/links.h"
 #include "platform/entities.h"
 #include "platform/maths.h"
 #include "platform/topology.h"
@@ -49,13 +51,47 @@ Fault findSharpEdges(int patch) {
   return {};
 }
 
+/// Tells which points of different patches are one vertex. It follows the twins rather than turning around each vertex,
+/// which would miss the other side of a place where a patch touches itself.
+class VertexCopies {
+ public:
+  explicit VertexCopies(const std::vector<int>& patches) : pointsBefore_(run.patches.size() + 1, kOutOfRange) {
+    for (int patch : patches) {
+      pointsBefore_[patch] = static_cast<int>(points_.size());
+      for (PatchPointRecord& point : contextOf(patch).points) points_.push_back(&point);
+    }
+    PointMerges& merges = merges_.emplace(static_cast<int>(points_.size()));
+    for (int patch : patches)
+      forEachHalfEdgeOfPatch(patch, [&](int halfEdge) {
+        const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+        if (!isOnPatchBorder(side) || !hasTwinInRange(side)) return;
+        const MeshHalfEdgeRecord& twin = run.halfEdges[side.twin];
+        merges.merge(representative(patch, side.start), representative(twin.patch, twin.end));
+      });
+  }
+
+  bool hasTwinInRange(const MeshHalfEdgeRecord& side) const {
+    return side.twin != 0 && pointsBefore_[run.halfEdges[side.twin].patch] != kOutOfRange;
+  }
+
+  /// The number that all copies of a point have in common.
+  int& numberOf(int patch, int point) { return points_[representative(patch, point) - 1]->number; }
+
+ private:
+  static constexpr int kOutOfRange = -1;
+
+  int representative(int patch, int point) { return merges_->survivor(pointsBefore_[patch] + point); }
+
+  std::vector<int> pointsBefore_;  ///< by patch
+  std::vector<PatchPointRecord*> points_;
+  std::optional<PointMerges> merges_;
+};
+
 /// Numbers the vertices and edges as the loops come to them, and writes all three.
 class RecordWriter {
  public:
   RecordWriter(bool isSolid, const std::vector<int>& patches, Vec3* vertices, PolyEdge* edges, void* faces)
-      : isSolid_(isSolid), inRange_(run.patches.size() + 1), vertices_(vertices), edges_(edges), faces_(faces) {
-    for (int patch : patches) inRange_[patch] = true;
-  }
+      : isSolid_(isSolid), copies_(patches), vertices_(vertices), edges_(edges), faces_(faces) {}
 
   int vertexCount = 0;
   int edgeCount = 0;
@@ -123,41 +159,35 @@ class RecordWriter {
   }
 
   Fault addEdge(int halfEdge) {
-    if (edgeCount == kMaxCount) return kTooLarge;
-    for (int end : {At::Start, At::End})
-      if (const Fault fault = numberVertex(halfEdge, end)) return fault;
-
     MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
-    edges_[edgeCount] = {word(startPointOf(side).number), word(endPointOf(side).number), word(markOf(side))};
+    const int start = vertexAt(side.patch, side.start), end = vertexAt(side.patch, side.end);
+    if (edgeCount == kMaxCount || start == 0 || end == 0) return kTooLarge;
+
+    edges_[edgeCount] = {word(start), word(end), word(markOf(side))};
     side.number = ++edgeCount;
     if (side.twin != 0) run.halfEdges[side.twin].number = edgeCount;
     return {};
   }
 
-  Fault numberVertex(int halfEdge, int end) {
-    const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
-    const PatchPointRecord& point = end == At::Start ? startPointOf(side) : endPointOf(side);
-    if (point.number != 0) return {};
-    if (vertexCount == kMaxCount) return kTooLarge;
-    vertices_[vertexCount++] = point.position;
-
-    int error = 0;
-    const auto shareNumber = [&](int met, int copy) {
-      const int patch = run.halfEdges[met].patch;
-      if (inRange_[patch] && pointOf(patch, copy).number == 0) pointOf(patch, copy).number = vertexCount;
-    };
-    return forEachAround(halfEdge, end, error, shareNumber) ? Fault{} : Fault{2, error};
+  /// 0 for a new vertex when the numbers have run out.
+  int vertexAt(int patch, int point) {
+    int& number = copies_.numberOf(patch, point);
+    if (number == 0 && vertexCount < kMaxCount) {
+      vertices_[vertexCount] = pointOf(patch, point).position;
+      number = ++vertexCount;
+    }
+    return number;
   }
 
   int markOf(const MeshHalfEdgeRecord& side) const {
-    if (!isSolid_ && (side.twin == 0 || !inRange_[run.halfEdges[side.twin].patch])) return EdgeMark::Plain;
+    if (!isSolid_ && !copies_.hasTwinInRange(side)) return EdgeMark::Plain;
     if (side.onInputEdge() && run.edges[side.inputEdge()].sharp == 0)
       return isSolid_ ? EdgeMark::Plain : EdgeMark::SmoothJoint;
     return side.kind == SegmentKind::Diagonal ? EdgeMark::Diagonal : EdgeMark::Facet;
   }
 
   bool isSolid_;
-  std::vector<bool> inRange_;
+  VertexCopies copies_;
   Vec3* vertices_;
   PolyEdge* edges_;
   void* faces_;
