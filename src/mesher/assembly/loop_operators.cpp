@@ -113,8 +113,7 @@ Fault placePoint(int loop, int point, const Vec3& normal, double tolerance, int&
     corners[corner] = static_cast<std::int16_t>(corner);
   }
   const Vec3 tested = project(pointOf(run.loops[loop].patch, point).position);
-  placed = platform::plcopt(&tested.x, corners.data(), count, 3, &outline.data()->x, nullptr,
-                            tolerance);
+  placed = platform::plcopt(&tested.x, corners.data(), count, 3, &outline.data()->x, nullptr, tolerance);
   return {};
 }
 
@@ -138,7 +137,8 @@ Fault moveHoles(int group, int newGroup, int divide, int movingPosition, int fix
     // A hole may be small enough to lie wholly within the usual tolerance of the boundary.
     for (int halfEdge : halfEdgesOf(hole)) {
       if (position != PointPosition::OnBoundary) break;
-      if (const Fault fault = placePoint(divide, run.halfEdges[halfEdge].end, run.loops[divide].normal, run.tolerance.length, position))
+      if (const Fault fault =
+              placePoint(divide, run.halfEdges[halfEdge].end, run.loops[divide].normal, run.tolerance.length, position))
         return {1, fault.status};
     }
     if (position == PointPosition::OnBoundary) return {2, Status::OutOfOrder};
@@ -336,7 +336,8 @@ int ysym22(const int& loop, int& changed, int& error) {
 }
 
 int ysym19(const int& loop, const int& point, int& placed, const Vec3& normal, int& error) {
-  return Report::icod("YSYM19", error).finish(placePoint(loop, point, normal, std::max(run.sag, run.tolerance.model), placed));
+  return Report::icod("YSYM19", error)
+      .finish(placePoint(loop, point, normal, std::max(run.sag, run.tolerance.model), placed));
 }
 
 int ysymci(const int& loop, const int& newLoop, int& error) {

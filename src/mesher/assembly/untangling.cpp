@@ -93,11 +93,12 @@ class ApproachFinder {
     Approach found;
     int position = 0;
     for (int from : index.halfEdges()) {
-      const bool stopped = index.findNear(positionOf(from), bound, reach == Reach::Later ? position++ : 0, [&](int onto) {
-        if (touches(from, onto)) return false;
-        found = measure(from, onto);
-        return found.squaredGap < bound * bound;
-      });
+      const bool stopped =
+          index.findNear(positionOf(from), bound, reach == Reach::Later ? position++ : 0, [&](int onto) {
+            if (touches(from, onto)) return false;
+            found = measure(from, onto);
+            return found.squaredGap < bound * bound;
+          });
       if (stopped) return error == 0 ? found : Approach{};
     }
     return {};
@@ -219,7 +220,8 @@ Fault cutNarrowest(int group, double limit, double bound, int& clean, ChangedLoo
 
   for (int hole : liveHolesOf(group)) {
     if (finder.error != 0 || !isLive(group)) break;
-    const Approach gap = isLive(hole) && groupOf(hole) == group ? finder.closest(hole, group, outerSides, limit) : Approach{};
+    const Approach gap =
+        isLive(hole) && groupOf(hole) == group ? finder.closest(hole, group, outerSides, limit) : Approach{};
     if (!gap) continue;
     clean = kFalse;
     if (ysym15(group, hole, gap.from, group, gap.onto, gap.contact(bound), gap.ratio, changed, error) != 0)

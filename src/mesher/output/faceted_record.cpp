@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <optional>
 #include <vector>
 
 #include "mesher/assembly/half_edges.h"
@@ -60,13 +59,13 @@ class VertexCopies {
       pointsBefore_[patch] = static_cast<int>(points_.size());
       for (PatchPointRecord& point : contextOf(patch).points) points_.push_back(&point);
     }
-    PointMerges& merges = merges_.emplace(static_cast<int>(points_.size()));
+    merges_ = PointMerges{static_cast<int>(points_.size())};
     for (int patch : patches)
       forEachHalfEdgeOfPatch(patch, [&](int halfEdge) {
         const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
         if (!isOnPatchBorder(side) || !hasTwinInRange(side)) return;
         const MeshHalfEdgeRecord& twin = run.halfEdges[side.twin];
-        merges.merge(representative(patch, side.start), representative(twin.patch, twin.end));
+        merges_.merge(representative(patch, side.start), representative(twin.patch, twin.end));
       });
   }
 
@@ -80,11 +79,11 @@ class VertexCopies {
  private:
   static constexpr int kOutOfRange = -1;
 
-  int representative(int patch, int point) { return merges_->survivor(pointsBefore_[patch] + point); }
+  int representative(int patch, int point) { return merges_.survivor(pointsBefore_[patch] + point); }
 
   std::vector<int> pointsBefore_;  ///< by patch
   std::vector<PatchPointRecord*> points_;
-  std::optional<PointMerges> merges_;
+  PointMerges merges_{0};
 };
 
 /// Numbers the vertices and edges as the loops come to them, and writes all three.
