@@ -225,6 +225,15 @@ TEST_F(MesherEntry, BrokenFaceFailsTheRunUnlessFailuresAreTolerated) {
   expectRefused(box.solid, 27, 8);
 }
 
+TEST_F(MesherEntry, FaceOnBothSidesOfAnEdgeIsDropped) {
+  const Sample part = cylinder();
+  const Element cap = part.faces[0], side = part.faces[2];
+  for (int rank : {2, 3, 4}) standin::appendToChain(Chain::EdgeLinks, parentOf(side, 1), parentOf(side, rank));
+  MeshRun run{part.solid, 0.1, 0, {side, cap}};
+  EXPECT_EQ(measure(trianglesOf(run)).faces, std::set{cap});
+  EXPECT_EQ(takeReports().at(0).code, 4);
+}
+
 TEST_F(MesherEntry, RunWithoutResultNamesItsElementToTheHost) {
   const Element face = cuboid().faces[0];
   breakFace(face);
