@@ -157,8 +157,7 @@ int soapp2(const int& elements, const int& keys, const void* treeBase, WorkArray
     if (error == Status::Ok &&
         sojrth(treeMode, reference.elements, reference.keys, treeBase, treeBase, tree, name, error) == 0)
       faces[++named] = {name.jrel, name.irel};
-    platform::finpil(reference.elements);
-    platform::finpil(reference.keys);
+    releaseStacks(reference.elements, reference.keys);
   }
   faces.truncate(named);
   return error != Status::Ok ? report.fail(2) : report.ok();

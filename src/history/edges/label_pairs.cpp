@@ -49,10 +49,7 @@ class BestLabels {
 
 struct ReferenceRecords : ScopedList<ReferenceRecord> {
   ~ReferenceRecords() {
-    for (ReferenceRecord& record : entries()) {
-      platform::finpil(record.elements);
-      platform::finpil(record.keys);
-    }
+    for (ReferenceRecord& record : entries()) releaseStacks(record.elements, record.keys);
   }
 };
 

@@ -35,11 +35,6 @@ bool secondFaceHasReferences(int layout) {
   return units != 0 && (tens == 1 || (tens >= 2 && units % 2 == 0));
 }
 
-void releaseStacks(int& elements, int& keys) {
-  for (int* stack : {&elements, &keys})
-    if (*stack != 0) platform::finpil(*stack);
-}
-
 void handOver(PathStacks& stacks, int& elements, int& keys) {
   elements = stacks.elements.handOver();
   keys = stacks.keys.handOver();
@@ -271,10 +266,6 @@ Fault listFurtherReferences(FurtherReferences& further, int firstStep, CallerArr
 }
 
 }  // namespace
-
-FurtherReferences::~FurtherReferences() {
-  for (FurtherReference& reference : references()) releaseStacks(reference.elements, reference.keys);
-}
 
 int solepa(const Element& path, const int&, int& elements, int& keys, int& kind, int& error) {
   const Report report = Report::stepAndError("SOLEPA ;", error);

@@ -21,6 +21,12 @@ inline constexpr int ReferencedEdge = -249;  ///< likewise
 inline constexpr int PrimitivesOnly = -255;
 }  // namespace PathKind
 
+/// Releases those of two stacks that are not 0.
+inline void releaseStacks(int& elements, int& keys) {
+  for (int* stack : {&elements, &keys})
+    if (*stack != 0) platform::finpil(*stack);
+}
+
 /// The two stacks of a path, released at the end of the scope.
 struct PathStacks {
   ElementStack<Element> elements;
@@ -44,7 +50,9 @@ static_assert(sizeof(FurtherReference) == 16);
 
 /// A list of further references in `platform::data`, released with its stacks at the end of the scope.
 struct FurtherReferences : ScopedList<std::int64_t> {
-  ~FurtherReferences();
+  ~FurtherReferences() {
+    for (FurtherReference& reference : references()) releaseStacks(reference.elements, reference.keys);
+  }
   Table<FurtherReference> references() { return entries().as<FurtherReference>(); }
 };
 

@@ -30,12 +30,6 @@ bool yieldsToSupports(int subtype) {
 /// Those whose face, when it is met as a support, leads on to its own.
 bool leadsToSupports(int subtype) { return PrimitiveType::isFeature(subtype) && subtype != PrimitiveType::Shell; }
 
-void releaseStacks(CallerArray<int> stacks) {
-  for (int& stack : stacks)
-    if (stack != 0) platform::finpil(stack);
-  stacks.clear();
-}
-
 /// The three lists that `soptfs` fills.
 struct Supports {
   StackList elements;
@@ -60,10 +54,7 @@ struct ReachedFaces {
 class SupportTree {
  public:
   ~SupportTree() {
-    for (SupportWorkRecord& record : records_.entries()) {
-      platform::finpil(record.elements);
-      if (record.keys != 0) platform::finpil(record.keys);
-    }
+    for (SupportWorkRecord& record : records_.entries()) releaseStacks(record.elements, record.keys);
   }
 
   Fault grow(Element operation, int keys) {
@@ -268,8 +259,6 @@ Fault listPartners(Element solid, Element designation, CallerArray<Element> part
 }
 
 }  // namespace
-
-StackList::~StackList() { releaseStacks(array()); }
 
 void soloop2(const Element& solid, const int& elements, const int& keys, WorkArrayDescriptor& elementStacks,
              const void* elementBase, WorkArrayDescriptor& keyStacks, const void* keyBase,

@@ -6,9 +6,16 @@
 
 namespace yelt {
 
+/// Releases the stacks of a list of handles, and empties it.
+inline void releaseStacks(CallerArray<int> stacks) {
+  for (int& stack : stacks)
+    if (stack != 0) platform::finpil(stack);
+  stacks.clear();
+}
+
 /// A list of stack handles in `platform::data`, released with its stacks at the end of the scope.
 struct StackList : ScopedList<int> {
-  ~StackList();
+  ~StackList() { releaseStacks(array()); }
 };
 
 /// Fills three lists with the face paths reached from a face: the supports of an operation's face, each followed by
