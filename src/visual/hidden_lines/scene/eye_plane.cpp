@@ -7,6 +7,7 @@
 #include "faceted/cut/subsets.h"
 #include "support/report.h"
 #include "support/scope_exit.h"
+#include "support/shared_blocks.h"
 #include "support/status.h"
 #include "visual/hidden_lines/run_state.h"
 
@@ -31,6 +32,27 @@ void pullInFront(PackedPolySolid& solid, const Plane& plane) {
     if (const double depth = plane.at(vertex); depth < 0) vertex -= depth / squaredLength(plane.normal) * plane.normal;
 }
 
+/// The cut makes every edge of a divided loop sharp, which would draw facets, and polylines twice. Each edge gets back
+/// the mark of the one that it is, or is a part of. The vertices that were there have kept their numbers.
+void restoreMarks(PackedPolySolid& cut, const PackedPolySolid& uncut) {
+  const Table<const Vec3> old = uncut.vertices();
+  std::vector<std::vector<const PolyEdge*>> edgesAt(old.size() + 1);
+  for (const PolyEdge& edge : uncut.edges())
+    for (int end : {edge.a, edge.b}) edgesAt[end].push_back(&edge);
+
+  for (PolyEdge& edge : cut.edges()) {
+    const auto [from, to] = std::minmax(edge.a, edge.b);
+    if (!old.has(from)) continue;
+    const Vec3 travel = cut.vertices()[to] - old[from];
+    for (const PolyEdge* whole : edgesAt[from]) {
+      const Vec3 direction = normalized(old[whole->otherEnd(from)] - old[from]);
+      const bool holds =
+          old.has(to) ? whole->otherEnd(from) == to : distance(travel, length(travel) * direction) <= pointTolerance();
+      if (holds) edge.mark = whole->mark;
+    }
+  }
+}
+
 /// Gives in `kept` the part of a solid that crosses the plane; it stays empty when there is none.
 Fault cutSolid(const PackedPolySolid& solid, const Plane& plane, Units& kept) {
   platform::PlaneData planeData;
@@ -53,12 +75,13 @@ Fault cutSolid(const PackedPolySolid& solid, const Plane& plane, Units& kept) {
          vertexFlags, edgeFlags, loopFlags, faceFlags, flagHandle, loopCount, error);
   if (error != 0 && error != kWhollyOnOneSide) return {3, error};
 
-  const PackedPolySolid& cut = PackedPolySolid::at(entryAt<double>(base, area.start));
+  PackedPolySolid& cut = PackedPolySolid::at(entryAt<double>(base, area.start));
   if (error == kWhollyOnOneSide && (cut.faceCount == 0 || cut.faces().nth(1).mark == 0)) return {};
   if (!kept.appendAll({reinterpret_cast<const std::uint64_t*>(&cut), cut.units()})) return {4, Status::NoMemory};
   PackedPolySolid& target = PackedPolySolid::at(kept.data());
   if (error == 0) {
     int units = 0;
+    restoreMarks(cut, solid);
     if (soelfc(cut, entryAt<std::int16_t>(base, loopFlags), PlaneSide::Positive, target, units, error) != 0)
       return {5, error};
     kept.truncate(target.edgeCount > 0 ? units : 0);

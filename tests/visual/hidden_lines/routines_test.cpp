@@ -1,0 +1,132 @@
+// The engine's self-contained routines, at the edges that whole scenes hardly reach.
+#include "tests/visual/hidden_lines/scenes.h"
+#include "visual/hidden_lines/boxes.h"
+#include "visual/hidden_lines/run.h"
+#include "visual/hidden_lines/tables/ordering.h"
+#include "visual/hidden_lines/view.h"
+#include "visual/hidden_lines/visibility/intervals.h"
+
+namespace yelt {
+namespace {
+
+using namespace hlr;
+
+using HlrRoutines = HlrTest;
+
+TEST_F(HlrRoutines, MergingClosesGapsAndDropsSlivers) {
+  using List = std::vector<double>;
+  const struct {
+    List list, added, merged;
+    int whole;
+  } cases[] = {
+      {{0.5, 0.8}, {0.2, 0.5}, {0.2, 0.8}, 0},
+      {{0.2, 0.5}, {0.3, 0.4}, {0.2, 0.5}, 0},
+      {{0.1, 0.2, 0.5, 0.6, 0.9, 1}, {0.3, 0.4, 0.55, 0.95}, {0.1, 0.2, 0.3, 0.4, 0.5, 1}, 0},
+      {{0, 0.5}, {0.5 + 1e-13, 1}, {0, 1}, 1},
+      {{0.5, 0.6}, {0, 1e-13}, {0.5, 0.6}, 0},
+      {{0.5, 0.6}, {0.7, 0.7 + 1e-13}, {0.5, 0.6, 0.7, 0.7 + 1e-13}, 0},
+  };
+  for (auto [list, added, merged, whole] : cases) {
+    int count = static_cast<int>(list.size());
+    list.resize(list.size() + added.size());
+    EXPECT_EQ(vshmer(list.data(), count, added.data(), static_cast<int>(added.size()), 1e-12, 0, 1, error), whole);
+    list.resize(count);
+    EXPECT_EQ(list, merged);
+  }
+}
+
+TEST_F(HlrRoutines, EdgesAreClippedToABox) {
+  const struct {
+    Vec3 a, b;
+    int testDepth, result, allInside;
+    Vec3 from = {}, to = {};
+  } cases[] = {
+      {{0, 0, 9}, {2, 0, 9}, 0, 1, -1, {0, 0, 9}, {2, 0, 9}},  // on the box's side
+      {{0, 0, 9}, {2, 0, 9}, 1, 0, 0},
+      {{-1, 1, 0}, {3, 1, 0}, 1, 1, 0, {0, 1, 0}, {2, 1, 0}},
+      {{1, 1, -2}, {1, 1, 6}, 1, 1, 0, {1, 1, 0}, {1, 1, 2}},
+      {{-1, 1, 0}, {1, 3, 0}, 0, 0, 0},  // through a corner
+      {{-1, 2, 0}, {1, 4, 0}, 0, 0, 0},
+  };
+  for (const auto& [a, b, testDepth, result, allInside, from, to] : cases) {
+    const PolyEdge edge{1, 2, 0};
+    const Vec3 vertices[] = {a, b};
+    Vec3 ends[2];
+    int found = -7, inside = -7;
+    sobrin(&edge, 1, vertices, {0, 2, 0, 2, 0, 2}, 1, testDepth, &found, ends, inside, error);
+    EXPECT_EQ(std::pair(found, inside), std::pair(result, allInside)) << a;
+    EXPECT_TRUE(isNear(ends[0], from));
+    EXPECT_TRUE(isNear(ends[1], to));
+  }
+}
+
+TEST_F(HlrRoutines, BoxesArePlacedAndClassed) {
+  FloatBox box;
+  EXPECT_EQ(trablo({0, 1, 0, 2, 0, 3}, {{0, 1, 0}, {-1, 0, 0}, {0, 0, 1}, {10, 0, 0}}, box, error), 0);
+  EXPECT_EQ(box, (FloatBox{8, 10, 0, 1, 0, 3}));
+  EXPECT_EQ(trablo({1e38f, -1e38f, 0, 0, 0, 0}, {}, box, error), 1);
+  EXPECT_EQ(takeReports(), (Reports{{27, icodText(3, "TRABLO")}}));
+
+  // The view stays after a run.
+  setWindow({0, 8, 0, 8});
+  motor.camera.tolerance = 0.5;
+  motor.draw();
+  for (const auto& [x, expected] : {std::pair{8.75f, 0}, {8.5f, 1}, {7.5f, 1}, {7.25f, 2}}) {
+    int viewClass = -1;
+    vshbe1({x, x, 4, 4, 0, 0}, box, viewClass, error);
+    EXPECT_EQ(viewClass, expected) << x;
+    EXPECT_EQ(box, (FloatBox{x - 0.5f, x + 0.5f, 3.5, 4.5, -0.5, 0.5}));
+  }
+}
+
+TEST_F(HlrRoutines, ThePerspectiveHasAnInverseButNoImageOfTheEyesPlane) {
+  Matrix4 forward, backward;
+  double nearDepth = 0, farDepth = 1;
+  ASSERT_EQ(vipers({1, 2, 8}, 1, forward, nearDepth, farDepth, error), 0);
+  ASSERT_EQ(vipers({1, 2, 8}, -1, backward, nearDepth, farDepth, error), 0);
+  EXPECT_EQ(std::pair(nearDepth, farDepth), std::pair(7.2, 0.0));
+
+  Vec3 point{3, 3, 4}, image;
+  vshsom(1, &point, forward, &image, error);
+  EXPECT_TRUE(isNear(image, {5, 4, -6.4}));
+  vshsom(1, &image, backward, &image, error);
+  EXPECT_TRUE(isNear(image, point));
+
+  point.z = 8;
+  EXPECT_EQ(vshsom(1, &point, forward, &image, error), 1);
+  EXPECT_EQ(vipers({1, 2, 8}, 0, forward, nearDepth, farDepth, error), 1);
+  EXPECT_EQ(takeReports(), (Reports{{101, icodText(1, "VSHSOM")}, {1, icodText(1, "VIPERS")}}));
+}
+
+TEST_F(HlrRoutines, TheClassesEndWhereTheyShould) {
+  using Ends = std::array<int, 3>;
+  const std::pair<std::vector<int>, Ends> cases[] = {
+      {{7}, {0, 0, 1}},          {{3, 4}, {2, 2, 2}},  {{1, 5, 6, 6, 7, 8, 9, 10}, {2, 4, 6}},
+      {{6, 7, 9, 9}, {0, 0, 2}}, {{9, 10}, {0, 0, 0}}, {{5, 9}, {1, 1, 1}}};
+  for (const auto& [classes, ends] : cases) {
+    std::vector<HlrFrRecord> pieces(classes.size());
+    for (std::size_t i = 0; i < classes.size(); ++i) pieces[i].frClass = classes[i];
+    HlrRunCounts counts{.pieces = static_cast<int>(classes.size())};
+    vshtr2(1, pieces.data(), counts, error);
+    EXPECT_EQ((Ends{counts.lastSolid, counts.lastPolyline, counts.lastDrawn}), ends);
+  }
+}
+
+TEST_F(HlrRoutines, AViewNumberMarksTheEdgesOfThicknessThatAreNoSilhouettes) {
+  struct MarkingMotor : samples::SceneMotor {
+    void CallBackHeadOutput(int&, int&, int* visual, int&, int&, int&) override { ++rowsByView[*visual >> 28 & 7]; }
+    std::map<int, int> rowsByView;
+  };
+  OwnedPolySolid cube = samples::boxPolyhedron({}, {1, 1, 1});
+  for (PolyEdge& edge : cube->edges()) edge.mark = EdgeMark::Thickness;
+  for (const auto& [view, expected] : {std::pair{4, std::map<int, int>{{0, 6}, {4, 6}}}, {7, {{0, 12}}}}) {
+    MarkingMotor marking;
+    marking.camera = samples::Camera::towards({1, 2, 3});
+    marking.addShape(samples::tableByFace(*cube));
+    EXPECT_EQ(vshlr0(&marking, 1, "PROJE001", view, 0, 0, error), 0);
+    EXPECT_EQ(marking.rowsByView, expected);
+  }
+}
+
+}  // namespace
+}  // namespace yelt
