@@ -19,6 +19,8 @@ inline double pointTolerance() { return toleranceValue(2); }
 inline double largeValue() { return toleranceValue(3); }
 /// Compared with squared distances.
 inline double squaredTolerance() { return toleranceValue(4); }
+/// The sag at which the host's own point counts for a surface hold.
+inline double referenceSag() { return toleranceValue(6); }
 
 /// State word `k`, from 1, of the open model.
 inline int& stateWord(int k) { return *entryAt<int>(platform::ges, platform::decale[1] + k); }

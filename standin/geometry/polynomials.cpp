@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include "standin/answers.h"
 #include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
+#include "standin/geometry/demand.h"
 #include "standin/geometry/numerics.h"
 
 namespace yelt::platform {
@@ -35,31 +35,6 @@ double derivativeFactor(int power, int times) {
   for (int k = 1; k <= times; ++k) factor *= power + k;
   return factor;
 }
-
-/// The worst that samples of some lines on a patch show, for a parameter that runs from 0 to 1 along each.
-struct Demand {
-  double speed = 0;
-  double bending = 0;  ///< the acceleration across the line
-
-  void sample(const Patch& patch, Vec2 from, Vec2 span, int intervals) {
-    for (int k = 0; k <= intervals; ++k) {
-      const SurfaceJet jet = patch.jet(from + span * k / intervals);
-      const Vec3 velocity = span.x * jet.du + span.y * jet.dv;
-      const Vec3 acceleration = span.x * span.x * jet.duu + 2 * span.x * span.y * jet.duv + span.y * span.y * jet.dvv;
-      speed = std::max(speed, length(velocity));
-      bending = std::max(bending, length(cross(acceleration, normalized(velocity))));
-    }
-  }
-
-  /// The sag of a single chord: one over a parameter interval h strays by bending * h^2 / 8.
-  double wholeSag() const { return bending / 8; }
-
-  int points(double sag, double step) const {
-    constexpr double kMost = std::numeric_limits<int>::max() - 1;
-    const double intervals = std::max({1.0, std::sqrt(wholeSag() / sag), speed / step});
-    return static_cast<int>(std::min(std::ceil(intervals), kMost)) + 1;
-  }
-};
 
 Vec2 gridPointOf(const Curve& link, CurvePlace place) {
   const CellJet jet = link.cellJet(place);
@@ -171,10 +146,8 @@ int wszdij(const Element& surface, const int* patch, const double& sag, const do
     alongU.sample(patches->patch(cell), {0, level}, {1, 0}, kIntervalsOnCircle);
     alongV.sample(patches->patch(cell), {level, 0}, {0, 1}, kIntervalsOnCircle);
   }
-  // A direction that is all but straight leaves the sag to the other.
-  const auto shareBeside = [&](const Demand& other) { return sag - std::min(other.wholeSag(), sag / 2); };
-  counts[0] = alongU.points(shareBeside(alongV), step);
-  counts[1] = alongV.points(shareBeside(alongU), step);
+  counts[0] = alongU.points(alongV.leftOf(sag), step);
+  counts[1] = alongV.points(alongU.leftOf(sag), step);
   return answer(Status::Ok, error);
 }
 
