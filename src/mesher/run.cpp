@@ -130,7 +130,7 @@ int ysyt03() {
   run.halfEdges.release();
   run.loops.release();
   run.borders.release();
-  run.firstPending = 0;
+  run.firstPending = run.lastUntangledPatch = 0;
   return 0;
 }
 

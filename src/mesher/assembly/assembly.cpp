@@ -20,6 +20,8 @@ class PatchAssembler {
   explicit PatchAssembler(int patch) : patch_(patch), context_(contextOf(patch)) {}
 
   Fault addRegions() {
+    for (PatchSegmentRecord& piece : context_.segments)
+      piece.halfEdge = piece.partnerSegment() = piece.partnerPatch() = 0;
     for (int cell : context_.cells.numbers()) {
       const PatchCellRecord& region = context_.cells[cell];
       if (region.kind == CellKind::None || region.kind == CellKind::Pooled || region.firstSegment == 0) continue;
@@ -108,6 +110,7 @@ bool markInputEdge(int edge, std::vector<int>& segments) {
   const MeshEdgeRecord& record = run.edges[edge];
   const WorkArray<PatchSegmentRecord>& pieces = contextOf(record.patch).segments;
   segments.clear();
+  if (run.patches[record.patch].firstLoop == 0) return false;
   for (int segment = record.firstSegment; pieces.has(segment) && std::ssize(segments) < pieces.size();
        segment = pieces[segment].next) {
     if (pieces[segment].halfEdge == 0) return false;
@@ -181,7 +184,7 @@ Fault failedPatch(int patch, int step) {
   return {step, Status::Inconsistent};
 }
 
-/// Clears the words of the segments that the assembly uses, and takes room for the mesh with its triangles.
+/// Takes room for the mesh with its triangles.
 Fault reserveMesh() {
   std::int64_t halfEdges = 0, loops = 0;
   for (int patch : patchesInOrder()) {
@@ -189,11 +192,9 @@ Fault reserveMesh() {
     if (!run.switches.tolerateFailures && status != PatchStatus::Fresh && status != PatchStatus::Meshed)
       return failedPatch(patch, 1);
 
-    PatchContext& context = contextOf(patch);
-    for (PatchSegmentRecord& piece : context.segments) {
-      piece.halfEdge = piece.partnerSegment() = piece.partnerPatch() = 0;
+    const PatchContext& context = contextOf(patch);
+    for (const PatchSegmentRecord& piece : context.segments)
       if (piece.kind != SegmentKind::Deleted) halfEdges += SegmentKind::isGrid(piece.kind) ? 2 : 1;
-    }
     for (const PatchCellRecord& cell : context.cells) loops += cell.kind != CellKind::None;
     for (const PatchContourRecord& contour : context.contours) loops += contour.kind != ContourKind::None;
   }
@@ -266,7 +267,6 @@ int ysymm3(const int& patch, int& error) {
   if (const Fault fault = PatchAssembler{patch}.addRegions()) {
     run.loops.truncate(loopsBefore);
     run.halfEdges.truncate(halfEdgesBefore);
-    for (PatchSegmentRecord& piece : contextOf(patch).segments) piece.halfEdge = 0;
     record.firstLoop = 0;
     return report.fail(fault);
   }

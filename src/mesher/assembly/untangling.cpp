@@ -294,10 +294,7 @@ class Untangler {
 
 }  // namespace
 
-Fault mesher::settlePendingGroups(MesherRunArrays& arrays, double bound) {
-  run.lastUntangledPatch = 0;
-  return Untangler{arrays, bound}.settle();
-}
+Fault mesher::settlePendingGroups(MesherRunArrays& arrays, double bound) { return Untangler{arrays, bound}.settle(); }
 
 int ysymm7(const double& bound, int& changed, int& error) {
   const Report report = Report::icod("YSYMM7", error);

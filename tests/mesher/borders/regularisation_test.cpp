@@ -1,0 +1,183 @@
+// The agreement of two patches on their common edge, and the two ratios that tighten the sag.
+#include <algorithm>
+#include <functional>
+
+#include "mesher/borders/edge_points.h"
+#include "mesher/options.h"
+#include "samples/solids.h"
+#include "tests/fixture.h"
+#include "tests/mesher/mesh_checker.h"
+
+namespace yelt::meshtest {
+namespace {
+
+using namespace mesher;
+using namespace samples;
+using Segment = CommonPoint::Segment;
+
+constexpr double kBound = 0.05;
+
+/// Points at (x, y, 0) whose grid coordinate u is 1 + x.
+struct TestChain {
+  TestChain(const std::vector<double>& xs, double y) {
+    for (double x : xs) {
+      PatchPointRecord point;
+      point.cell[kU] = 1 + static_cast<int>(x);
+      point.fraction.x = x - static_cast<int>(x);
+      point.lock = kUnlocked;
+      point.position = {x, y, 0};
+      EXPECT_TRUE(points.append(point));
+      chain.push_back({points.size(), PointMark::OnGrid, 0, 0, 0});
+    }
+  }
+
+  PatchPoints points;
+  std::vector<ChainPoint> chain;
+};
+
+class EdgePoints : public HostTest {
+ protected:
+  /// The master is side 1.
+  int merge(TestChain& other, TestChain& master) {
+    int counts[] = {static_cast<int>(other.chain.size()), static_cast<int>(master.chain.size())}, count = 0;
+    ChainPoint* const chains[] = {other.chain.data(), master.chain.data()};
+    const int sides[] = {1, 0};
+    common.resize(counts[0] + counts[1]);
+    const int result = ysyrg2(counts, chains, sides, master.points, other.points, kBound, count, common.data(), error);
+    common.resize(count);
+    return result;
+  }
+
+  std::vector<CommonPoint> common;
+};
+
+TEST_F(EdgePoints, EachSideGainsThePointsThatOnlyTheOtherHas) {
+  TestChain master{{0, 2.5, 4, 7, 10}, 0}, other{{10, 8.25, 4.02, 1, 0}, 0.01};
+  master.chain[3].mark = PointMark::Interior;
+  ASSERT_EQ(merge(other, master), 0);
+
+  const double expected[] = {0, 1, 2.5, 4, 8.25, 10};
+  ASSERT_EQ(common.size(), std::size(expected));
+  for (std::size_t k = 0; k < common.size(); ++k) {
+    for (const PatchPointRecord& point : {other.points[common[k].point[0]], master.points[common[k].point[1]]}) {
+      EXPECT_TRUE(isNear(point.position, {expected[k], 0, 0}));
+      EXPECT_NEAR(point.coordinate(kU), 1 + expected[k], 0.021);
+    }
+    EXPECT_EQ(common[k].segment, k + 1 < common.size() ? Segment::Normal : Segment::None);
+  }
+  EXPECT_EQ(master.points.size(), 5 + 2);
+  EXPECT_EQ(other.points.size(), 5 + 1);
+}
+
+TEST_F(EdgePoints, LockedPointStaysAndDrawsItsPartner) {
+  TestChain master{{0, 5, 10}, 0}, other{{10, 7, 5, 0}, 0.01};
+  other.points[2].lock = other.points[3].lock = kLocked;
+  ASSERT_EQ(merge(other, master), 0);
+  ASSERT_EQ(common.size(), 4u);
+  EXPECT_TRUE(isNear(master.points[common[1].point[1]].position, {5, 0.01, 0}));
+  EXPECT_TRUE(isNear(master.points[common[2].point[1]].position, {7, 0.01, 0}));
+}
+
+TEST_F(EdgePoints, ChainsThatDoNotEndTogetherFail) {
+  TestChain master{{0, 0.04}, 0}, other{{1, 0.5, 0}, 0};
+  EXPECT_EQ(merge(other, master), 1);
+  EXPECT_EQ(takeReports(), (Reports{{3999, icodText(3, "YSYRG2")}}));
+}
+
+TEST_F(EdgePoints, ShortSegmentsOfALoneSideCollapse) {
+  TestChain side{{0, 3, 3.02, 6, 6.03, 9}, 0};
+  side.chain[4].mark = PointMark::Interior;
+  int count = 6, commonCount = 0;
+  common.resize(count);
+  ASSERT_EQ(ysyr12(count, side.chain.data(), side.points, kBound, commonCount, common.data(), error), 0);
+  ASSERT_EQ(commonCount, 5);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(common[k].segment, k == 1 ? Segment::Collapsed : Segment::Normal);
+  EXPECT_EQ(side.points[2].position.x, 3.02);
+  EXPECT_EQ(common[3].point[0], 4);
+
+  count = 1;
+  EXPECT_EQ(ysyr12(count, side.chain.data(), side.points, kBound, commonCount, common.data(), error), 1);
+  EXPECT_EQ(error, 3999);
+}
+
+class MeshRatios : public HostTest {
+ protected:
+  MeshRatios() { presetDisplay(); }
+
+  /// The greatest distance from the middle of a side.
+  static double deviationOf(const TriangleMesh& mesh, const std::function<double(const Vec3&)>& distance) {
+    double deviation = 0;
+    for (const Triangle& triangle : mesh.triangles) {
+      const auto [a, b, c] = mesh.corners(triangle);
+      for (const Vec3& middle : {(a + b) / 2, (b + c) / 2, (c + a) / 2})
+        deviation = std::max(deviation, std::abs(distance(middle)));
+      EXPECT_GT(dot(cross(b - a, c - a), mesh.normals[triangle.normals[0]]), 0);
+    }
+    return deviation;
+  }
+};
+
+TEST_F(MeshRatios, BorderRatioTightensTheSagOfABorder) {
+  const Element disc = cylinder(10, 20).faces[0];
+  const auto meanSag = [&](float ratio) {
+    setRatio(Option::BorderRatio, ratio);
+    MeshRun run{disc, 0.1};
+    // A chord cuts off two thirds of its length times its sag.
+    return (100 * kPi - measure(trianglesOf(run)).area) / (2.0 / 3 * 20 * kPi);
+  };
+  EXPECT_LT(meanSag(1), 0.1);
+  EXPECT_LT(meanSag(0.3F), 0.03);
+  EXPECT_LT(meanSag(0.3F), meanSag(1) / 2);
+}
+
+TEST_F(MeshRatios, RefinementRatioTightensTheSagOfALonePatch) {
+  const std::pair<Element, std::function<double(const Vec3&)>> faces[] = {
+      {sphere(10).faces[0], [](auto& p) { return length(p) - 10; }},
+      {cylinder(10, 20).faces[2], [](auto& p) { return std::hypot(p.x, p.y) - 10; }},
+      {torus(20, 5).faces[0], [](auto& p) { return std::hypot(std::hypot(p.x, p.y) - 20, p.z) - 5; }},
+  };
+  for (const auto& [face, distance] : faces)
+    for (float ratio : {0.5F, 0.3F}) {
+      setRatio(Option::RefinementRatio, ratio);
+      MeshRun run{face, 0.1};
+      const TriangleMesh mesh = trianglesOf(run);
+      EXPECT_LT(deviationOf(mesh, distance), 0.1 * ratio * 1.01);
+      EXPECT_EQ(measure(mesh).eulerNumber, 1);
+      EXPECT_EQ(measure(mesh).overusedEdges, 0);
+    }
+  EXPECT_EQ(takeReports(), Reports{});
+}
+
+TEST_F(MeshRatios, RefinementLeavesSeveralPatchesAlone) {
+  const Element ball = sphere(10).solid;
+  const MeshRun plain{ball, 0.1};
+  setRatio(Option::RefinementRatio, 0.3F);
+  EXPECT_EQ(MeshRun(ball, 0.1).out1.count, plain.out1.count);
+}
+
+TEST_F(MeshRatios, RefinementSurvivesEveryFailedAllocation) {
+  const Element face = sphere(10).faces[0];
+  setRatio(Option::RefinementRatio, 0.3F);
+  setOptions({{Option::TolerateFailures, 0}, {Option::Borders, 1}});
+  failEachAllocation([&] {
+    const MeshRun run{face, 1};
+    EXPECT_EQ(run.error != 0, standin::allocationFailed());
+  });
+}
+
+TEST_F(MeshRatios, RawBordersThatDifferFailUnlessFailuresAreTolerated) {
+  const Sample can = cylinder(10, 20);
+  setOptions({{Option::RawBorders, 1}});
+  MeshRun tolerated{can.solid, 0.1, 4};
+  const Measures found = measure(trianglesOf(tolerated));
+  EXPECT_EQ(found.faces.size(), can.faces.size());
+  EXPECT_GT(found.freeEdges, 0);
+  EXPECT_EQ(takeReports(), (Reports{{186, icodText(2, "YSYMM5")}}));
+
+  setOptions({{Option::TolerateFailures, 0}});
+  EXPECT_EQ(MeshRun(can.solid, 0.1, 4).error, 186);
+  EXPECT_EQ(takeReports().at(1), (standin::SentReport{186, icodText(4, "YSYMM4")}));
+}
+
+}  // namespace
+}  // namespace yelt::meshtest

@@ -1,0 +1,177 @@
+// The tables of mode 2, read word by word as the host reads them.
+#include "mesher/output/face_tables.h"
+
+#include <algorithm>
+#include <set>
+
+#include "mesher/options.h"
+#include "mesher/scope.h"
+#include "platform/topology.h"
+#include "samples/solids.h"
+#include "tests/fixture.h"
+#include "tests/mesher/mesh_checker.h"
+#include "tests/mesher/shapes.h"
+
+namespace yelt::meshtest {
+namespace {
+
+using namespace mesher;
+using namespace samples;
+
+class FaceTables : public HostTest {
+ protected:
+  FaceTables() {
+    ysyohl(1, 0, error);
+    ysyvin(ScopeMode::Outermost, error);
+  }
+  ~FaceTables() override { ysyvou(error); }
+
+  template <class Entry = int>
+  Table<Entry> table(int handle) {
+    return locateTable(handle, error).as<Entry>();
+  }
+  const TessResultTable& resultOf(MeshRun& run, int face) {
+    return *locateResult(run.out4.table<FaceResult>()[face].result, error);
+  }
+
+  /// The points along the chain at a position, whose bars must follow each other and be of one kind.
+  std::vector<Vec3> pointsAlong(const TessResultTable& result, int position, int kind) {
+    const Table<int> words = table(result.contours);
+    std::vector<Vec3> points;
+    for (int number : words.slice(position + 33, words[position + 32])) {
+      const TessBar& bar = table<TessBar>(result.bars)[number];
+      EXPECT_EQ(bar.kind, kind);
+      if (points.empty()) points.push_back(table<Vec3>(result.points)[bar.start]);
+      EXPECT_EQ(points.back(), table<Vec3>(result.points)[bar.start]);
+      points.push_back(table<Vec3>(result.points)[bar.end]);
+    }
+    return points;
+  }
+
+  /// Checks each record of the shared edges against the faces' tables, and counts those with one and with two faces.
+  std::pair<int, int> checkSharedEdges(Element body, std::vector<Element> faces, double step) {
+    std::reverse(faces.begin(), faces.end());
+    MeshRun run{body, 0.1, step, faces};
+    EXPECT_EQ(takeReports(), Reports{});
+    const Table<int> words = run.out3.table<int>();
+    EXPECT_EQ(words.size(), 5 * words[1] + 5);
+
+    std::pair<int, int> counts;
+    Element previous = 0;
+    for (const SharedEdgeRecord& edge : words.slice(6, 5 * words[1]).as<SharedEdgeRecord>()) {
+      EXPECT_GT(edge.edge, std::exchange(previous, edge.edge));
+      const bool shared = edge.face[1] != 0;
+      ++(shared ? counts.second : counts.first);
+      const TessResultTable& first = resultOf(run, edge.face[0]);
+      const std::vector<Vec3> along = pointsAlong(first, edge.chain[0], shared ? BarKind::Border : BarKind::FreeBorder);
+      Element name = table(first.contours)[edge.chain[0] + 25];
+      if (shared) platform::recsyn(Element{name}, name);
+      EXPECT_EQ(name, edge.edge);
+      if (!shared) continue;
+
+      const std::vector<Vec3> back = pointsAlong(resultOf(run, edge.face[1]), edge.chain[1], BarKind::Border);
+      EXPECT_TRUE(std::equal(along.begin(), along.end(), back.rbegin(), back.rend(),
+                             [](const Vec3& one, const Vec3& other) { return distance(one, other) <= 0.001; }));
+    }
+    return counts;
+  }
+};
+
+TEST_F(FaceTables, TriangleHasTheDocumentedWords) {
+  const Sample wedge = prism({{{0, 0}, {8, 0}, {0, 6}}}, 4);
+  MeshRun run{wedge.solid, 0.1, 50, wedge.faces};
+  const TessResultTable& top = resultOf(run, 2);
+  const auto wordsOf = [&](int handle, int first, int count) {
+    const Table<int> words = table(handle).slice(first, count);
+    return std::vector<int>{words.begin(), words.end()};
+  };
+
+  const int header = run.out4.table<FaceResult>()[2].result;
+  EXPECT_EQ(wordsOf(header, 1, 9), (std::vector{5, top.surface, 3, 1, 3, 3, 1, 0, 1}));
+  EXPECT_EQ((std::vector{top.sag, top.step, top.sagCopy, top.stepCopy}), (std::vector{0.1, 50.0, 0.1, 50.0}));
+  EXPECT_TRUE(isNear(top.box.lowCorner(), {-0.001, -0.001, 3.999}, 1e-6));
+  EXPECT_TRUE(isNear(top.box.highCorner(), {8.001, 6.001, 4.001}, 1e-6));
+  EXPECT_EQ(wordsOf(top.groups, 1, 4), (std::vector{7, 1, 0, 1}));
+  EXPECT_EQ(wordsOf(top.patches, 1, 4), (std::vector{0, 0x10001, 0, 1}));
+  EXPECT_EQ(wordsOf(top.cells, 1, 4), (std::vector{1, 7, 0, 1}));
+  EXPECT_TRUE(isNear(table<TessCell>(top.cells)[1].normal, {0, 0, 1}));
+  EXPECT_EQ(wordsOf(top.cells, 11, 4), (std::vector{3, 1, 2, 3}));
+  EXPECT_EQ(wordsOf(top.bars, 1, 9), (std::vector{1, 2, 0, 2, 3, 0, 3, 1, 0}));
+  // One block of three chains, of six units each.
+  EXPECT_EQ(wordsOf(top.contours, 1, 4), (std::vector{6 + 5 + 18, 1, 3, 3}));
+  EXPECT_EQ(wordsOf(top.contours, 13, 2), (std::vector{5 + 18, 3}));
+  EXPECT_EQ(wordsOf(top.contours, 23, 3), (std::vector{6, 1, 0}));
+}
+
+TEST_F(FaceTables, SharedEdgesLeadToTheSamePointsInBothFaces) {
+  for (double step : {0.0, 5.0}) {
+    for (const Shape& shape : exactShapes()) {
+      SCOPED_TRACE(shape.name);
+      const Sample sample = shape.build({tilted()});
+      EXPECT_EQ(checkSharedEdges(sample.solid, sample.faces, step).first, 0);
+    }
+    const Sample box = cuboid();
+    EXPECT_EQ(checkSharedEdges(box.solid, box.faces, step), std::pair(0, 12));
+    EXPECT_EQ(checkSharedEdges(box.solid, {box.faces[0], box.faces[2]}, step), std::pair(6, 1));
+    const Skin skin = openSkin();
+    EXPECT_EQ(checkSharedEdges(skin.skin, skin.faces, step), std::pair(6, 2));
+  }
+}
+
+TEST_F(FaceTables, EachPatchOfASurfaceHasOneRowWhoseBoxHoldsItsCells) {
+  const Sample block = freeFormBlock(3, 2);
+  MeshRun run{block.solid, 0.1, 0, {block.faces.back()}};
+  const TessResultTable& result = resultOf(run, 1);
+  const Table<Vec3> points = table<Vec3>(result.points);
+
+  std::multiset<std::pair<int, int>> rows;
+  int cells = 0;
+  forEachLinked<TessNode>(locateTable(result.patches, error), 1, [&](const TessNode& row) {
+    rows.insert({row.column, row.row});
+    forEachLinked<TessCell>(locateTable(result.cells, error), row.first, [&](const TessCell& cell) {
+      ++cells;
+      FloatBox box = row.box;
+      for (int bar : cell.outerBars()) box.add(points[table<TessBar>(result.bars)[bar].end]);
+      EXPECT_EQ(box, row.box);
+    });
+  });
+  EXPECT_EQ(rows, (std::multiset<std::pair<int, int>>{{1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}}));
+  EXPECT_EQ(cells, result.cellCount);
+
+  for (int point : points.numbers()) {
+    const TessParameter& at = table<TessParameter>(result.parameters)[point];
+    EXPECT_NEAR(points[point].x, 20 * (at.column - 1 + at.fraction.x), 1e-6);
+    EXPECT_NEAR(points[point].y, 20 * (at.row - 1 + at.fraction.y), 1e-6);
+  }
+}
+
+TEST_F(FaceTables, CurvedFaceGetsNormalsWithoutItsParameters) {
+  setOptions({{Option::PointData, PointBit::Coordinates | PointBit::Normals}});
+  const Sample ball = sphere(10);
+  MeshRun run{ball.solid, 0.5, 0, ball.faces};
+  const TessResultTable& result = resultOf(run, 1);
+  EXPECT_EQ(result.parameters, 0);
+  ASSERT_EQ(result.normalCount, result.pointCount);
+  for (int point : oneTo(result.pointCount))
+    EXPECT_TRUE(isNear(table<Vec3>(result.normals)[point], table<Vec3>(result.points)[point] / 10, 1e-3));
+}
+
+TEST_F(FaceTables, BarsAreChainedFromBothEndsUpToAGap) {
+  const TessBar bars[] = {{1, 2, 0}, {2, 3, 0}, {3, 4, 0}, {5, 4, 0}, {5, 6, 0}, {8, 9, 0}};
+  const auto chained = [&](const std::vector<int>& numbers) {
+    std::vector<ChainedBar> records;
+    for (int bar : numbers) records.push_back({bar, 0, {0}, 0, 0});
+    std::vector<int> work(2 * numbers.size()), order;
+    int placed = 0;
+    ysymi5(static_cast<int>(numbers.size()), records.data(), work.data(), bars, placed, error);
+    for (int k = 0; k < placed; ++k) order.push_back(records[k].bar);
+    return order;
+  };
+  EXPECT_EQ(chained({3, 1, 5, 4, 2}), (std::vector{1, 2, 3, 4, 5}));
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(chained({2, 6, 1}), (std::vector{1, 2}));
+  EXPECT_EQ(takeReports(), (Reports{{3999, "ICOD =           1 ;"}}));
+}
+
+}  // namespace
+}  // namespace yelt::meshtest
