@@ -92,6 +92,7 @@ Vec3 areaVectorOf(int loop) {
   return sum;
 }
 
+/// What `ysym19` does, at any tolerance.
 Fault placePoint(int loop, int point, const Vec3& normal, double tolerance, int& placed) {
   placed = PointPosition::Outside;
   platform::PlaneData plane;

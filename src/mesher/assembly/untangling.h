@@ -32,7 +32,7 @@ YELT_ROUTINE int ysym12(int& error);
 YELT_ROUTINE int ysymm6(const double& bound, int& clean, int& error);
 
 /// Cuts each pending outer loop where it is narrowest, if that is below `limit`; or else joins to it the holes that
-/// come that close.
+/// come that close, and separates the result where it touches itself.
 YELT_ROUTINE int ysym66(mesher::MesherRunArrays& arrays, const double& limit, const double& bound, int& clean,
                         int& error);
 
