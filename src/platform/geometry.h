@@ -118,7 +118,7 @@ inline constexpr int Fractions = 33;  ///< of a link: u, v within its cell
 YELT_HOST_ROUTINE int ypreva(const Element& element, const int& first, const int& second, const double* parameters,
                              const int& what, double* values, int& error);
 
-/// The two ends of a link, an edge or its curve.
+/// The two ends of a link, an edge, its curve or a composite curve.
 YELT_HOST_ROUTINE int tmnext(const Element& element, double* start, double* end, int& error);
 
 }  // namespace yelt::platform

@@ -82,6 +82,8 @@ YELT_HOST_ROUTINE int ynvvvv(const int& dimension, const Vec3* pair, Vec3& produ
 YELT_HOST_ROUTINE int ynvuvv(const int& dimension, const double* vector, double* unit, int& error);
 /// `parallel` is 1 when two vectors lie along one line, in either sense, and otherwise 0; ZeroVector if one is zero.
 YELT_HOST_ROUTINE int ynvovv(const int& dimension, const double* a, const double* b, int& parallel, int& error);
+/// The unit vector along the part of `vector` that is perpendicular to `axis`; ZeroVector when there is none.
+YELT_HOST_ROUTINE int ynjovh(const Vec3& axis, const Vec3& vector, Vec3& across, int& error);
 /// A measure in [0, 4) of the direction from `from` to `to` that grows anticlockwise in the plane of two coordinate
 /// axes (1 to 3). `failed`, and the answer, are 1 when the points coincide there within the tolerance.
 YELT_HOST_ROUTINE int ftheta(const Vec3& from, const Vec3& to, const int& axisU, const int& axisV,

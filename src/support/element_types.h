@@ -14,6 +14,7 @@ inline constexpr int Plane = 4;
 inline constexpr int Surface = 5;
 inline constexpr int Face = 6;
 inline constexpr int Volume = 7;
+inline constexpr int AxisSystem = 8;
 inline constexpr int CompositeCurve = 12;
 inline constexpr int Skin = 13;
 inline constexpr int OpenSolid = 16;  ///< a polyhedral surface, built like a solid

@@ -4,7 +4,9 @@
 #include <cstring>
 #include <memory>
 #include <stdexcept>
+#include <utility>
 
+#include "platform/curves.h"
 #include "standin/state.h"
 #include "support/block_view.h"
 #include "support/shared_blocks.h"
@@ -20,6 +22,7 @@ struct Model {
 Model& model() { return current<Model>(); }
 
 void dropDependant(Element parent, Element dependant) {
+  if (parent == 0) return;
   std::vector<Element>& dependants = entity(parent).dependants;
   dependants.erase(std::find(dependants.rbegin(), dependants.rend(), dependant).base() - 1);
 }
@@ -30,6 +33,13 @@ Entity::ChainPlace& placeOf(int kind, Element element) {
 
 bool ownsMembers(Element element) {
   return nextOnChain(Chain::Members, element) != element && placeOf(Chain::Members, element).owner == element;
+}
+
+void eraseUnusedSupport(Element plane) {
+  const Entity* found = find(plane);
+  if (found && found->type == ElementType::Plane && found->subtype == platform::PlaneRole::Support &&
+      found->dependants.empty())
+    erase(plane);
 }
 
 // Links exist for their face alone, and an edge and its curve for their links.
@@ -85,12 +95,15 @@ void erase(Element element) {
   for (const Entity::Parent& parent : erased.parents) dropDependant(parent.element, element);
   for (Element dependant : erased.dependants)
     std::erase_if(entity(dependant).parents, [element](const Entity::Parent& link) { return link.element == element; });
+  const Element support =
+      erased.type == ElementType::ConicEdge && !erased.parents.empty() ? erased.parents[0].element : 0;
   model().entities[element - 1].reset();
   --model().count;
+  eraseUnusedSupport(support);
 }
 
 void addParent(Element element, Element parent, int linkKind) {
-  entity(parent).dependants.push_back(element);
+  if (parent != 0) entity(parent).dependants.push_back(element);
   entity(element).parents.push_back({parent, linkKind});
 }
 
@@ -98,7 +111,7 @@ void replaceParent(Element element, int rank, Element parent) {
   Entity::Parent& link = entity(element).parents.at(rank - 1);
   dropDependant(link.element, element);
   entity(parent).dependants.push_back(element);
-  link.element = parent;
+  eraseUnusedSupport(std::exchange(link.element, parent));
 }
 
 void removeParent(Element element, int rank) {

@@ -59,7 +59,8 @@ YELT_HOST_API Element lastElement();
 /// A new element in the current area. Numbers are never reused, and a designation equals its element's number.
 YELT_HOST_API Element create(int type, int subtype = 0);
 /// Erases an element, and the members of chain 122 if it owns that ring. Its dependants lose their links to it.
-/// A face takes its links with it, and the edges and curves that no other face uses.
+/// A face takes its links with it, and the edges and curves that no other face uses; a conic takes
+/// along a support plane that it was the last to use.
 YELT_HOST_API void erase(Element element);
 
 YELT_HOST_API void addParent(Element element, Element parent, int linkKind = LinkKind::Plain);

@@ -40,7 +40,7 @@ bool isMember(Element element) {
 /// The element first, then what it is built on, nearest first.
 std::vector<Element> familyOf(Element element) {
   std::vector<Element> members;
-  std::unordered_set<Element> met{element};
+  std::unordered_set<Element> met{element, 0};
   if (find(element)) members.push_back(element);
   for (std::size_t i = 0; i < members.size(); ++i)
     for (const Entity::Parent& parent : entity(members[i]).parents)

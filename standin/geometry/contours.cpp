@@ -4,8 +4,7 @@
 #include <algorithm>
 
 #include "standin/answers.h"
-#include "standin/entities/model.h"
-#include "standin/geometry/curve.h"
+#include "standin/geometry/wire.h"
 #include "support/shared_blocks.h"
 
 namespace yelt::platform {
@@ -25,10 +24,9 @@ bool addPoints(Element element, std::vector<Vec3>& points) {
 }
 
 bool addContourPoints(Element element, std::vector<Vec3>& points) {
-  const standin::Entity* found = standin::find(element);
-  if (!found || found->type != ElementType::CompositeCurve) return addPoints(element, points);
-  for (Element member = element; (member = standin::nextOnChain(Chain::Members, member)) != element;)
-    if (!addPoints(member, points)) return false;
+  const auto edges = standin::edgesOfWire(element);
+  if (!edges) return addPoints(element, points);
+  for (const standin::WireEdge& member : *edges) addPoints(member.edge, points);
   return true;
 }
 
@@ -41,11 +39,12 @@ Vec3 farthest(const std::vector<Vec3>& points, Measure measure) {
 }  // namespace
 
 // The plane goes through three points far apart. Its normal is the one about which the contour runs anticlockwise.
-int conton(const int& count, const Element* elements, const int&, int*, std::int16_t*, double* plane, int& error) {
+int conton(const int& count, const Element* elements, const int& mode, int*, std::int16_t*, double* plane, int& error) {
   std::vector<Vec3> points;
   for (int i = 0; i < count; ++i)
     if (!addContourPoints(elements[i], points)) return answer(Status::WrongType, error);
   if (points.empty()) return answer(Status::WrongType, error);
+  if (mode == kContourWithAxis) points.insert(points.end(), {Vec3::from(plane), Vec3::from(plane + 3)});
 
   const Vec3 origin = points.front();
   const Vec3 along = normalized(farthest(points, [&](const Vec3& p) { return distance(p, origin); }) - origin);

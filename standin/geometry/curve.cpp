@@ -11,6 +11,7 @@ namespace {
 
 using platform::ArcListHead;
 using platform::ArcRange;
+using platform::ConicData;
 using platform::LineData;
 using platform::LinkArcHead;
 using platform::SpaceArcHead;
@@ -26,19 +27,14 @@ const Head& arcOf(const double* block, int arc) {
   return *reinterpret_cast<const Head*>(block + recordOffset(block, (arc - 1) % arcCountOf(block) + 1));
 }
 
-template <class Head>
-bool holdsCoefficients(const Head& head, int dimension) {
-  return head.order >= 1 && head.units >= Head::kUnits + dimension * head.order;
-}
-
 bool isEdge(int type) {
   return type == ElementType::LineEdge || type == ElementType::CurveEdge || type == ElementType::ConicEdge;
 }
 
 bool isCurve(int type) { return type == ElementType::Line || type == ElementType::Curve; }
 
-std::optional<Surface> surfaceOfLink(Element link) {
-  const std::vector<Entity::Parent>& parents = entity(link).parents;
+std::optional<Surface> supportOf(Element element) {
+  const std::vector<Entity::Parent>& parents = entity(element).parents;
   return parents.empty() ? std::nullopt : Surface::of(parents.front().element);
 }
 
@@ -69,12 +65,36 @@ void appendCellArc(std::vector<double>& block, const CellArc& arc) {
   appendCoordinates(block, arc.uv, 2);
 }
 
-// The gap after each arc; none after the last.
-std::vector<float> junctionGapsOf(const SpaceCurve& shape) {
-  std::vector<float> gaps(shape.size());
-  for (std::size_t i = 0; i + 1 < shape.size(); ++i)
-    gaps[i] = static_cast<float>(distance(valueAt(shape[i], 1), valueAt(shape[i + 1], 0)));
-  return gaps;
+bool isSoundConic(const ConicData& conic) {
+  constexpr double kLongestTurn = 4 * kPi;
+  return conic.radius > 0 && conic.secondRadius > 0 && std::abs(conic.end - conic.start) <= kLongestTurn;
+}
+
+/// Derivative `order` of a conic about its centre, in the axes of its plane.
+Vec2 conicTerm(const ConicData& conic, double angle, int order) {
+  Vec2 turn{std::cos(angle), std::sin(angle)};
+  for (int k = 0; k < order % 4; ++k) turn = {-turn.y, turn.x};
+  return {conic.radius * turn.x, conic.secondRadius * turn.y};
+}
+
+/// One Taylor series, about its middle, for each quarter turn or less.
+SpaceCurve shapeOfConic(const ConicData& conic, const Surface& plane) {
+  constexpr int kOrder = 14;
+  const int arcs = std::max(1, static_cast<int>(std::ceil(std::abs(conic.end - conic.start) / (kPi / 2) - 1e-9)));
+  const double step = (conic.end - conic.start) / arcs;
+  const SurfaceJet centre = plane.jet({}, conic.centre);
+  SpaceCurve shape;
+  for (int arc = 0; arc < arcs; ++arc) {
+    Polynomial series;
+    double factor = 1;
+    for (int k = 0; k < kOrder; factor *= step / ++k) {
+      const Vec2 term = factor * conicTerm(conic, conic.start + (arc + 0.5) * step, k);
+      series.push_back(term.x * centre.du + term.y * centre.dv);
+    }
+    series.front() += centre.point;
+    shape.push_back(restricted(series, -0.5, 0.5));
+  }
+  return shape;
 }
 
 }  // namespace
@@ -113,6 +133,13 @@ std::optional<Curve> Curve::of(Element element) {
     return Curve{type, reals, {}, {{1, ends->start}, {1, ends->end}}};
   }
 
+  if (type == ElementType::ConicEdge) {
+    const auto* conic = block.record<ConicData>();
+    const std::optional<Surface> plane = supportOf(element);
+    if (!conic || !isSoundConic(*conic) || !plane || !plane->isPlane()) return {};
+    return Curve{type, reals, plane, {{1, conic->start}, {1, conic->end}}};
+  }
+
   const int count = block.read<ArcListHead>(0).arcCount;
   const Portion portion = Portion::of(range.read<ArcRange>(0));
   if (portion.start.arc < 1 || portion.end.arc < portion.start.arc || portion.end.arc > 2 * count) return {};
@@ -120,7 +147,7 @@ std::optional<Curve> Curve::of(Element element) {
     const auto isSound = [](const SpaceArcHead& arc) { return holdsCoefficients(arc, 3); };
     if (holdsRecords<SpaceArcHead>(block, count, isSound)) return Curve{type, reals, {}, portion};
   } else if (type == ElementType::Link) {
-    const std::optional<Surface> surface = surfaceOfLink(element);
+    const std::optional<Surface> surface = supportOf(element);
     const auto isSound = [&](const LinkArcHead& arc) {
       return holdsCoefficients(arc, 2) && surface->has({arc.column, arc.row});
     };
@@ -129,7 +156,9 @@ std::optional<Curve> Curve::of(Element element) {
   return {};
 }
 
-int Curve::arcCount() const { return type_ == ElementType::LineEdge ? 1 : arcCountOf(block_); }
+int Curve::arcCount() const {
+  return type_ == ElementType::LineEdge || type_ == ElementType::ConicEdge ? 1 : arcCountOf(block_);
+}
 
 Vec3 Curve::surfaceNormal(CurvePlace place) const {
   const CellJet at = cellJet(place);
@@ -140,6 +169,11 @@ CurveJet Curve::jet(CurvePlace place) const {
   if (type_ == ElementType::LineEdge) {
     const auto& line = *reinterpret_cast<const LineData*>(block_);
     return {line.point + place.t * line.direction, line.direction, {}};
+  }
+  if (type_ == ElementType::ConicEdge) {
+    const SurfaceJet plane = surface_->jet({}, conic().centre + conicTerm(conic(), place.t, 0));
+    const Vec2 speed = conicTerm(conic(), place.t, 1), bend = conicTerm(conic(), place.t, 2);
+    return {plane.point, speed.x * plane.du + speed.y * plane.dv, bend.x * plane.du + bend.y * plane.dv};
   }
   if (type_ == ElementType::Link) {
     const auto [cell, uv, speed, bend] = cellJet(place);
@@ -161,6 +195,7 @@ CurveJet Curve::jet(CurvePlace place) const {
 }
 
 double Curve::length() const {
+  if (type_ == ElementType::ConicEdge) return lengthOf(conic());
   double total = 0;
   for (const Span& span : portion_.spans())
     for (const GaussNode& node : gaussNodes())
@@ -191,6 +226,7 @@ Box Curve::box() const {
 
 SpaceCurve Curve::shape() const {
   if (type_ == ElementType::LineEdge) return {{point(portion_.start), point(portion_.end) - point(portion_.start)}};
+  if (type_ == ElementType::ConicEdge) return shapeOfConic(conic(), *surface_);
   SpaceCurve shape;
   for (const Span& span : portion_.spans()) {
     const auto& arc = arcOf<SpaceArcHead>(block_, span.arc);
@@ -214,6 +250,16 @@ double lengthOf(const Polynomial& arc) {
   for (std::size_t k = 1; k < arc.size(); ++k) derivative.push_back(static_cast<double>(k) * arc[k]);
   double total = 0;
   for (const GaussNode& node : gaussNodes()) total += node.weight * length(valueAt(derivative, node.t));
+  return total;
+}
+
+double lengthOf(const ConicData& conic) {
+  constexpr int kStretches = 16;
+  const double step = (conic.end - conic.start) / kStretches;
+  double total = 0;
+  for (int stretch = 0; stretch < kStretches; ++stretch)
+    for (const GaussNode& node : gaussNodes())
+      total += node.weight * std::abs(step) * length(conicTerm(conic, conic.start + (stretch + node.t) * step, 1));
   return total;
 }
 
@@ -252,9 +298,24 @@ Element createCurve(const SpaceCurve& shape) {
     setBlock(edge, Block::Range, std::vector{LineRange{0, length(line[1]), 0}});
   } else {
     storeArcs(edge, shape, appendSpaceArc);
-    setBlock(edge, Block::Lengths, junctionGapsOf(shape));
+    storeJunctionGaps(edge);
   }
   return curve;
+}
+
+Element createCurveOn(Element edge) {
+  const Element curve = create(typeOfElement(edge) == ElementType::LineEdge ? ElementType::Line : ElementType::Curve);
+  entity(curve).visual = kShownVisual;
+  appendToChain(Chain::Members, curve, edge);
+  return curve;
+}
+
+void storeJunctionGaps(Element edge) {
+  const std::optional<Curve> curve = Curve::of(edge);
+  std::vector<float> gaps(curve ? curve->arcCount() : 1);
+  for (int arc = 1; arc < std::ssize(gaps); ++arc)
+    gaps[arc - 1] = static_cast<float>(distance(curve->point({arc, 1}), curve->point({arc + 1, 0})));
+  setBlock(edge, Block::Lengths, gaps);
 }
 
 Element createLink(Element surface, const CellCurve& shape, Element edge) {

@@ -1,18 +1,17 @@
 // Joining curves end to end.
-//
-// Block 45 of a composite curve holds its length, the length of each member, and two spare reals.
 #include "platform/curve_chains.h"
 
 #include <algorithm>
 #include <deque>
 #include <utility>
 
+#include "platform/composite_curves.h"
 #include "platform/element_extras.h"
 #include "platform/entities.h"
 #include "standin/answers.h"
 #include "standin/entities/model.h"
-#include "standin/geometry/curve.h"
 #include "standin/geometry/records.h"
+#include "standin/geometry/wire.h"
 #include "support/shared_blocks.h"
 
 namespace yelt::platform {
@@ -60,28 +59,19 @@ Element edgeOfType(Element curve, int type) {
 }
 
 int createComposite(Table<const Element> curves, const std::uint8_t* reversed, Element& composite, int& error) {
-  constexpr int kCountBytes = 2;
-  std::vector<std::uint8_t> head(kCountBytes + (curves.size() + 7) / 8);
-  head[0] = static_cast<std::uint8_t>(curves.size());
-  head[1] = static_cast<std::uint8_t>(curves.size() >> 8);
-  std::vector<double> lengths(curves.size() + 3);
-
-  if (defel1(currentArea(), ElementType::CompositeCurve, 0, 1, &Chain::Members, 0, nullptr, nullptr, 0, 0, nullptr,
-             composite, error) != 0)
-    return 1;
-  entity(composite).visual = kShownVisual;
+  if (defccv(composite, error) != 0) return 1;
   for (int n : curves.numbers()) {
-    const std::optional<Curve> curve = Curve::of(curves[n]);
-    Element member = 0;
-    if (!curve) return answer(Status::WrongType, error);
-    if (dupelt(edgeOf(curves[n]), currentArea(), member, error) != 0) return 1;
-    appendToChain(Chain::Members, composite, member);
-    head[kCountBytes + (n - 1) / 8] |= (reversed[n - 1] & 1) << (n - 1) % 8;
-    lengths[0] += lengths[n] = curve->length();
+    auto edges = edgesOfWire(curves[n]);
+    if (!edges) return answer(Status::WrongType, error);
+    const bool turned = reversed[n - 1] & 1;
+    if (turned) std::reverse(edges->begin(), edges->end());
+    for (const WireEdge& original : *edges) {
+      Element member = 0;
+      if (dupelt(original.edge, currentArea(), member, error) != 0) return 1;
+      appendMember(composite, member, original.reversed != turned);
+    }
   }
-  setBlock(composite, Block::Header, head);
-  setBlock(composite, Block::Lengths, lengths);
-  return 0;
+  return ccvdes(composite, error);
 }
 
 }  // namespace
@@ -90,8 +80,9 @@ int adrcan(const Element& curve, int& units, std::int64_t& address, std::int64_t
   const Element edge = edgeOfType(curve, ElementType::ConicEdge);
   Element plane = 0;
   int planeUnits = 0;
-  if (adres1(edge, Block::Header, address, units) != 0 || units < 1 || lecpa2(edge, 1, plane) != 0 ||
-      adres1(plane, Block::Header, planeAddress, planeUnits) != 0)
+  if (adres1(edge, Block::Header, address, units) != 0 || units < unitsFor(sizeof(ConicData)) ||
+      lecpa2(edge, 1, plane) != 0 || adres1(plane, Block::Header, planeAddress, planeUnits) != 0 ||
+      planeUnits < unitsFor(sizeof(PlaneData)))
     return 0;
   kind = *atDataAddress<std::int16_t>(address);
   return 1;

@@ -1,8 +1,8 @@
 // Where the records of surfaces and curves lie, and their points.
 #include "platform/geometry.h"
 #include "standin/answers.h"
-#include "standin/geometry/curve.h"
 #include "standin/geometry/records.h"
+#include "standin/geometry/wire.h"
 
 namespace yelt::platform {
 
@@ -106,10 +106,10 @@ int ypreva(const Element& element, const int& first, const int& second, const do
 }
 
 int tmnext(const Element& element, double* start, double* end, int& error) {
-  const std::optional<Curve> curve = Curve::of(element);
-  if (!curve) return answer(Status::WrongType, error);
-  curve->point(curve->portion().start).copyTo(start);
-  curve->point(curve->portion().end).copyTo(end);
+  const std::optional<standin::WireEnds> ends = standin::endsOfWire(element);
+  if (!ends) return answer(Status::WrongType, error);
+  ends->start.copyTo(start);
+  ends->end.copyTo(end);
   return answer(Status::Ok, error);
 }
 

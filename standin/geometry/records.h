@@ -45,6 +45,11 @@ bool holdsRecords(BlockView block, int count, Check isSound) {
 }
 
 template <class Head>
+bool holdsCoefficients(const Head& head, int dimension) {
+  return head.order >= 1 && head.units >= Head::kUnits + dimension * head.order;
+}
+
+template <class Head>
 void appendHead(std::vector<double>& block, const Head& head) {
   static_assert(sizeof head % kUnitBytes == 0);
   block.resize(block.size() + sizeof head / kUnitBytes);

@@ -59,6 +59,12 @@ int ynvovv(const int& dimension, const double* a, const double* b, int& parallel
 }
 
 // The distance travelled round the diamond |u| + |v| = 1, one for each quadrant.
+int ynjovh(const Vec3& axis, const Vec3& vector, Vec3& across, int& error) {
+  const Vec3 unit = normalized(axis);
+  across = normalized(cross(cross(unit, vector), unit));
+  return standin::answer(across == Vec3{} ? MathsStatus::ZeroVector : Status::Ok, error);
+}
+
 int ftheta(const Vec3& from, const Vec3& to, const int& axisU, const int& axisV, const double& tolerance, double& angle,
            int& failed) {
   const double u = to[axisU - 1] - from[axisU - 1];

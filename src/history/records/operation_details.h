@@ -41,6 +41,7 @@ YELT_ROUTINE int soclpl(const Element& sweep, Element& first, Element& second, i
 struct ActivityStateBlock {
   static constexpr int kActive = 1;
   static constexpr int kInactive = 3;
+  static constexpr int kUpToDate = 7;  ///< as the last word: the primitive needs no catching up
 
   std::int16_t firstWord;
   std::uint8_t setting;

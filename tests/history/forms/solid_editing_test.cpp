@@ -4,11 +4,14 @@
 #include "history/forms/face_labels.h"
 #include "history/forms/form_access.h"
 #include "history/forms/positioning.h"
+#include "history/records/primitive_geometry.h"
 #include "history/records/solid_status.h"
 #include "platform/visual_words.h"
 #include "samples/histories.h"
+#include "samples/shapes.h"
 #include "samples/solids.h"
 #include "standin/entities/standing.h"
+#include "standin/geometry/curve.h"
 #include "support/element_stack.h"
 #include "tests/fixture.h"
 #include "tests/history/elements.h"
@@ -229,6 +232,23 @@ TEST_F(SolidEditing, ASweepNeedsLimitsThatFitTheirModes) {
     EXPECT_EQ(swepri1({0, 0, 1}, 0, nullptr, plane, firstMode, 0, plane, secondMode, 5, bare, primitive, error), 1);
   EXPECT_EQ(primitive, 0);
   EXPECT_EQ(takeReports(), (Reports{{5256, "SWEPRI1;"}, {10256, "SWEPRI1;"}, {9202, "SWEPRI1;"}}));
+}
+
+TEST_F(SolidEditing, ASweptProfileLiesBetweenItsLimits) {
+  Ints profile;
+  for (const auto& side : samples::polygon({{0, 0, 0}, {9, 0, 0}, {9, 9, 0}, {0, 9, 0}}))
+    profile.push_back(standin::createCurve(side));
+  const Element plane = standin::create(ElementType::Plane);
+  standin::setBlock(plane, Block::Header, std::vector{platform::PlaneData::of({}, {1, 0, 0}, {0, 1, 0})});
+  const int before = standin::elementCount();
+  Element prism = 0;
+  ASSERT_EQ(swepri1({0, 0, 1}, 4, profile.data(), plane, 0, -2, 0, 0, 5, 0, prism, error), 0);
+  EXPECT_EQ(standin::elementCount(), before + 1);
+  for (const auto& [index, offset] : {std::pair{1, 2.0}, {2, -5.0}}) {
+    std::vector<double> equation(4);
+    soclpt(prism, GeometricItem::Plane, index, equation.data(), error);
+    EXPECT_EQ(equation, (std::vector{0.0, 0.0, 1.0, offset}));
+  }
 }
 
 }  // namespace
