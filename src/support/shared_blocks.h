@@ -19,6 +19,8 @@ inline double pointTolerance() { return toleranceValue(2); }
 inline double largeValue() { return toleranceValue(3); }
 /// Compared with squared distances.
 inline double squaredTolerance() { return toleranceValue(4); }
+/// For angles, and for the sines of small ones.
+inline double angleTolerance() { return toleranceValue(5); }
 /// The sag at which the host's own point counts for a surface hold.
 inline double referenceSag() { return toleranceValue(6); }
 

@@ -76,7 +76,7 @@ int sofcpr(const int& count, const Element* profile, const int&, const Vec3& dir
   int orderedCount = 0;
   platform::contou(count, profile, ordered.data(), orderedCount, structure.data(), head.profilePlane, error);
   if (error != 0 && error != ContourShape::PartlyOpen) return report.fail(4, statusFor(error, kBadContour));
-  if (!(std::abs(platform::prosca(direction, Vec3::from(head.profilePlane))) >= ()))
+  if (!(std::abs(platform::prosca(direction, Vec3::from(head.profilePlane))) >= angleTolerance()))
     return report.fail(5, kDirectionInPlane);
   const int loops = structure[1];
   if (loops == 0) return report.fail(12, kEmptyProfile);
