@@ -63,7 +63,7 @@ struct MeshEdgeRecord {
   union {
     int collapseMark = 0;  ///< collapse of degenerate edges
     int regularised;       ///< border regularisation
-    int sharp;             ///< faceted output
+    int smooth;            ///< faceted output
     int listed;            ///< table of shared edges
   };
 

@@ -3,6 +3,7 @@
 
 #include "platform/linkage.h"
 #include "platform/types.h"
+#include "support/box.h"
 
 namespace yelt::platform {
 
@@ -14,5 +15,10 @@ inline constexpr int MoreFaces = 53;
 
 /// Lists the items of a group, in their order, in a work array of elements that the caller releases.
 YELT_HOST_ROUTINE int lecitm(const Element& group, const void* base, WorkArrayDescriptor& items, int& error);
+
+/// `isPlane` is 1 for an item of faces that stands for a whole plane, and so has no face to mesh; else 0.
+YELT_HOST_ROUTINE int fr2gpl(const Element& designation, int& isPlane, int& error);
+/// The box of an item's faces, curves and points.
+YELT_HOST_ROUTINE int blecfr(const Element& item, FloatBox& box, int& error);
 
 }  // namespace yelt::platform

@@ -28,8 +28,8 @@ YELT_HOST_ROUTINE int tofaed(const Element& face, int& linkCount, const void* ba
 
 /// What `soacvf` says of a curve.
 namespace CurveKind {
-inline constexpr int Sharp = 0;     ///< also a free edge
-inline constexpr int Smooth = 126;  ///< its two faces are tangent
+inline constexpr int Smooth = 0;   ///< its two faces are tangent
+inline constexpr int Sharp = 126;  ///< also a free edge; the one kind that is always drawn
 }  // namespace CurveKind
 
 /// The CurveKind of each of `count` curves.
@@ -81,6 +81,8 @@ YELT_HOST_ROUTINE int volvol(const Element& body, FloatBox& box, int& error);
 YELT_HOST_ROUTINE int volski(const Element& skin, FloatBox& box, int& error);
 YELT_HOST_ROUTINE int ytvosu(const Element& surface, FloatBox& box, int& error);
 YELT_HOST_ROUTINE int ytvomo(const Element& curve, FloatBox& box, int& error);
+/// The box of a face or a body that has no stored one.
+YELT_HOST_ROUTINE int volsko(const Element& element, FloatBox& box, int& error);
 /// A point well inside a face: its cell, and its parameters there.
 YELT_HOST_ROUTINE int ppufac(int& column, int& row, double& u, double& v, const Element& face, int& error);
 

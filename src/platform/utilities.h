@@ -10,6 +10,8 @@ namespace yelt::platform {
 
 /// Answers 1 for a solid that is shown by its exact faces, 0 for a faceted solid and for anything else.
 YELT_HOST_ROUTINE int lvisvl(const Element& element);
+/// Answers 1 for an element that is a piece itself, and so its own one resolved form.
+YELT_HOST_ROUTINE int igrprt(const Element& element);
 
 /// The resolved form (the piece) after `cursor`; 0 or the solid itself starts. The element may also be a face set, or
 /// a form: a holder or branch form gives its pieces, a piece itself. After the last, `ended` is 1 and `form` is the

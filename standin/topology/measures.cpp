@@ -122,6 +122,7 @@ int volfa1(const Element& face, float* box, int& error) {
 int ytvifa(const Element& face, FloatBox& box, int& error) { return giveBox(addFace, face, box, error); }
 int volvol(const Element& body, FloatBox& box, int& error) { return giveBox(addBody, body, box, error); }
 int volski(const Element& skin, FloatBox& box, int& error) { return giveBox(addBody, skin, box, error); }
+int volsko(const Element& element, FloatBox& box, int& error) { return giveBox(addBody, element, box, error); }
 int ytvosu(const Element& surface, FloatBox& box, int& error) { return giveBox(addSurface, surface, box, error); }
 int ytvomo(const Element& curve, FloatBox& box, int& error) { return giveBox(addCurve, curve, box, error); }
 

@@ -62,6 +62,11 @@ int lvisvl(const Element& element) {
   return owner && hasForms(*owner) && gathersPieces(entity(standin::nextOnChain(Chain::ResolvedForms, element)));
 }
 
+int igrprt(const Element& element) {
+  const Entity* form = standin::find(element);
+  return form && ElementType::isForm(form->type) && !gathersPieces(*form);
+}
+
 int sofrsa(const Element& solid, int& mode, const Element& cursor, Element& form, int& ended, int& error) {
   const Element owner = solid, last = cursor;
   form = owner;

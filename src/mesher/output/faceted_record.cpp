@@ -38,14 +38,14 @@ std::vector<int> patchesBetween(int first, int last) {
   return patches;
 }
 
-Fault findSharpEdges(int patch) {
+Fault findSmoothEdges(int patch) {
   int error = 0;
   for (int edge : edgesOf(patch)) {
     Element link = 0, curve = 0;
-    int kind = platform::CurveKind::Smooth;
+    int kind = platform::CurveKind::Sharp;
     if (platform::giucnz(run.edges[edge].curve, link, error) != 0) return {1, error};
     if (platform::recsyn(link, curve) == 0 && platform::soacvf(1, &curve, &kind, error) != 0) return {2, error};
-    run.edges[edge].sharp = kind != platform::CurveKind::Smooth;
+    run.edges[edge].smooth = kind != platform::CurveKind::Sharp;
   }
   return {};
 }
@@ -180,7 +180,7 @@ class RecordWriter {
 
   int markOf(const MeshHalfEdgeRecord& side) const {
     if (!isSolid_ && !copies_.hasTwinInRange(side)) return EdgeMark::Plain;
-    if (side.onInputEdge() && run.edges[side.inputEdge()].sharp == 0)
+    if (side.onInputEdge() && run.edges[side.inputEdge()].smooth == 0)
       return isSolid_ ? EdgeMark::Plain : EdgeMark::SmoothJoint;
     return side.kind == SegmentKind::Diagonal ? EdgeMark::Diagonal : EdgeMark::Facet;
   }
@@ -266,7 +266,7 @@ int ysymm1(const int& first, const int& last, int& vertexBound, int& edgeBound, 
   vertexBound = std::min(vertexBound, 2 * edgeBound);
 
   for (int patch : patches)
-    if (const Fault fault = findSharpEdges(patch)) return report.fail(fault);
+    if (const Fault fault = findSmoothEdges(patch)) return report.fail(fault);
   return report.ok();
 }
 

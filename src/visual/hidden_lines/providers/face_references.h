@@ -1,0 +1,36 @@
+// The faces and the curves behind the labels of an exact solid, with the numbers and the attributes that they are drawn
+// with.
+#pragma once
+
+#include "platform/topology.h"
+#include "support/export.h"
+
+namespace yelt {
+
+struct FaceOrigin {
+  Element form;
+  int label;  ///< within the form
+};
+
+struct CurveOrigin {
+  Element curve;
+  Element form;
+  int label;
+};
+
+/// Appends a platform::ListedFace for each face of each label, whose serial is the label's number through all the
+/// forms. `options` are bits of platform::Listing; without OwnAttributes a face has `visual`, with its label's colour
+/// (unless `visual` has one of its own), line type and show state.
+///
+/// With Curves it also appends a platform::ListedCurve for each curve around each label, sorted by curve. A curve is
+/// numbered in one of its records: that of the later label, unless only the other is shown.
+YELT_ROUTINE int sorfcb(const Element& element, const int& visual, const int& options, const void* faceBase,
+                        WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves, int& error);
+
+/// `sorfcb` that also lists, afresh and each in the base of its table, a FaceOrigin for each face record and a
+/// CurveOrigin for each curve record.
+YELT_ROUTINE int sorfjb(const Element& element, const int& visual, const int& options, const void* faceBase,
+                        WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves,
+                        WorkArrayDescriptor& faceOrigins, WorkArrayDescriptor& curveOrigins, int& error);
+
+}  // namespace yelt
