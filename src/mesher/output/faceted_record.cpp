@@ -26,7 +26,7 @@ namespace EdgeMark {
 constexpr int Plain = 0;
 constexpr int Facet = 1;
 constexpr int Diagonal = 2;
-constexpr int SmoothJoint = 3;
+constexpr int SharpJoint = 3;
 }  // namespace EdgeMark
 
 std::int16_t word(int value) { return static_cast<std::int16_t>(value); }
@@ -181,7 +181,7 @@ class RecordWriter {
   int markOf(const MeshHalfEdgeRecord& side) const {
     if (!isSolid_ && !copies_.hasTwinInRange(side)) return EdgeMark::Plain;
     if (side.onInputEdge() && run.edges[side.inputEdge()].smooth == 0)
-      return isSolid_ ? EdgeMark::Plain : EdgeMark::SmoothJoint;
+      return isSolid_ ? EdgeMark::Plain : EdgeMark::SharpJoint;
     return side.kind == SegmentKind::Diagonal ? EdgeMark::Diagonal : EdgeMark::Facet;
   }
 

@@ -34,13 +34,13 @@ class FacetedRecord : public HostTest {
   }
 };
 
-TEST_F(FacetedRecord, MarksTellSmoothJointsAndFreeBorders) {
-  // In a solid, only the two seams of the wall are plain.
-  EXPECT_NEAR(lengthsOf(facetsOf(cylinder(10, 20).solid))[0], 2 * 20, 1e-6);
+TEST_F(FacetedRecord, MarksTellSharpEdgesAndFreeBorders) {
+  // In a solid, only the two rims are plain; their chords fall a little short of the circles.
+  EXPECT_NEAR(lengthsOf(facetsOf(cylinder(10, 20).solid))[0], 2 * 20 * kPi - 0.5, 0.5);
 
-  // In a surface, the free border is plain, and the one smooth joint has a mark of its own.
+  // In a surface, the free border is plain, and the one sharp joint has a mark of its own.
   std::map<int, double> lengths = lengthsOf(facetsOf(openSkin().skin));
-  EXPECT_NEAR(lengths[3], 30, 1e-6);
+  EXPECT_NEAR(lengths[3], 10 * kPi - 0.125, 0.125);
   EXPECT_NEAR(lengths[0], 10 * kPi + 30 + 20 + 20 + 30 + 20, 0.2);
 
   EXPECT_GT(lengthsOf(facetsOf(freeFormBlock().solid))[2], 0);
