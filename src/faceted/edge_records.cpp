@@ -7,6 +7,7 @@
 #include "platform/utilities.h"
 #include "support/elements.h"
 #include "support/report.h"
+#include "support/sorting.h"
 #include "support/status.h"
 #include "support/work_array.h"
 
@@ -107,7 +108,7 @@ int sorbon(const PackedPolySolid& solid, const void* base, WorkArrayDescriptor& 
     table.release();
     return report.fail(2);
   }
-  platform::sori4(&table.data()->edge, kRecordWidth, table.size(), kKeyColumn);
+  sortOnColumn(&table.data()->edge, kRecordWidth, table.size(), kKeyColumn);
   return report.ok();
 }
 

@@ -69,7 +69,8 @@ YELT_HOST_ROUTINE int yutends(int& table, int& error);
 // Sorts and bit strings
 
 /// Sorts rows of `width` values ascending on column `key` (from 1). Rows with equal keys keep their order.
-YELT_HOST_ROUTINE int sori4(int* rows, const int& width, const int& count, const int& key);
+/// `work` has room for one row.
+YELT_HOST_ROUTINE int sori4(int* rows, const int& width, const int& count, const int& key, int* work);
 YELT_HOST_ROUTINE int sorr8(double* rows, const int& width, const int& count, const int& key);
 /// `sori4` on several columns, the most significant first.
 YELT_HOST_ROUTINE int multir(int* rows, const int& width, const int& count, const int& keyCount, const int* keys);

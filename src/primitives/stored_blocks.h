@@ -26,7 +26,8 @@ inline bool hasContent(BlockView block) { return block.bytes() > 0; }
 /// What the host's block reader answered for a block without content: 1 when it is missing, 0 when it is only empty.
 inline int readerStatus(BlockView block) { return block ? 0 : 1; }
 
-/// One node of the tree that a macro or a void keeps in its block 11, in prefix order.
+/// One node of the tree that a workspace or a void keeps in its block 11, in prefix order. A macro's own block 11 holds
+/// HistoryNodeRecords instead, which have a kind word where these have the face count.
 struct MacroRecord {
   std::int16_t size;  ///< in records, this one and all those below it
   std::int16_t childCount;

@@ -90,6 +90,25 @@ bool isVisible(Element element) {
   return shown != 0 && displayable != 0;
 }
 
+bool isOpaque(int visual) {
+  std::uint8_t opaque = 0;
+  platform::velopq(visual, opaque);
+  return (opaque & 1) != 0;
+}
+
+int levelOf(Element element) {
+  int level = 0;
+  platform::lecniv(element, level);
+  return level;
+}
+
+std::string identifierOf(Element element) {
+  char text[kIdentifierLength];
+  int length = 0;
+  platform::lecide(element, length, text, kIdentifierLength);
+  return {text, static_cast<std::size_t>(length)};
+}
+
 void discard(Element element) {
   int ignored = 0;
   if (element != 0) platform::mbueff(element, ignored);

@@ -1,6 +1,7 @@
 // Readable forms of the entity database's most used operations.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "platform/types.h"
@@ -56,6 +57,13 @@ BlockView blockOf(Element element, int number);
 
 /// Whether the element is both shown and displayable.
 bool isVisible(Element element);
+/// Whether a visual word has a colour of its own.
+bool isOpaque(int visual);
+int levelOf(Element element);
+
+inline constexpr int kIdentifierLength = 72;
+/// The name by which the user knows an element; empty when it has none.
+std::string identifierOf(Element element);
 
 /// Erases an element where a failure could change nothing, as in the clean-up after another failure. 0 is accepted.
 void discard(Element element);

@@ -26,7 +26,9 @@ int sortRows(Value* rows, std::ptrdiff_t width, int count, int key) {
 
 }  // namespace
 
-int sori4(int* rows, const int& width, const int& count, const int& key) { return sortRows(rows, width, count, key); }
+int sori4(int* rows, const int& width, const int& count, const int& key, int*) {
+  return sortRows(rows, width, count, key);
+}
 
 int sorr8(double* rows, const int& width, const int& count, const int& key) {
   return sortRows(rows, width, count, key);

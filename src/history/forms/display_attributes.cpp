@@ -61,12 +61,6 @@ struct DisplayMode {
 
 void setBit(int& word, int bit, bool on) { word = on ? word | bit : word & ~bit; }
 
-bool isOpaque(int visual) {
-  LogicalByte opaque = 0;
-  platform::velopq(visual, opaque);
-  return holdsTrue(opaque);
-}
-
 int colourOf(int visual) {
   int colour = 0;
   platform::velcol(visual, colour);
@@ -269,10 +263,9 @@ int defaultColourOf(Element element, int otherwise) {
 
 /// The 16-bit position, from 1, of the version behind a solid's history; 0 when the block has no room for one.
 int versionPositionInHistory(Element solid) {
-  constexpr int kWordsPerUnit = 4;
   const SolidHistoryBlock history = historyOf(solid);
   const bool hasRoom = history.isWhole() && blockOf(solid, Block::History).units() > history.units();
-  return hasRoom ? kWordsPerUnit * history.units() + 1 : 0;
+  return hasRoom ? HistoryWord::kPerUnit * history.units() + 1 : 0;
 }
 
 bool ensureHeader(Element solid) {

@@ -21,6 +21,12 @@
 namespace yelt {
 namespace {
 
+/// The codes of the operations whose right operand is a feature.
+bool appliesFeature(int operationCode) {
+  constexpr int kCodes[] = {11, 12, 13, 14, 28};
+  return std::find(std::begin(kCodes), std::end(kCodes), operationCode) != std::end(kCodes);
+}
+
 /// A form with the words of its branch. They are fetched at each use, since new forms are made in between.
 struct BranchForm {
   Element form;
@@ -30,8 +36,7 @@ struct BranchForm {
   bool endsWithFeature(int leaf) const {
     const Table<std::int16_t> branch = words();
     if (branch.size() < 3 || branch.back() != leaf || !HistoryWord::isOperation(branch[1])) return false;
-    const int code = HistoryWord::codeOf(branch[1]);
-    return (code >= 11 && code <= 14) || code == 28;
+    return appliesFeature(HistoryWord::codeOf(branch[1]));
   }
 
   bool isOperandOf(const BranchForm& feature) const {

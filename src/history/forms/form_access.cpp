@@ -189,18 +189,15 @@ Fault boxOfForms(Element element, int number, FloatBox& box) {
 
 bool isLevelFilteredOut(Element element) {
   constexpr int kLevelFilterByte = 48;
-  int level = 0;
-  platform::lecniv(element, level);
-  return platform::flalec(atByteOffset<void>(platform::viscom, kLevelFilterByte), level + 1) == 1;
+  return platform::flalec(atByteOffset<void>(platform::viscom, kLevelFilterByte), levelOf(element) + 1) == 1;
 }
 
 int countFacesOfItems(Element group, int& faceCount) {
-  constexpr int kFaceItem = 52;
   ScopedDescriptor items;
   int error = 0;
   if (platform::lecitm(group, platform::data, items, error) != 0) return error;
   for (Element item : items.table<Element>())
-    if (subtypeOf(item) == kFaceItem && !isLevelFilteredOut(item)) faceCount += parentCountOf(item);
+    if (subtypeOf(item) == platform::ItemKind::Faces && !isLevelFilteredOut(item)) faceCount += parentCountOf(item);
   return Status::Ok;
 }
 

@@ -21,7 +21,6 @@ namespace {
 
 using platform::ElementIdentity;
 
-constexpr int kWordsPerUnit = 4;
 constexpr int kSensesBlock = 59;
 constexpr int kNoIdentity = 89;
 
@@ -30,13 +29,13 @@ Fault versionedHistory(const std::int16_t* history, int units, int parentCount, 
   const int wordCount = history[0];
   const int wordUnits = unitsFor(wordCount * std::int64_t{sizeof *history});
   if (wordCount < 1 || (units != wordUnits && units != wordUnits + 1)) return {4, Status::Inconsistent};
-  if (!block.assign(kWordsPerUnit * (wordUnits + 1), 0)) return {5, Status::NoMemory};
+  if (!block.assign(HistoryWord::kPerUnit * (wordUnits + 1), 0)) return {5, Status::NoMemory};
   if (parentCount >= 1 && wordCount != 2 * std::int64_t{parentCount}) return {6, Status::Inconsistent};
 
   int version = 0, second = 0, colour = 0, mode = 0;
   solmo0(version, second, colour, mode);
   std::copy_n(history, wordCount, block.data());
-  block[kWordsPerUnit * wordUnits + 1] = static_cast<std::int16_t>(version);
+  block[HistoryWord::kPerUnit * wordUnits + 1] = static_cast<std::int16_t>(version);
   return {};
 }
 
@@ -48,7 +47,7 @@ Fault finishNewSolid(Element solid, int type, bool shown) {
   return {};
 }
 
-Fault addWholeBranchForm(Element solid, const SolidHistoryBlock& history) {
+Fault addWholeBranchForm(Element solid) {
   int error = 0;
   ProvisionalElement plain;
   const bool copied = solidu(solid, 0, 0, plain.out(), error) == 0;
@@ -59,6 +58,7 @@ Fault addWholeBranchForm(Element solid, const SolidHistoryBlock& history) {
   discard(plain.keep());
 
   const BlockView words = blockOf(solid, Block::History);
+  const SolidHistoryBlock history{words};
   if (!history.isWhole()) return {7, Status::Inconsistent};
   if (platform::ajodes(form.get(), Block::History, history.units(), words.data(), error) != 0) return {7, error};
   platform::modtys(form.get(), FormKind::Branch);
@@ -86,7 +86,7 @@ int defsol(const int& type, const int& subtype, const int& shown, const std::int
 
   if (platform::defel1(currentArea(), type, subtype, 1, &Chain::ResolvedForms, parentCount,
                        linkKinds.empty() ? &LinkKind::Operand : linkKinds.data(), parents, Block::History,
-                       block.size() / kWordsPerUnit, block.data(), solid, error) != 0)
+                       block.size() / HistoryWord::kPerUnit, block.data(), solid, error) != 0)
     return report.fail(8);
   const Fault fault = finishNewSolid(solid, type, shown == 1);
   if (fault) platform::supele(std::exchange(solid, 0));
@@ -96,10 +96,9 @@ int defsol(const int& type, const int& subtype, const int& shown, const std::int
 int solurb(const Element& solid, int& error) {
   const Report report = Report::stepAndError("SOLURB ;", error);
 
-  const SolidHistoryBlock history = historyOf(solid);
   int exact = 0;
-  if (typeOf(solid) == ElementType::Solid && history.exists()) solbrp(solid, exact, error);
-  report.finish(exact == 1 ? addWholeBranchForm(solid, history) : Fault{});
+  if (typeOf(solid) == ElementType::Solid && historyOf(solid).exists()) solbrp(solid, exact, error);
+  report.finish(exact == 1 ? addWholeBranchForm(solid) : Fault{});
   return 0;
 }
 
@@ -230,10 +229,9 @@ int solres(const Element& indirection, int& error) {
     return report.fail(1, Status::WrongType);
   platform::modtys(indirection, subtype);
 
+  if (!identifierOf(indirection).empty()) return report.ok();
   char identifier[kIdentifierLength];
   int length = 0;
-  platform::lecide(indirection, length, identifier, kIdentifierLength);
-  if (length > 0) return report.ok();
   platform::autele(indirection, length, identifier, kIdentifierLength);
   return platform::ajoide(indirection, length, identifier, error) == 0 ? report.ok() : report.fail(3);
 }

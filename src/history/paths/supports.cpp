@@ -12,6 +12,7 @@
 #include "platform/entities.h"
 #include "platform/utilities.h"
 #include "support/scope_exit.h"
+#include "support/sorting.h"
 
 namespace yelt {
 
@@ -229,7 +230,7 @@ Fault listSupportRanks(Element operation, int djrel, CallerArray<int> ranks) {
   if (const Fault fault = SupportRanks{subtype, djrel, ranks}.collect(relations)) return fault;
   if (ranks.empty()) return {};
   int kept = 0;
-  platform::sori4(ranks.data(), 1, ranks.size(), 1);
+  sortOnColumn(ranks.data(), 1, ranks.size(), 1);
   if (tassi4(ranks.data(), 1, ranks.size(), 1, ranks.data(), kept, error) != 0) return {7, error};
   ranks.truncate(kept);
   return {};

@@ -197,7 +197,7 @@ int csgb11(const CsgTriple* triples, const int& count, const int& branch, const 
     dcdhs2(&lonePrimitive, 1, words.data());
   } else {
     WorkArray<CsgTriple> isolated;
-    int root = -branch;
+    int root = branch < -count ? 0 : -branch;  // 0 names no triple
     if (const Fault fault = isolateBranch({triples, count}, root, isolated)) return report.fail(fault);
     if (dcdhs2(isolated.data(), root, words.data()) != 0) return report.fail(4, Status::Inconsistent);
   }

@@ -13,6 +13,7 @@ namespace yelt {
 
 /// One word of a stored history: an operation, whose two operands follow it, or a leaf.
 namespace HistoryWord {
+inline constexpr int kPerUnit = kUnitBytes / sizeof(std::int16_t);
 inline constexpr int kOperationBit = 0x8000;
 inline constexpr int kReferenceBit = 0x4000;  ///< marks a triple number while decoding; never stored
 

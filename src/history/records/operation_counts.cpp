@@ -22,6 +22,8 @@ struct Counts {
 };
 
 Fault countFillet(BlockView parameters, Counts& counts) {
+  constexpr int kFirstKindWithoutRadii = 4;
+  constexpr int kLastKindWithoutRadii = 9;
   constexpr int kValuesAfterRadiiByte = 24;
   const auto groups = itemGroupsOf(parameters);
   if (!groups) return kBrokenRecord;
@@ -31,7 +33,7 @@ Fault countFillet(BlockView parameters, Counts& counts) {
     if (!items) return kBrokenRecord;
     for (BlockView item : *items) {
       const StoredRecordHead head = headOf(item);
-      const bool signedRanks = head.count >= 4 && head.count <= 9;
+      const bool signedRanks = head.count >= kFirstKindWithoutRadii && head.count <= kLastKindWithoutRadii;
       const auto ranks = item.table<std::int32_t>(signedRanks ? sizeof head : kValuesAfterRadiiByte, head.second);
       if (ranks.size() < head.second) return kBrokenRecord;
       for (std::int64_t rank : ranks) counts.first = std::max(counts.first, signedRanks ? std::abs(rank) : rank);
@@ -164,6 +166,7 @@ int sofnct(const Element& operation, int& first, int& second, int& error) {
   const auto [type, subtype] = kindOf(operation);
   if (type != ElementType::Primitive) return report.fail(1, Status::WrongType);
 
+  constexpr int kSecondCountOfOtherKinds = 3;
   int failed = 0;
   int lastKind = 0;
   switch (subtype) {
@@ -175,7 +178,7 @@ int sofnct(const Element& operation, int& first, int& second, int& error) {
     case PrimitiveType::Thickness: failed = socle5(operation, first, second, error); break;
     case PrimitiveType::Transformation: failed = socltr(operation, first, second, lastKind, error); break;
     case PrimitiveType::Trim: failed = socllm(operation, first, second, error); break;
-    default: second = 3;
+    default: second = kSecondCountOfOtherKinds;
   }
   return failed ? report.fail(2) : report.ok();
 }

@@ -100,13 +100,6 @@ std::string storedNameIn(BlockView block) {
   return {text, static_cast<std::size_t>(length)};
 }
 
-std::string identifierOf(Element element) {
-  char text[kIdentifierLength];
-  int length = 0;
-  platform::lecide(element, length, text, sizeof text);
-  return {text, static_cast<std::size_t>(length)};
-}
-
 }  // namespace
 
 int csglcs(const Element& element, const int& bit, LogicalByte& value, int& error) {

@@ -49,8 +49,6 @@ YELT_ROUTINE int lsoiao(const Element& element);
 /// Logical: the element's history has an operation of code 101 or more.
 YELT_ROUTINE int leckod(const Element& element);
 
-inline constexpr int kIdentifierLength = 72;
-
 /// Names a primitive for the user, in a blank-padded text of 72 characters: "CUBE( its name )", or else "CUBE" with
 /// its rank in `owner` and, when that is a solid, " ( the solid's identifier )".
 YELT_ROUTINE int soidfc(const Element& owner, const Element& primitive, const int& unused, int& length, char* text,

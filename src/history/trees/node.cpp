@@ -143,11 +143,8 @@ int sotypp(const Element& element, int& kindWord, const int&, int& error) {
 
   const bool isPrimitive = type == ElementType::Primitive;
   if (isPrimitive) setField(kindWord, KindBit::PrimitiveRefinements, refinementOf(kind.subtype));
-  if (lsotyp(NodeClass::InstanceOrMacro, kindWord)) {
-    int level = 0;
-    platform::lecniv(element, level);
-    setField(kindWord, KindBit::TopLevel, level == LevelSet::kTopLevel ? KindBit::TopLevel : 0);
-  }
+  if (lsotyp(NodeClass::InstanceOrMacro, kindWord))
+    setField(kindWord, KindBit::TopLevel, levelOf(element) == LevelSet::kTopLevel ? KindBit::TopLevel : 0);
 
   int visual = 0;
   if (isPrimitive && kind.subtype != PrimitiveType::SplitPlane) {
@@ -157,9 +154,7 @@ int sotypp(const Element& element, int& kindWord, const int&, int& error) {
   } else {
     platform::lecivi(element, visual);
   }
-  LogicalByte opaque = 0;
-  platform::velopq(visual, opaque);
-  setField(kindWord, KindBit::Opaque, holdsTrue(opaque) ? KindBit::Opaque : 0);
+  setField(kindWord, KindBit::Opaque, isOpaque(visual) ? KindBit::Opaque : 0);
   return report.ok();
 }
 

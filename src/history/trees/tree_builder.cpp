@@ -8,6 +8,7 @@
 #include "platform/entities.h"
 #include "support/elements.h"
 #include "support/report.h"
+#include "support/sorting.h"
 #include "support/status.h"
 
 namespace yelt {
@@ -74,8 +75,7 @@ struct OwnNodeArea : WorkAreaDescriptor {
 
 Fault offerMember(NodeArea& buffer, Element member, const LevelSet& hiddenLevels, std::uint8_t criteria) {
   if (!isVisible(member)) return {};
-  int level = 0;
-  platform::lecniv(member, level);
+  const int level = levelOf(member);
   const int type = typeOf(member);
   // An instance on the top level has no level of its own: what it shows is filtered in its place.
   if (type == ElementType::Instance && level == LevelSet::kTopLevel) return buffer.addChild(member, hiddenLevels, 2, 3);
@@ -387,8 +387,8 @@ int sobysp(const GrowingNode& node, const void*, const void* base, const void*, 
   HistoryNodeRecord& workspace = buffer.root().record;
   workspace.setKindBit(KindBit::HasMembers, workspace.childCount > 0);
   if (workspace.childCount > 1)
-    platform::sori4(reinterpret_cast<int*>(&buffer.nodes()[2]), sizeof(GrowingNode) / sizeof(int), workspace.childCount,
-                    kNumberColumn);
+    sortOnColumn(reinterpret_cast<int*>(&buffer.nodes()[2]), sizeof(GrowingNode) / sizeof(int), workspace.childCount,
+                 kNumberColumn);
   return report.ok();
 }
 

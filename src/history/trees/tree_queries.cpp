@@ -99,6 +99,14 @@ void listOnly(Element element, Element* base, WorkArrayDescriptor& elements) {
   if (sizeShortList(base, elements, 1)) *base = element;
 }
 
+/// A tree that could not be numbered is left empty, or the next question would be answered from it.
+bool buildKeptTree(Element solid, const void* base, WorkArrayDescriptor& tree, int& error) {
+  platform::detes64(tree.handle);
+  if (sogpth(TreeMode::Fresh, solid, base, base, tree, error) == 0) return true;
+  tree.count = 0;
+  return false;
+}
+
 }  // namespace
 
 int soadfi(const int& node, const HistoryNodeRecord* tree, int& parent, int& error) {
@@ -210,10 +218,7 @@ int soccs2(const Element* solids, const int& irel, const int& faceNumber, const 
     return report.ok();
   }
 
-  if (tree.count == 0) {
-    platform::detes64(tree.handle);
-    if (sogpth(TreeMode::Fresh, solid, treeBase, treeBase, tree, error) != 0) return report.fail(2);
-  }
+  if (tree.count == 0 && !buildKeptTree(solid, treeBase, tree, error)) return report.fail(2);
   const Nodes nodes = nodesOf(treeBase, tree);
   const FaceQuestion question{irel, faceNumber, wanted};
   if (const Fault fault = question.listElements(nodes, base, elements)) return report.fail(fault);

@@ -7,6 +7,7 @@
 #include "platform/entities.h"
 #include "platform/topology.h"
 #include "support/elements.h"
+#include "support/sorting.h"
 #include "support/status.h"
 
 namespace yelt::mesher {
@@ -91,7 +92,7 @@ Fault listSharedEdges(CallerArray<int> words) {
     if (record.edge == 0) record.edge = std::max(edge.curve, twin.curve);
   }
   setCount(words, count);
-  platform::sori4(words.data() + kWords, kWords, count, kWords);
+  sortOnColumn(words.data() + kWords, kWords, count, kWords);
   return {};
 }
 

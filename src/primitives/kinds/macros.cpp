@@ -31,11 +31,7 @@ std::vector<WorkspaceView> viewsBeingCounted;
 
 Desc21* asFilter(BlockView block) { return reinterpret_cast<Desc21*>(block.data()); }
 
-bool inheritsFilter(Element instance) {
-  int level = 0;
-  platform::lecniv(instance, level);
-  return level == kInheritedLevel;
-}
+bool inheritsFilter(Element instance) { return levelOf(instance) == kInheritedLevel; }
 
 Fault addVoidFaces(Element primitive, int& count) {
   const BlockView block = blockOf(primitive, Block::History);

@@ -46,14 +46,6 @@ bool needsGraphics(Element solid, bool graphicsPreferred) {
   return false;
 }
 
-std::string identifierOf(Element element) {
-  constexpr int kCapacity = 72;
-  char text[kCapacity];
-  int length = 0;
-  platform::lecide(element, length, text, kCapacity);
-  return std::string(text, length);
-}
-
 std::string without(std::string text, std::string_view part) {
   for (std::size_t at = 0; (at = text.find(part, at)) != std::string::npos;) text.erase(at, part.size());
   return text;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "history/records/row_filters.h"
+#include "support/sorting.h"
 
 namespace yelt {
 
@@ -27,7 +28,7 @@ void releasePieceArrays(Table<const HlrFrRecord> pieces) {
 
   const int count = static_cast<int>(handles.size());
   int distinct = 0, error = 0;
-  platform::sori4(handles.data(), 1, count, 1);
+  sortOnColumn(handles.data(), 1, count, 1);
   tassi4(handles.data(), 1, count, 1, handles.data(), distinct, error);
   handles.resize(distinct);
   for (std::int64_t handle : handles) platform::detes64(handle);

@@ -102,6 +102,40 @@ TEST_F(FormAccess, LargestAndTotalSizes) {
   EXPECT_EQ(takeReports(), (Reports{{2, "LRALL0 ;"}, {1, "LRALL0 ;"}}));
 }
 
+TEST_F(FormAccess, AFaceSetIsMeasuredLikeASolidWithoutHistory) {
+  const Element set = standin::create(ElementType::FaceSet);
+  for (const Vec3& size : {Vec3{1, 2, 9}, Vec3{4, 1, 3}})
+    standin::appendToChain(Chain::ResolvedForms, set, samples::facetedCuboid(size).pieces[0]);
+  EXPECT_EQ(boxOf(set), (FloatBox{0, 4, 0, 2, 0, 9}));
+  EXPECT_EQ(boxOf(set, 2), (FloatBox{0, 4, 0, 1, 0, 3}));
+  int vertices = 0, edges = 0, loops = 0, faces = 0;
+  ASSERT_EQ(lrall2(set, units, vertices, edges, loops, faces, forms, error), 0);
+  EXPECT_EQ((Ints{units, vertices, edges, loops, faces, forms}), (Ints{4 + 2 * 86, 16, 24, 12, 12, 2}));
+  EXPECT_EQ(takeReports(), Reports{});
+}
+
+TEST_F(FormAccess, AGroupCountsTheFacesOfItsShownFaceItems) {
+  const Element group = standin::create(ElementType::ItemGroup);
+  const auto addItem = [&](int subtype, int level, int faceCount) {
+    const Element item = standin::create(ElementType::OpenForm, subtype);
+    standin::entity(item).level = level;
+    for (; faceCount > 0; --faceCount) standin::addParent(item, standin::create(ElementType::Face));
+    standin::addParent(group, item);
+  };
+  addItem(52, 0, 1);
+  addItem(52, 9, 2);
+  addItem(53, 0, 4);
+  int faces = 0;
+  soanfa(group, faces, error);
+  EXPECT_EQ(faces, 3);
+
+  *atByteOffset<std::uint8_t>(platform::viscom, 49) = 2;  // filters level 9 out
+  failEachAllocation([&] {
+    soanfa(group, faces, error);
+    EXPECT_EQ((Ints{faces, error}), standin::allocationFailed() ? (Ints{0, 36}) : (Ints{1, 0}));
+  });
+}
+
 TEST_F(FormAccess, BranchPiecesComeOnceEach) {
   const samples::Bracket part = samples::bracket();
   standin::addParent(part.inputForm, part.shapePiece);

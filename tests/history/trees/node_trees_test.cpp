@@ -291,6 +291,14 @@ TEST_F(TreeQueries, ElementsBehindAFace) {
       (Reports{{2186, "CSGXF0  "}, {8186, " SOCCS2;"}, {5471, "CSGXF0  "}, {8471, " SOCCS2;"}, {1027, " SOCCS2;"}}));
 }
 
+TEST_F(TreeQueries, ATreeThatCouldNotBeNumberedAnswersNoLaterQuestion) {
+  root = solidOf(Ints(9, solidOf(Ints(300, primitiveWith(PrimitiveType::Cuboid)))));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(elementsBehind(1, 3, Collect::Owner, 0), Ints{});
+    EXPECT_EQ(takeReports(), (Reports{{1, "SOJARB   "}, {2530, "SOGPTH ;"}, {2530, " SOCCS2;"}}));
+  }
+}
+
 TEST_F(NodeTrees, ContextualOperationsAmongTheParents) {
   const samples::Bracket part = samples::bracket();
   const Element inactive = primitiveWith(PrimitiveType::Until);

@@ -1,5 +1,10 @@
+#include <map>
 #include <random>
 
+#include "history/records/solid_status.h"
+#include "history/trees/numbered_trees.h"
+#include "history/trees/tree_builder.h"
+#include "platform/maths.h"
 #include "platform/visual_words.h"
 #include "primitives/kinds/macros.h"
 #include "primitives/kinds/numbering_blocks.h"
@@ -7,6 +12,7 @@
 #include "primitives/queries/callbacks.h"
 #include "samples/solids.h"
 #include "standin/entities/standing.h"
+#include "support/elements.h"
 #include "tests/primitives/primitive_fixture.h"
 
 namespace yelt {
@@ -195,6 +201,29 @@ TEST_F(MacroCountTest, AMacroThatContainsItselfFails) {
   EXPECT_EQ(countOf(macro), 2);
   standin::entity(solid).area = detail.set;
   EXPECT_EQ(countOf(macro), -186);
+}
+
+TEST_F(MacroCountTest, TheKernelNumbersAMacroAsTheClassesDo) {
+  drilledIn(detail.set);
+  const Element second = drilledIn(detail.set);
+  standin::setBlock(macro, Block::Header, std::vector{platform::Placement{}});
+  add(PrimitiveType::Sphere, BlockBytes{8});
+  standin::setBlock(parentOf(solid, 3), Block::Header, std::vector{platform::Placement{}});
+  ScopedTree stored, numbered;
+  ASSERT_EQ(
+      sogarb(detail.workspace, platform::data, platform::data, stored, {}, 0, 0, 0, 0, Selection::AllSolids, 0, error),
+      0);
+  standin::setBlock(macro, Block::History, std::vector(stored.nodes().begin(), stored.nodes().end()));
+
+  ASSERT_EQ(sogpth(TreeMode::Fresh, solid, platform::data, platform::data, numbered, error), 0);
+  std::map<Element, int> firstNumberOf;
+  for (const HistoryNodeRecord& node : numbered.nodes()) firstNumberOf[node.element] = node.faceField;
+  EXPECT_EQ(firstNumberOf[parentOf(second, 1)], 15 + 1 + 1 + 19 + 1);
+  for (int irel : oneTo(3)) {
+    int offset = 0;
+    RukSolPrimitive::GetJrelFc(solid, irel, offset);
+    EXPECT_EQ(firstNumberOf[parentOf(solid, irel)], offset);
+  }
 }
 
 TEST_F(MacroCountTest, AChainLeadsDownTheStoredTree) {

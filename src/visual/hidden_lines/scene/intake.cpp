@@ -161,9 +161,7 @@ class InstanceIntake {
 
   Fault takePieces() {
     piece_.elemSerial = ++scene_.elemCounter;
-    std::uint8_t opaque = 0;
-    platform::velopq(piece_.visual, opaque);
-    piece_.opaque = opaque & 1;
+    piece_.opaque = isOpaque(piece_.visual);
     if (const Fault fault = readSolidStatus(); fault || scene_.projectStop) return fault;
 
     int count = 0;
