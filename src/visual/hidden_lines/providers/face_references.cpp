@@ -6,6 +6,7 @@
 #include "platform/visual_words.h"
 #include "support/report.h"
 #include "support/scope_exit.h"
+#include "support/sorting.h"
 #include "support/status.h"
 #include "support/work_array.h"
 #include "visual/hidden_lines/piece_list.h"
@@ -16,12 +17,6 @@ namespace {
 using platform::ListedCurve;
 using platform::ListedFace;
 namespace Listing = platform::Listing;
-
-bool isOpaque(int visual) {
-  std::uint8_t opaque = 0;
-  platform::velopq(visual, opaque);
-  return (opaque & 1) != 0;
-}
 
 int withMarksOfFace(int visual, int faceWord) {
   constexpr int kOwnLineType = 3;
@@ -36,7 +31,7 @@ int withMarksOfFace(int visual, int faceWord) {
 
 template <class Row>
 void sortOnFirstWord(Table<Row> rows) {
-  if (rows.size() > 1) platform::sori4(rows.template as<int>().data(), sizeof(Row) / sizeof(int), rows.size(), 1);
+  if (rows.size() > 1) sortOnColumn(rows.template as<int>().data(), sizeof(Row) / sizeof(int), rows.size(), 1);
 }
 
 class FaceLister {
