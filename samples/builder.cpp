@@ -149,6 +149,22 @@ Element SolidBuilder::branchForm(const HistoryWords& branch, const std::vector<E
   return made;
 }
 
+Element SolidBuilder::applyFeature(int subtype, const Parameters& parameters, const std::vector<Element>& parents) {
+  const Table<std::int16_t> stored = blockOf(solid(), Block::History).as<std::int16_t>();
+  const HistoryWords input(stored.begin(), stored.begin() + stored[1]);
+  branchForm(input, sample_.pieces);
+  const int irel = primitive(subtype, 0, parameters, parents);
+  standin::setBlock(solid(), Block::History, operation(Operation::Fillet, input, leaf(irel)));
+  markSmart();
+  return primitiveAt(irel);
+}
+
+void SolidBuilder::markSmart() const {
+  std::vector<int> identities;
+  for (Element element : sample_.primitives) identities.insert(identities.end(), {element, 1});
+  standin::setBlock(solid(), Block::SmartShape, identities);
+}
+
 Sample SolidBuilder::close(const HistoryWords& history, const std::vector<Element>& pieces, double volume,
                            double area) {
   standin::setBlock(solid(), Block::History, history);
@@ -163,11 +179,7 @@ Sample SolidBuilder::finish(const HistoryWords& history, const std::vector<Eleme
   sample_.holder = form(FormKind::Holder, pieces);
   for (Element piece : pieces)
     for (const standin::Entity::Parent& face : standin::entity(piece).parents) sample_.faces.push_back(face.element);
-  if (options_.smart) {
-    std::vector<int> identities;
-    for (Element element : sample_.primitives) identities.insert(identities.end(), {element, 1});
-    standin::setBlock(solid(), Block::SmartShape, identities);
-  }
+  if (options_.smart) markSmart();
   return close(history, pieces, volume, area);
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "faceted/packed_solid_writer.h"
@@ -49,6 +50,12 @@ class Parameters {
     (append(&values, sizeof values), ...);
     return *this;
   }
+  /// Overwrites values that are there, as those of the head are.
+  template <class T>
+  Parameters& set(std::size_t offset, const T& value) {
+    std::memcpy(&bytes_.at(offset), &value, sizeof value);
+    return *this;
+  }
   const std::vector<std::byte>& bytes() const { return bytes_; }
 
  private:
@@ -71,6 +78,9 @@ inline constexpr int Fillet = 11;  ///< contextual: the right operand works on t
 class SolidBuilder {
  public:
   explicit SolidBuilder(const Options& options = {});
+
+  /// Takes up a smart solid again, to apply features to it.
+  explicit SolidBuilder(const Sample& finished) : sample_(finished) {}
 
   Element solid() const { return sample_.solid; }
   Element primitiveAt(int irel) const { return sample_.primitives.at(irel - 1); }
@@ -100,9 +110,13 @@ class SolidBuilder {
 
   /// Chains the form of one branch of the history to a finished solid.
   Element branchForm(const HistoryWords& branch, const std::vector<Element>& pieces) const;
+  /// Puts a feature on top of the history of a finished smart solid, and returns its element. It is not evaluated: the
+  /// solid keeps its pieces, which also become the form of the branch that the feature works on.
+  Element applyFeature(int subtype, const Parameters& parameters, const std::vector<Element>& parents);
 
  private:
   Element form(int subtype, const std::vector<Element>& pieces) const;
+  void markSmart() const;
   Sample close(const HistoryWords& history, const std::vector<Element>& pieces, double volume, double area);
 
   Options options_;

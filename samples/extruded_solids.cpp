@@ -1,7 +1,7 @@
 // The solids that are a plane shape extruded along z.
 #include <algorithm>
 
-#include "samples/builder.h"
+#include "samples/features.h"
 
 namespace yelt::samples {
 namespace {
@@ -91,20 +91,6 @@ Sample solidOf(const DrilledBlock& block, const Options& options) {
   block.addPrimitives(solid);
   return solid.finish(oneSidedHistory(1 + block.holeCount(), Operation::Subtraction),
                       {solid.piece(block.labels(options.placement))}, block.volume(), block.area());
-}
-
-// One bloc of one record: a constant radius along the edge that the first parent names.
-Parameters filletParameters(double radius) {
-  struct BlocHead {
-    std::int16_t units = 5, recordCount = 1, faceCount = 1;
-    std::int8_t reserved = 0, propagation = 1;
-  };
-  struct EdgeRecordHead {
-    std::int16_t units = 4, type = 4, referenceCount = 1, reserved = 0;
-    std::int32_t parent = 1, reservedToo = 0;
-    std::int16_t radiusType = 1, radiusCount = 1, spare[2] = {};
-  };
-  return Parameters{1}.add(BlocHead{}, EdgeRecordHead{}, radius);
 }
 
 double signedAreaOf(const Polygon& ring) {
@@ -236,7 +222,7 @@ Bracket bracket(const Options& options) {
   input.addPrimitives(solid);
   bracket.edgeReference = solid.edgeReference({1, kPlaneSurface, 2}, {1, kPlaneSurface, 4});
   const int fillet =
-      solid.primitive(PrimitiveType::Fillet, 2, filletParameters(filleted.filletRadius), {bracket.edgeReference});
+      solid.primitive(PrimitiveType::Fillet, 2, filletParameters({{{edgeFillet(1, filleted.filletRadius)}}}), {bracket.edgeReference});
 
   const HistoryWords drilling = operation(Operation::Subtraction, leaf(1), leaf(2));
   const std::vector<Label> labels = filleted.labels(options.placement);

@@ -24,4 +24,10 @@ YELT_HOST_ROUTINE int ytfecv(const Element& piece, const int& count, const Eleme
 YELT_HOST_ROUTINE int sofaje(const Element& piece, const Element& face, const int& options, int& irel, int& jrel,
                              int& error);
 
+/// Looks for the edge that constraint `record` of a fillet rounds, in the branch form `input` that the fillet works on.
+/// `names` are the irel and the key of each of its two faces; `filletForm` shows the fillet itself. `found` is the
+/// number of curves that may be that edge, and `edge` the first of them.
+YELT_HOST_ROUTINE int istu01(const Element& solid, const Element& input, const Element& filletForm,
+                             const std::int16_t* names, const int& record, Element& edge, int& found, int& error);
+
 }  // namespace yelt::platform

@@ -33,6 +33,16 @@ class YELT_HOST_API KordynModel {
   virtual int Activate() = 0;
 };
 
+struct Tolerances {
+  double distance;  ///< within which curves are taken to meet
+  double point;
+  double infinity;
+  double squaredDistance;
+};
+
+/// The tolerances of a model, given by its designation.
+YELT_HOST_ROUTINE int girtol(const int& model, Tolerances& tolerances, int& error);
+
 /// The number of planes that an element is drawn in; 0 for an element of space.
 YELT_HOST_ROUTINE int lecnpl(const Element& element, int& count);
 /// Whether the element is shown in space and in a drawing; each 1 or 0.

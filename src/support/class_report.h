@@ -32,6 +32,7 @@ class ClassReport {
   /// For the functions whose status is the step itself.
   int failWithStep(int step) const { return fail(step, 0), step; }
   int finish(const Fault& fault) const { return fault ? fail(fault) : Status::Ok; }
+  int finishWithStep(const Fault& fault) const { return fault ? (fail(fault), fault.step) : Status::Ok; }
 
  private:
   constexpr ClassReport(const char* message, int stepWeight, int statusWeight)

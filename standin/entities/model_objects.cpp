@@ -6,6 +6,7 @@
 #include "standin/base/services.h"
 #include "standin/entities/model.h"
 #include "standin/state.h"
+#include "support/shared_blocks.h"
 
 namespace yelt::platform {
 namespace {
@@ -50,6 +51,12 @@ KordynModel::~KordynModel() = default;
 KordynModel* KordynModel::GetCurrent() {
   static OpenModel model;
   return &model;
+}
+
+int girtol(const int& model, Tolerances& tolerances, int& error) {
+  if (model != kModelNumber) return standin::answer(Status::WrongType, error);
+  tolerances = {modelTolerance(), pointTolerance(), largeValue(), squaredTolerance()};
+  return standin::answer(Status::Ok, error);
 }
 
 int lecnpl(const Element& element, int& count) {

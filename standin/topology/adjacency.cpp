@@ -50,6 +50,16 @@ struct StoredLabel {
   std::int32_t spare;
 };
 
+std::vector<Element> curvesOfNamedFaces(Element piece, int irel, int key) {
+  std::vector<Element> curves;
+  for (const standin::Entity::Parent& face : standin::entity(piece).parents) {
+    int ownIrel = 0, ownKey = 0, error = 0;
+    if (sofaje(piece, face.element, 0, ownIrel, ownKey, error) != 0 || ownIrel != irel || ownKey != key) continue;
+    for (Element curve : curvesOfFace(face.element)) curves.push_back(curve);
+  }
+  return curves;
+}
+
 }  // namespace
 
 int ytfafs(const Element& piece, const int& count, const Element* faces, const void* base,
@@ -111,6 +121,19 @@ int sofaje(const Element& piece, const Element& face, const int&, int& irel, int
     offset += label.units * kUnitBytes;
   }
   return answer(Status::Inconsistent, error);
+}
+
+// The stand-in goes by the names alone.
+int istu01(const Element&, const Element& input, const Element&, const std::int16_t* names, const int&, Element& edge,
+           int& found, int& error) {
+  edge = found = 0;
+  if (!ElementType::isForm(standin::typeOfElement(input))) return answer(Status::WrongType, error);
+  for (const standin::Entity::Parent& piece : standin::entity(input).parents) {
+    const std::vector<Element> second = curvesOfNamedFaces(piece.element, names[2], names[3]);
+    for (Element curve : curvesOfNamedFaces(piece.element, names[0], names[1]))
+      if (std::find(second.begin(), second.end(), curve) != second.end() && ++found == 1) edge = curve;
+  }
+  return answer(Status::Ok, error);
 }
 
 }  // namespace yelt::platform

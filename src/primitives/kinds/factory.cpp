@@ -5,6 +5,11 @@
 #include <string>
 #include <string_view>
 
+#include "primitives/features/chamfer.h"
+#include "primitives/features/draft.h"
+#include "primitives/features/fillet.h"
+#include "primitives/features/limits.h"
+#include "primitives/features/walls.h"
 #include "primitives/kinds/canonical.h"
 #include "primitives/kinds/contours.h"
 #include "primitives/kinds/face_rules.h"
@@ -63,9 +68,16 @@ constexpr KindRow kKinds[] = {
     row<RukModelMacroPrimitive>(PrimitiveType::Macro),
     row<RukModelVide>(PrimitiveType::Void),
     row<RukModelSweep>(PrimitiveType::Sweep),
+    row<RukModelFillet>(PrimitiveType::Fillet),
+    row<RukModelDraft>(PrimitiveType::Draft),
+    row<RukModelChamfer>(PrimitiveType::Chamfer),
+    row<RukModelShell>(PrimitiveType::Shell),
+    row<RukModelUntil>(PrimitiveType::Until),
+    row<RukModelThickness>(PrimitiveType::Thickness),
     row<RukModelTransfor>(PrimitiveType::Transformation),
     row<RukModelImport>(PrimitiveType::Import),
     row<RukModelImportFrin>(PrimitiveType::FrinImport),
+    row<RukModelTrim>(PrimitiveType::Trim),
     row<RukModelTri>(PrimitiveType::Sort),
     row<RukModelSplitPlan>(PrimitiveType::SplitPlane),
     row<RukModelSurfIsole>(PrimitiveType::IsolatedSurface),

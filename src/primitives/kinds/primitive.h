@@ -111,6 +111,10 @@ class YELT_API RukSolPrimitive {
   }
 
   bool isReady() { return InitPrimitive() == InitState::Ready; }
+  /// Whether the kind has read its parameters, without making it do so.
+  bool wasRead() const { return kindState_ == InitState::Ready; }
+  /// From now on the object is not ready.
+  void invalidate() { kindState_ = InitState::Failed; }
 
   // The bodies of the getters. They take the field by reference, since it is only filled once the object is ready.
 

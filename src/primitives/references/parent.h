@@ -2,11 +2,15 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "primitives/references/path.h"
 
 namespace yelt {
+
+namespace ParentType {
+inline constexpr int Reference = 1;
+inline constexpr int Explicit = 2;
+}  // namespace ParentType
 
 /// Its getters return 0 or kResultFail.
 class YELT_API RukSolPrimParent {
@@ -19,15 +23,19 @@ class YELT_API RukSolPrimParent {
   RukSolPrimParent& operator=(const RukSolPrimParent& other);
   virtual ~RukSolPrimParent();
 
-  /// 1 for a reference, 2 for an element.
+  /// A ParentType; kUnresolved when the object holds nothing.
   std::int32_t GetParentType(int& type);
   std::int32_t GetParent(Element& element);
   /// The reference stays the object's.
   std::int32_t GetPath(RukSolPath*& path);
   void Dump();
 
+  /// Null, and 0, for a parent of the other type.
+  RukSolPath* reference() const { return path_.get(); }
+  Element element() const { return element_; }
+
  private:
-  std::unique_ptr<RukSolPath> path_;
+  Owned<RukSolPath> path_;
   Element element_ = 0;
 };
 

@@ -1,0 +1,251 @@
+#include "primitives/features/fillet_constraints.h"
+
+#include "primitives/features/feature_frame.h"
+
+namespace yelt {
+
+using features::kClosingRule;
+using platform::RukLampadaire;
+
+namespace {
+
+constexpr int kNotReady = 1;
+
+const char* titleOfEdgeConstraint(int type) {
+  switch (type) {
+    case FilletFsurFsur: return "*****Contrainte de Fillet FsurFsur \n";
+    case FilletRedge: return "*****Contrainte de Fillet Redge \n";
+    case FilletVariable: return "*****Contrainte de Fillet Variable \n";
+    case FilletRolling: return "*****Contrainte de Fillet Rolling \n";
+    case FilletLaw: return "*****Contrainte de Fillet Law \n";
+    default: return "";
+  }
+}
+
+bool hasNull(std::initializer_list<RukSolPath*> paths) { return std::count(paths.begin(), paths.end(), nullptr) != 0; }
+
+}  // namespace
+
+CstRayon& CstRayon::operator=(const CstRayon&) = default;
+
+RukSolFilletContrainte* newCopyOf(const RukSolFilletContrainte& original) {
+  return copyAmong<RukSolFilletCstRedge, RukSolFilletCstFaceFace, RukSolFilletCstTritangent>(original);
+}
+
+RukSolFilletContrainte::RukSolFilletContrainte(Element solid, Element primitive, int type, int propagation)
+    : type_(type), solid_(solid), primitive_(primitive), propagation_(propagation) {
+  RukLampadaire(solid, "Appel au constructeur 1 de RukSolFilletContrainte ");
+}
+
+YELT_DEFINE_COPIES(RukSolFilletContrainte);
+RukSolFilletContrainte::~RukSolFilletContrainte() = default;
+
+int RukSolFilletContrainte::GetInfosBase(Element& solid, Element& primitive, int& type, int& propagation) {
+  solid = solid_;
+  primitive = primitive_;
+  type = type_;
+  propagation = propagation_;
+  return Status::Ok;
+}
+
+int RukSolFilletContrainte::GetCstType() { return type_; }
+int RukSolFilletContrainte::IsPropagable() { return propagation_; }
+int RukSolFilletContrainte::IsActive() { return activity_; }
+
+int RukSolFilletContrainte::SetActivity(int activity) {
+  return features::setSign(activity, activity_, "RukSolFilletContrainte::SetActivity valeur non admise ",
+                           Status::BadArgument);
+}
+
+void RukSolFilletContrainte::DumpGeneral() {
+  dumpStream() << " Solide " << solid_ << " Primitive " << primitive_ << " Type de Contrainte " << type_
+               << " Propagation " << propagation_ << "\n";
+}
+
+// A constraint that fails still owns what it was given.
+void RukSolFilletContrainte::start(const char* message, PathGroup first, bool hasRadii) {
+  const auto report = ClassReport::wideStepAndStatus(message);
+  if (!paths_.append(first)) {
+    for (RukSolPath* path : first) delete path;
+    report.fail(9001, Status::NoMemory);
+  } else if (hasNull(first)) {
+    report.fail(9002, Status::WrongType);
+  } else if (!hasRadii) {
+    report.fail(9003, Status::WrongType);
+  } else {
+    ready_ = true;
+  }
+}
+
+int RukSolFilletContrainte::addGroup(const char* message, PathGroup group) {
+  const auto report = ClassReport::wideStepAndStatus(message);
+  if (!ready_) return kNotReady;
+  if (hasNull(group)) return report.fail(9202, Status::NoMemory);
+  return paths_.append(group) ? Status::Ok : report.fail(9201, Status::NoMemory);
+}
+
+int RukSolFilletContrainte::giveGroupCount(int groupSize, int& count) const {
+  if (!ready_) return kNotReady;
+  count = paths_.size() / groupSize;
+  return Status::Ok;
+}
+
+int RukSolFilletContrainte::giveGroup(const char* message, int number,
+                                      std::initializer_list<RukSolPath**> group) const {
+  const int groupSize = static_cast<int>(group.size());
+  if (!ready_) return kNotReady;
+  if (number < 1 || number > paths_.size() / groupSize)
+    return ClassReport::wideStepAndStatus(message).fail(9101, Status::BadMode);
+  int place = (number - 1) * groupSize;
+  for (RukSolPath** path : group) *path = paths_[++place];
+  return Status::Ok;
+}
+
+void RukSolFilletContrainte::dumpPaths() const {
+  for (RukSolPath* path : paths_.lent())
+    if (path) path->Dump();
+}
+
+// Edges
+
+RukSolFilletCstRedge::RukSolFilletCstRedge(Element solid, Element primitive, int type, int propagation,
+                                           RukSolPath* path, int radiusType, int radiusCount, CstRayon* radii)
+    : RukSolFilletContrainte(solid, primitive, type, propagation), radiusType_(radiusType) {
+  RukLampadaire(primitive, "RukSolFilletCstRedge::constructeur;");
+  const std::unique_ptr<CstRayon[]> given{radii};
+  if (radii && radiusCount > 0) radii_.assign(radii, radii + radiusCount);
+  start("Erreur Constructeur RukSolFilletCstRedge ", {path}, radii || type == FilletRolling);
+}
+
+YELT_DEFINE_COPIES(RukSolFilletCstRedge);
+RukSolFilletCstRedge::~RukSolFilletCstRedge() = default;
+
+int RukSolFilletCstRedge::GetCstRadius(int& radiusType, int& count, CstRayon*& radii) {
+  if (!ready_) return kNotReady;
+  radiusType = radiusType_;
+  count = static_cast<int>(radii_.size());
+  radii = radii_.empty() ? nullptr : radii_.data();
+  return Status::Ok;
+}
+
+int RukSolFilletCstRedge::GetOrientation(int& orientation) {
+  if (!ready_) return kNotReady;
+  orientation = orientation_;
+  return Status::Ok;
+}
+
+int RukSolFilletCstRedge::SetOrientation(int orientation) {
+  if (!ready_) return kNotReady;
+  orientation_ = orientation;
+  return Status::Ok;
+}
+
+int RukSolFilletCstRedge::GetNbPath(int& count) { return giveGroupCount(1, count); }
+int RukSolFilletCstRedge::AddPath(RukSolPath* path) { return addGroup("RukSolFilletCstRedge::AddPath", {path}); }
+
+int RukSolFilletCstRedge::GetPath(int number, RukSolPath*& path) {
+  return giveGroup("RukSolFilletCstRedge::GetPath", number, {&path});
+}
+
+int RukSolFilletCstRedge::DelPath(int number) {
+  return ready_ ? features::deletePath(paths_, number, "RukSolFilletCstRedge::DelPath") : kNotReady;
+}
+
+int RukSolFilletCstRedge::TassPath() {
+  if (!ready_) return kNotReady;
+  paths_.removeEmptyPlaces();
+  return Status::Ok;
+}
+
+void RukSolFilletCstRedge::Dump() {
+  if (!ready_) return;
+  dumpStream() << titleOfEdgeConstraint(type_);
+  DumpGeneral();
+  dumpStream() << " Nombre de paths : " << paths_.size() << "\n";
+  dumpPaths();
+  if (!radii_.empty()) dumpRadii();
+  dumpStream() << kClosingRule;
+}
+
+void RukSolFilletCstRedge::dumpRadii() const {
+  if (type_ == FilletFsurFsur) {
+    dumpStream() << "Rayons " << radii_.front().radius << "\n";
+    return;
+  }
+  dumpStream() << "Type de rayon " << radiusType_ << " nombre de rayons " << static_cast<int>(radii_.size()) << "\n";
+  int number = 0;
+  for (const CstRayon& point : radii_) {
+    dumpStream() << " Rayon " << ++number << " : " << point.radius << "\n";
+    if (type_ == FilletRedge) dumpStream() << " orientation " << orientation_ << "\n";
+    if (type_ > FilletRedge) dumpStream() << " orientation " << orientation_ << " lambda " << point.lambda << "\n";
+    if (type_ > FilletVariable)
+      dumpStream() << " Type de tangente " << point.tangentType << " tangente " << point.tangent << "\n";
+  }
+}
+
+// Two faces
+
+RukSolFilletCstFaceFace::RukSolFilletCstFaceFace(Element solid, Element primitive, int type, int propagation,
+                                                 RukSolPath* first, RukSolPath* second, double radius)
+    : RukSolFilletContrainte(solid, primitive, type, propagation), radius_(radius) {
+  RukLampadaire(primitive, "RukSolFilletCstFaceFace::constructeur;");
+  start("Erreur Constructeur RukSolFilletCstFaceFace ", {first, second});
+}
+
+YELT_DEFINE_COPIES(RukSolFilletCstFaceFace);
+RukSolFilletCstFaceFace::~RukSolFilletCstFaceFace() = default;
+
+int RukSolFilletCstFaceFace::GetRadius(double& radius) {
+  if (!ready_) return kNotReady;
+  radius = radius_;
+  return Status::Ok;
+}
+
+int RukSolFilletCstFaceFace::GetNbPath(int& pairCount) { return giveGroupCount(2, pairCount); }
+
+int RukSolFilletCstFaceFace::GetPath(int number, RukSolPath*& first, RukSolPath*& second) {
+  return giveGroup("RukSolFilletCstFaceFace::GetPath", number, {&first, &second});
+}
+
+int RukSolFilletCstFaceFace::AddPath(RukSolPath* first, RukSolPath* second) {
+  return addGroup("RukSolFilletCstFaceFace::AddPath", {first, second});
+}
+
+void RukSolFilletCstFaceFace::Dump() {
+  if (!ready_) return;
+  dumpStream() << "*****Contrainte de Fillet FaceFace de Rayon " << radius_ << "\n";
+  DumpGeneral();
+  dumpPaths();
+  dumpStream() << kClosingRule;
+}
+
+// Three faces
+
+RukSolFilletCstTritangent::RukSolFilletCstTritangent(Element solid, Element primitive, int type, int propagation,
+                                                     RukSolPath* first, RukSolPath* second, RukSolPath* third)
+    : RukSolFilletContrainte(solid, primitive, type, propagation) {
+  RukLampadaire(primitive, "RukSolFilletCstTritangent::constructeur;");
+  start("Erreur Constructeur RukSolFilletCstTritangent ", {first, second, third});
+}
+
+YELT_DEFINE_COPIES(RukSolFilletCstTritangent);
+RukSolFilletCstTritangent::~RukSolFilletCstTritangent() = default;
+
+int RukSolFilletCstTritangent::GetNbPath(int& tripleCount) { return giveGroupCount(3, tripleCount); }
+
+int RukSolFilletCstTritangent::GetPath(int number, RukSolPath*& first, RukSolPath*& second, RukSolPath*& third) {
+  return giveGroup("RukSolFilletCstTritangent::GetPath", number, {&first, &second, &third});
+}
+
+int RukSolFilletCstTritangent::AddPath(RukSolPath* first, RukSolPath* second, RukSolPath* third) {
+  return addGroup("RukSolFilletCstTritangent::AddPath", {first, second, third});
+}
+
+void RukSolFilletCstTritangent::Dump() {
+  if (!ready_) return;
+  dumpStream() << "*****Contrainte de Fillet Tritangent \n";
+  DumpGeneral();
+  dumpStream() << kClosingRule;
+}
+
+}  // namespace yelt

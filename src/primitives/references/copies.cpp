@@ -1,0 +1,40 @@
+#include "primitives/references/copies.h"
+
+#include "history/scoped_list.h"
+#include "platform/topology.h"
+#include "support/status.h"
+
+namespace yelt::references {
+
+int replaceByCopies(std::vector<Element>& faces) {
+  constexpr double kUnmoved[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  int error = 0;
+  for (Element& face : faces) {
+    const Element original = face;
+    if (platform::dpelfn(original, kUnmoved, face, error) != 0) return error;
+  }
+  return Status::Ok;
+}
+
+int ConnectedFaces::group(const std::vector<Element>& faces) {
+  ScopedList<int> list;
+  int error = 0;
+  if (platform::tocxfa(static_cast<int>(faces.size()), faces.data(), platform::data, list, error) != 0) return error;
+
+  const int* entry = list.entries().begin();
+  sizes_.resize(*entry++);
+  for (int& size : sizes_) {
+    size = *entry++;
+    for (int left = size; left > 0; --left) faces_.push_back(faces[*entry++ - 1]);
+  }
+  return Status::Ok;
+}
+
+int ConnectedFaces::sew(Element& skin) const {
+  const std::vector<int> senses(faces_.size(), 1);
+  int error = 0;
+  if (platform::crevel(count(), sizes_.data(), faces_.data(), senses.data(), skin, error) != 0) return error;
+  return skin < 1 ? Status::WrongType : Status::Ok;
+}
+
+}  // namespace yelt::references
