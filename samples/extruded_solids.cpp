@@ -221,8 +221,8 @@ Bracket bracket(const Options& options) {
   Bracket bracket;
   input.addPrimitives(solid);
   bracket.edgeReference = solid.edgeReference({1, kPlaneSurface, 2}, {1, kPlaneSurface, 4});
-  const int fillet =
-      solid.primitive(PrimitiveType::Fillet, 2, filletParameters({{{edgeFillet(1, filleted.filletRadius)}}}), {bracket.edgeReference});
+  const int fillet = solid.primitive(
+      PrimitiveType::Fillet, 2, filletParameters({{{edgeFillet(1, filleted.filletRadius)}}}), {bracket.edgeReference});
 
   const HistoryWords drilling = operation(Operation::Subtraction, leaf(1), leaf(2));
   const std::vector<Label> labels = filleted.labels(options.placement);

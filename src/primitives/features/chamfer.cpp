@@ -39,9 +39,12 @@ int toSurface(Element primitive, int djrel, int& itysur, int& numsur) {
                         : kinds::answerSurface(SurfaceCode::Chamfer, djrel, itysur, numsur);
 }
 
-constexpr kinds::Kind kChamfer{"CHAM",     "Chamfrein ",
-                               "Appel au constructeur de Model Chamfer ", countFaces,
-                               kStoredMapOr<toFace, toSurface>, "Appel au destructeur de Model Chamfer "};
+constexpr kinds::Kind kChamfer{"CHAM",
+                               "Chamfrein ",
+                               "Appel au constructeur de Model Chamfer ",
+                               countFaces,
+                               kStoredMapOr<toFace, toSurface>,
+                               "Appel au destructeur de Model Chamfer "};
 
 bool isDefined(const ChamferRecord& record) {
   return (record.side == 1 || record.side == -1) &&

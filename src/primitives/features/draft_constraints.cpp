@@ -140,7 +140,8 @@ Fault RukSolDraftContrainte::findInInput(RukSolPath& neutral, int irel, bool& fo
   Element input = 0;
   if (const int status = GetBrepByD11(BranchMode::Sibling, solid_, primitive_, 0, input)) return {9311, status};
   int svl = 0;
-  if (const int status = GetSvlFromIJrel(LabelSearch::First, input, irel, addFaceCounts(djrel, kKeyOffset), svl, nullptr))
+  if (const int status =
+          GetSvlFromIJrel(LabelSearch::First, input, irel, addFaceCounts(djrel, kKeyOffset), svl, nullptr))
     return {9312, status};
   found = svl != 0;
   return {};

@@ -10,8 +10,8 @@ namespace yelt {
 /// array, and GetNeutre() also when there is no neutral.
 class YELT_API RukSolDraftContrainte {
  public:
-  /// Takes over the neutrals and the faces that it keeps. A face that is null, has no path element or repeats an earlier
-  /// one stays the caller's, as do both arrays.
+  /// Takes over the neutrals and the faces that it keeps. A face that is null, has no path element or repeats an
+  /// earlier one stays the caller's, as do both arrays.
   RukSolDraftContrainte(Element solid, Element primitive, int type, int directionKind, int neutralCount,
                         RukSolPrimParent** neutrals, int faceCount, RukSolRsur** faces, double angle, int jointCount,
                         const double* direction);

@@ -45,9 +45,12 @@ int toSurface(Element primitive, int djrel, int& itysur, int& numsur) {
   return kinds::answerSurface(SurfaceCode::FilletCorner, further - counts.propagated, itysur, numsur);
 }
 
-constexpr kinds::Kind kFillet{"FILL",     "Fillet ",
-                              "Appel au constructeur de Model Fillet ", countFaces,
-                              kStoredMapOr<toFace, toSurface>, "Appel au destructeur de Model Fillet "};
+constexpr kinds::Kind kFillet{"FILL",
+                              "Fillet ",
+                              "Appel au constructeur de Model Fillet ",
+                              countFaces,
+                              kStoredMapOr<toFace, toSurface>,
+                              "Appel au destructeur de Model Fillet "};
 
 /// The references that one record names, while its constraint is being made.
 class RecordPaths {
@@ -356,7 +359,9 @@ const RukSolFilletContrainte* RukModelFillet::GetCst(int number) {
   return constraint;
 }
 
-const RukSolFilletContrainte* RukModelFillet::GetCst(int bloc, int number) { return GetCst(kOnlyFeature, bloc, number); }
+const RukSolFilletContrainte* RukModelFillet::GetCst(int bloc, int number) {
+  return GetCst(kOnlyFeature, bloc, number);
+}
 
 const RukSolFilletContrainte* RukModelFillet::GetCst(int feature, int bloc, int number) {
   RukSolFilletContrainte* constraint = nullptr;

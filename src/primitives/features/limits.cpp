@@ -42,7 +42,8 @@ int RukSolTrimContrainte::GetCstType(int& type) { return answer(type_, type); }
 int RukSolTrimContrainte::GetNbInit(int& count) { return answer(faces_.size(), count); }
 
 int RukSolTrimContrainte::GetInit(RukSolRsur**& faces) {
-  if (!faces) return ClassReport::statusOnly("RukSolTrimContrainte::GetInit pointeur nul ").fail(0, Status::BadArgument);
+  if (!faces)
+    return ClassReport::statusOnly("RukSolTrimContrainte::GetInit pointeur nul ").fail(0, Status::BadArgument);
   faces_.lend(faces);
   return Status::Ok;
 }
@@ -151,9 +152,12 @@ int untilSurface(Element primitive, int djrel, int& itysur, int& numsur) {
   return kinds::answerSurface(SurfaceCode::LimitConnection, djrel - counts.propagated, itysur, numsur);
 }
 
-constexpr kinds::Kind kUntil{"SPRT",          "Until ",
-                             "Appel au constructeur de Model Until ", countUntilFaces,
-                             {untilFace, untilSurface}, "Appel au destructeur de Model Until "};
+constexpr kinds::Kind kUntil{"SPRT",
+                             "Until ",
+                             "Appel au constructeur de Model Until ",
+                             countUntilFaces,
+                             {untilFace, untilSurface},
+                             "Appel au destructeur de Model Until "};
 
 }  // namespace
 
@@ -227,7 +231,8 @@ void RukModelUntil::Dump() {
                << "  _nbloc: " << static_cast<int>(blocs_.size()) << "\n";
   int blocNumber = 0;
   for (const Bloc& bloc : blocs_) {
-    dumpStream() << " ----> Bloc numero " << ++blocNumber << " de typrel: " << bloc.relation << "\n La Fsur limitee: \n";
+    dumpStream() << " ----> Bloc numero " << ++blocNumber << " de typrel: " << bloc.relation
+                 << "\n La Fsur limitee: \n";
     bloc.limited->Dump();
     dumpStream() << " Nombre de limitantes: " << bloc.limiting.size() << "\n";
     for (int number : bloc.limiting.numbers()) {

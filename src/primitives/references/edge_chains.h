@@ -9,8 +9,8 @@
 namespace yelt {
 
 /// Sorts edges into chains and lists their lengths. Each edge in turn joins the oldest chain that ends within the
-/// model's tolerance of it, or starts one; chains that come to touch are not merged. Several chains each run from end to
-/// end, but a single one keeps the order given. Cost: edges x chains.
+/// model's tolerance of it, or starts one; chains that come to touch are not merged. Several chains each run from end
+/// to end, but a single one keeps the order given. Cost: edges x chains.
 YELT_API int GetConnexEdges(KordynModel* model, RukRawCollint* edges, RukRawCollint* cards);
 
 /// DecodeRedgeOnLocal(), with each edge that touches the one before it replaced by 0, which leaves the first of each of

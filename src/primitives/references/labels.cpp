@@ -112,7 +112,8 @@ bool provide(int*& array, int count) {
 
 /// 0 when the face is in none of them.
 Element formWithFace(const std::vector<Element>& forms, Element face) {
-  const auto found = std::find_if(forms.begin(), forms.end(), [&](Element form) { return rankAmongParents(form, face); });
+  const auto found =
+      std::find_if(forms.begin(), forms.end(), [&](Element form) { return rankAmongParents(form, face); });
   return found == forms.end() ? 0 : *found;
 }
 
@@ -126,7 +127,8 @@ Fault findOrientation(Element solid, Element face, int& sense) {
   if (solidInfosOf(solid).state == SolidState::Faceted) return {9004, Status::Ok};
 
   int error = 0;
-  if (const Element form = formWithFace(forms, face)) platform::klborn(form, rankAmongParents(form, face), sense, error);
+  if (const Element form = formWithFace(forms, face))
+    platform::klborn(form, rankAmongParents(form, face), sense, error);
   return sense != 0 ? Fault{} : Fault{9007, error};
 }
 

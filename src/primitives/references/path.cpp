@@ -63,7 +63,9 @@ std::optional<int> storedKindOf(Element path) {
   return head ? std::optional{head->kind} : std::nullopt;
 }
 
-RukSolPath* newCopyOf(const RukSolPath& original) { return copyAmong<RukSolRsur, RukSolRedge, RukSolFsurFsur>(original); }
+RukSolPath* newCopyOf(const RukSolPath& original) {
+  return copyAmong<RukSolRsur, RukSolRedge, RukSolFsurFsur>(original);
+}
 
 RukSolPath::RukSolPath(KordynModel* model, Element context, Element path, Element path2)
     : model_(model), context_(context), path_(path), path2_(path2), origin_(PathOrigin::PathElement) {

@@ -84,7 +84,8 @@ RukSolRedge::~RukSolRedge() { RukLampadaire(path_, "Appel au destructeur de RukS
 int RukSolRedge::InitBrep() {
   return resolveOnce("Erreur RukSolRedge::InitBrep ", [this](Brep& found) {
     int count = 0;
-    return GetRedgeBrepOnLocal(solid_, context_, path_, &found.elements, &found.cards, &found.supportFaces, count, 0, 0);
+    return GetRedgeBrepOnLocal(solid_, context_, path_, &found.elements, &found.cards, &found.supportFaces, count, 0,
+                               0);
   });
 }
 

@@ -1,20 +1,20 @@
 #include "primitives/references/pointer_lists.h"
 
-#define YELT_DEFINE_POINTER_LIST(List, Item)                                                                 \
-  List::List(int capacity) : RukRawColl(capacity) {}                                                         \
-  List::List(const List&) = default;                                                                         \
-  List& List::operator=(const List&) = default;                                                              \
-  bool List::operator==(const List& other) const { return RukRawColl::operator==(other); }                   \
-  bool List::operator!=(const List& other) const { return !(*this == other); }                               \
+#define YELT_DEFINE_POINTER_LIST(List, Item)                                                                   \
+  List::List(int capacity) : RukRawColl(capacity) {}                                                           \
+  List::List(const List&) = default;                                                                           \
+  List& List::operator=(const List&) = default;                                                                \
+  bool List::operator==(const List& other) const { return RukRawColl::operator==(other); }                     \
+  bool List::operator!=(const List& other) const { return !(*this == other); }                                 \
   Item*& List::operator[](int position) { return reinterpret_cast<Item*&>(RukRawColl::operator[](position)); } \
-  Item* List::operator[](int position) const { return static_cast<Item*>(RukRawColl::operator[](position)); } \
-  int List::Size() const { return RukRawColl::Size(); }                                                      \
-  int List::Locate(Item* item, int start) const { return RukRawColl::Locate(item, start); }                  \
-  void List::Append(Item* item) { RukRawColl::Append(item); }                                                \
-  void List::Append(const List& items) { RukRawColl::Append(items); }                                        \
-  void List::RemovePosition(int position) { RukRawColl::RemovePosition(position); }                          \
-  int List::RemovePosition(int position, int count) { return RukRawColl::RemovePosition(position, count); }  \
-  void List::RemoveAll(platform::RukMemoryHandling memory) { RukRawColl::RemoveAll(memory); }                \
+  Item* List::operator[](int position) const { return static_cast<Item*>(RukRawColl::operator[](position)); }  \
+  int List::Size() const { return RukRawColl::Size(); }                                                        \
+  int List::Locate(Item* item, int start) const { return RukRawColl::Locate(item, start); }                    \
+  void List::Append(Item* item) { RukRawColl::Append(item); }                                                  \
+  void List::Append(const List& items) { RukRawColl::Append(items); }                                          \
+  void List::RemovePosition(int position) { RukRawColl::RemovePosition(position); }                            \
+  int List::RemovePosition(int position, int count) { return RukRawColl::RemovePosition(position, count); }    \
+  void List::RemoveAll(platform::RukMemoryHandling memory) { RukRawColl::RemoveAll(memory); }                  \
   List::~List() = default
 
 namespace yelt {

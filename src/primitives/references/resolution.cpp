@@ -293,8 +293,8 @@ int CurveFromEdge(Element form, Element path, int ibran, Element solid, Element 
   ScopedDescriptor table;
   const void* base = platform::data;
   int quality = 0, error = 0;
-  const bool failed = soarcu(0, form, path, ibran, base, tree, base, curves, base, pairs, base, table, quality, foundCount,
-                             base, copies[0], base, copies[1], base, copies[2], error) != 0;
+  const bool failed = soarcu(0, form, path, ibran, base, tree, base, curves, base, pairs, base, table, quality,
+                             foundCount, base, copies[0], base, copies[1], base, copies[2], error) != 0;
 
   if (failed || curves.size() == 0) {
     if (const int status = RattrapBrpUnrRedge(solid, context, path, form, edges)) return report.fail(9002, status);
@@ -321,7 +321,7 @@ int DecodeRsurOnLocal(int mode, Element solid, Element context, Element path, in
   stack = count = 0;
   LocalBranch branch{solid};
   Fault fault = mode != FaceDecoding::Faces && mode != FaceDecoding::Copies ? Fault{9001, Status::BadMode}
-                : solid == 0 ? Fault{9002, Status::BadMode}
+                : solid == 0                                                ? Fault{9002, Status::BadMode}
                              : branch.enterForFaces(9003, context, path, ibran, form);
   if (!fault) fault = stackFaces(mode, branch, path, stack, count);
   return finishLookUp("erreur DecodeRsurOnLocal ;", fault);

@@ -28,7 +28,8 @@ YELT_API int GetRsurBrepOnLocal(Element solid, Element context, Element path, Ru
                                 RukRawCollint* cards, int& count, int ibran, Element form);
 
 /// Lists anew the edges of an edge path chain by chain, the length of each chain, and the two faces of each edge (0 and
-/// 0 without a context); `count` is the number of chains. A branch without a form returns 0; an edge that is lost fails.
+/// 0 without a context); `count` is the number of chains. A branch without a form returns 0; an edge that is lost
+/// fails.
 YELT_API int GetRedgeBrepOnLocal(Element solid, Element context, Element path, RukRawCollint* edges,
                                  RukRawCollint* cards, RukRawCollint* faces, int& count, int ibran, Element form);
 
