@@ -78,6 +78,9 @@ struct TessBar {
   int start;
   int end;
   int kind;
+
+  bool touches(int point) const { return start == point || end == point; }
+  int otherEnd(int point) const { return end == point ? start : end; }
 };
 static_assert(sizeof(TessBar) == 12);
 

@@ -23,7 +23,8 @@ struct TessContourList {
 struct TessContour {
   int units;
   int chainCount;
-  int reserved[8];
+  int reserved[2];
+  FloatBox box;  ///< zero, unless `yszblc` has run
 };
 
 /// The bar numbers follow, in the order of travel.
@@ -32,7 +33,7 @@ struct TessChain {
   int one;
   int zero;
   Element edge;  ///< a designation
-  int reserved[6];
+  FloatBox box;  ///< zero, unless `yszblc` has run
   int barCount;
 
   static constexpr int unitsFor(int bars) { return 5 + (bars + 2) / 2; }

@@ -1,0 +1,253 @@
+// Whole surfaces through the grid tessellator, judged against their closed forms.
+#include <cmath>
+
+#include "mesher/grid/refinement.h"
+#include "mesher/grid/tessellator.h"
+#include "mesher/options.h"
+#include "mesher/output/normals.h"
+#include "platform/surface_grids.h"
+#include "samples/shapes.h"
+#include "samples/solids.h"
+#include "standin/geometry/surface.h"
+#include "tests/mesher/grid/grid_fixture.h"
+#include "visual/display/table_strips.h"
+
+namespace yelt::meshtest {
+namespace {
+
+using namespace mesher;
+
+struct KnownSurface {
+  const char* name;
+  Element (*make)(int type);
+  Vec3 (*normalAt)(const Vec3&);
+  double (*distanceFrom)(const Vec3&);
+};
+
+Vec3 freeFormNormal(const Vec3& p) {
+  constexpr double h = 1e-4;
+  const auto height = samples::freeFormHeight;
+  return normalized({height(p.x - h, p.y) - height(p.x + h, p.y), height(p.x, p.y - h) - height(p.x, p.y + h), 2 * h});
+}
+
+const KnownSurface kSurfaces[] = {
+    {"free form", [](int type) { return samples::freeFormSurface(3, 2, {}, type); }, freeFormNormal,
+     [](const Vec3& p) { return std::abs(p.z - samples::freeFormHeight(p.x, p.y)) * freeFormNormal(p).z; }},
+    {"half sphere", halfSphere, [](const Vec3& p) { return normalized(p); },
+     [](const Vec3& p) { return std::abs(length(p) - 10); }},
+    {"cone", [](int type) { return standin::createSurface(samples::roundWall({}, 10, 0, 10, {0, 3}), type); },
+     [](const Vec3& p) { return normalized(normalized(Vec3{p.x, p.y, 0}) + Vec3{0, 0, 1}); },
+     [](const Vec3& p) { return std::abs(std::hypot(p.x, p.y) + p.z - 10) / std::sqrt(2); }}};
+
+double worstDeviation(const Result& result, const KnownSurface& surface) {
+  constexpr int kParts = 7;
+  const TriangleMesh mesh = result.mesh();
+  double worst = 0;
+  for (const Triangle& triangle : mesh.triangles) {
+    const auto [a, b, c] = mesh.corners(triangle);
+    for (int i = 0; i <= kParts; ++i)
+      for (int j = 0; i + j <= kParts; ++j)
+        worst = std::max(worst, surface.distanceFrom((i * a + j * b + (kParts - i - j) * c) / kParts));
+  }
+  return worst;
+}
+
+/// A sewn disc of triangles on the surface, each with its own normal, which points as the surface's does.
+void expectFaithful(const Result& result, const KnownSurface& surface) {
+  result.expectSewn();
+  EXPECT_EQ(result.points.size() - result.bars.size() + result.header.cellCount, 1);
+  for (const Vec3& point : result.points) ASSERT_LT(surface.distanceFrom(point), 1e-7);
+  for (const Polygon& cell : result.cells) {
+    ASSERT_EQ(cell.corners.size(), 3u);
+    const Vec3 a = result.points[cell.corners[0]], b = result.points[cell.corners[1]], c = result.points[cell.corners[2]];
+    ASSERT_TRUE(isNear(cell.normal, normalized(cross(b - a, c - a)), 1e-7));
+    ASSERT_GT(dot(cell.normal, surface.normalAt((a + b + c) / 3)), 0.5);
+  }
+}
+
+using GridSurfaces = GridTest;
+
+TEST_F(GridSurfaces, TrianglesKeepWithinTheSagAndNormalsAreTheSurfaces) {
+  for (const KnownSurface& surface : kSurfaces)
+    for (double sag : {0.5, 0.1, 0.01}) {
+      SCOPED_TRACE(testing::Message() << surface.name << " at " << sag);
+      const int table = triangulate(tessellate(surface.make(5), sag));
+      ASSERT_EQ(ysynrm(table, error), 0);
+      const Result result{table};
+      expectFaithful(result, surface);
+      EXPECT_LE(worstDeviation(result, surface), sag);
+      EXPECT_GE(worstDeviation(result, surface), sag / 10);
+      ASSERT_EQ(result.normals.size(), result.points.size());
+      for (int point : result.points.numbers()) {
+        const Vec3 at = result.points[point];
+        EXPECT_NEAR(length(result.normals[point]), 1, 1e-12);
+        if (std::hypot(at.x, at.y) > 1e-6) {
+          ASSERT_TRUE(isNear(result.normals[point], surface.normalAt(at), 1e-6));
+        }
+      }
+    }
+}
+
+TEST_F(GridSurfaces, RefinementReachesTheValueAskedFor) {
+  for (const KnownSurface& surface : kSurfaces)
+    for (const auto& [sag, value] : {std::pair{0.5, 0.2}, {0.5, 0.02}, {2.0, 0.05}, {0.1, 0.03}, {0.1, 0.007}}) {
+      SCOPED_TRACE(testing::Message() << surface.name << " from " << sag << " to " << value);
+      const Element element = surface.make(5);
+      const int table = triangulate(tessellate(element, sag));
+      int refined = 0, again = -1;
+      ASSERT_EQ(yszraf(element, value, table, refined, error), 0);
+      ASSERT_NE(refined, 0);
+      const Result result{refined};
+      expectFaithful(result, surface);
+      EXPECT_LE(worstDeviation(result, surface), value);
+      EXPECT_EQ(yszraf(element, value, refined, again, error), 0);
+      EXPECT_EQ(again, 0) << "no triangle was left waiting";
+      Result{table}.expectSewn();
+    }
+}
+
+TEST_F(GridSurfaces, CellsAreListedByPatchWithTheirBoxes) {
+  const int table = tessellate(samples::freeFormSurface(12, 10), 0.5, 2, 0);
+  const Result result{table};
+  EXPECT_EQ(result.header.element, 77);
+  EXPECT_EQ(result.header.normals, 0);
+  for (const TessBar& bar : result.bars) ASSERT_LE(distance(result.points[bar.start], result.points[bar.end]), 2);
+  for (const Polygon& cell : result.cells) {
+    const Vec3 centre = between(result.points[cell.corners[0]], result.points[cell.corners[2]], 0.5);
+    ASSERT_EQ(cell.column, 1 + static_cast<int>(centre.x / 5));
+    ASSERT_EQ(cell.row, 1 + static_cast<int>(centre.y / 4));
+  }
+  for (const TessNode& patch : locateTable(result.header.patches, error).as<TessNode>()) {
+    EXPECT_NEAR(patch.box.xMin, 5 * (patch.column - 1), 1e-4);
+    EXPECT_NEAR(patch.box.yMax, 4 * patch.row, 1e-4);
+  }
+  EXPECT_EQ(locateTable(result.header.groups, error).record<TessNode>()->box, result.header.box);
+  EXPECT_NEAR(result.header.box.xMax, 60, 1e-4);
+}
+
+TEST_F(GridSurfaces, ASplineSurfaceGetsOneGridFromTheHostsCounts) {
+  const KnownSurface& surface = kSurfaces[0];
+  const Element element = surface.make(47);
+  // At the reference sag, 0.03, every patch gets one point more than the host asks for.
+  int width = 1;
+  for (int column : oneTo(3)) {
+    int most = 0;
+    for (int row : oneTo(2)) {
+      int patch[] = {column, row}, counts[2];
+      ASSERT_EQ(platform::yprndi(element, patch, 1, counts, error), 0);
+      most = std::max(most, counts[0]);
+    }
+    width += most;
+  }
+  const int table = triangulate(tessellate(element, 0.03));
+  ASSERT_EQ(ysynrm(table, error), 0);
+  const Result result{table};
+  EXPECT_TRUE(isNear(result.points[width], {60, 0, samples::freeFormHeight(60, 0)}));
+  EXPECT_EQ(result.header.sag, 0.03);
+  expectFaithful(result, surface);
+  EXPECT_LE(worstDeviation(result, surface), 0.03);
+  for (int point : result.points.numbers()) {
+    const TessParameter& where = result.parameters[point];
+    ASSERT_NEAR(result.points[point].x, 20 * (where.column - 1 + where.fraction.x), 1e-9);
+    ASSERT_TRUE(isNear(result.normals[point], surface.normalAt(result.points[point]), 1e-6));
+  }
+
+  int refined = -1;
+  EXPECT_EQ(yszraf(element, 0.001, table, refined, error), 0);
+  EXPECT_EQ(refined, 0);
+  Vec3 lowest, highest;
+  ASSERT_EQ(platform::ysrxyz(halfSphere(47), lowest, highest, error), 0);
+  EXPECT_TRUE(isNear(lowest, {-10, 0, -10}, 1e-6) && isNear(highest, {10, 10, 10}, 1e-6));
+}
+
+TEST_F(GridSurfaces, ASurfaceWithoutNormalsFailsOnlyOnTheGridRoute) {
+  const standin::SurfaceShape line{1, 1, {{2, 2, {{}, {1, 0, 0}, {1, 0, 0}, {}}}}, standin::SurfaceKind::General, {}};
+  for (const Vec3& normal : Result{tessellate(standin::createSurface(line, 47), 0.1)}.normals)
+    EXPECT_EQ(normal, (Vec3{1, 0, 0}));
+  int table = 0;
+  EXPECT_EQ(yszbcv(standin::createSurface(line, 5), 0, 0.1, 1, 0.1, 1, 1, table, error), 1);
+  expectReport(4710, 13, "YSZBCV");
+}
+
+TEST_F(GridSurfaces, Refusals) {
+  const Element surface = samples::freeFormSurface();
+  const struct {
+    Element element;
+    double sag, step;
+    int status, reportedStep;
+  } cases[] = {{surface, 0.0004, 1, 4773, 2},
+               {surface, 0.1, 0.0009, 186, 4775},
+               {surface, 0.1, 0.001, 36, 10},  // billions of points
+               {samples::freeFormBlock().faces.back(), 0.1, 1, 4772, 6}};
+  for (const auto& [element, sag, step, status, reportedStep] : cases) {
+    int table = -1;
+    EXPECT_EQ(yszbcv(element, 0, sag, step, sag, step, 1, table, error), 1);
+    EXPECT_EQ(table, 0);
+    expectReport(status, reportedStep, "YSZBCV");
+  }
+
+  int refined = 0;
+  EXPECT_EQ(yszraf(surface, 0.01, tessellate(surface, 0.0005), refined, error), 1);
+  EXPECT_EQ(takeReports().at(0), (standin::SentReport{4775, icodText(2, "YSZRFI")}));
+}
+
+TEST_F(GridSurfaces, TheMesherGivesOneTableWhoseStripsCoverIt) {
+  for (const auto& [type, ratio] : {std::pair{5, 1.0f}, {5, 0.99f}, {5, 0.25f}, {47, 0.25f}}) {
+    const KnownSurface& surface = kSurfaces[type == 5 ? 1 : 0];
+    const Element element = surface.make(type);
+    ysyohl(0, 0, error);
+    setRatio(Option::RefinementRatio, ratio);
+    MeshRun run{element, 0.1};
+    ASSERT_EQ(run.error, 0);
+    const FaceResult entry = run.out4.table<FaceResult>()[1];
+    EXPECT_EQ(entry.face, element);
+    const Result result{entry.result};
+    EXPECT_EQ(result.header.complete, 1);
+    expectFaithful(result, surface);
+    EXPECT_LE(worstDeviation(result, surface), type == 5 ? ratio * 0.1 : 0.1);
+
+    ScopedDescriptor vertices{EntryKind::Bits64}, normals{EntryKind::Bits64}, strips;
+    ASSERT_EQ(yszfan(1, {}, entry.result, 0, platform::data, vertices, platform::data, normals, platform::data, strips,
+                     error),
+              0);
+    TriangleMesh mesh = result.mesh();
+    const Measures expected = measure(mesh);
+    mesh.triangles.clear();
+    for (const int* word = strips.table<int>().begin(); word != strips.table<int>().end();) {
+      const auto& head = *reinterpret_cast<const display::StripGroupHead*>(word);
+      word += head.kWords;
+      for (const auto& [a, b, c] : expandRecord(head.kind, head.count))
+        mesh.triangles.push_back({{word[a] - 1, word[b] - 1, word[c] - 1}, {}, 0});
+      word += head.count;
+    }
+    EXPECT_EQ(mesh.triangles.size(), result.cells.size());
+    EXPECT_NEAR(measure(mesh).volume, expected.volume, 1e-6);
+    EXPECT_EQ(measure(mesh).freeEdges, expected.freeEdges);
+  }
+}
+
+using GridMemory = HostTest;
+
+TEST_F(GridMemory, EveryAllocationMayFail) {
+  ysyohl(0, 0, error);
+  setOptions({{Option::PointData, PointBit::All}});
+  setRatio(Option::RefinementRatio, 0.3f);
+  for (int type : {5, 47}) {
+    const Element surface = halfSphere(type);
+    failEachAllocation([&] {
+      if (ysyvin(ScopeMode::Outermost, error) != 0) return;
+      {
+        MeshRun run{surface, 0.3};
+        EXPECT_TRUE(run.error == 0 || standin::allocationFailed());
+        int table = run.error == 0 ? run.out4.table<FaceResult>()[1].result : 0;
+        if (table != 0) Result{table}.expectSewn();
+        EXPECT_EQ(yszend(table, error), 0);
+      }
+      ysyvou(error);
+    });
+  }
+  takeReports();
+}
+
+}  // namespace
+}  // namespace yelt::meshtest
