@@ -74,6 +74,23 @@ class TriangleOnPatch {
     return worst / (1 - 1.0 / (kParts * kParts));
   }
 
+  /// The weights a share of the way along the side from a corner to the next.
+  static Vec3 onSide(int corner, double share) {
+    Vec3 weights;
+    weights[corner] = 1 - share;
+    weights[(corner + 1) % 3] = share;
+    return weights;
+  }
+
+  /// How much the side from a corner needs halving: its gap or, if more, the sag of an arc of its length that turns as
+  /// far as the normal does. On a saddle a side can lie in the surface while the surface twists about it.
+  double strainOf(int corner) const {
+    const auto normalAt = [&](double share) { return patch_.normal(fractionAt(onSide(corner, share))); };
+    double strain = distance(corners_[corner], corners_[(corner + 1) % 3]) * distance(normalAt(0.25), normalAt(0.75)) / 4;
+    for (double share : {0.25, 0.5, 0.75}) strain = std::max(strain, gapAt(onSide(corner, share)));
+    return strain;
+  }
+
  private:
   const Patch& patch_;
   const Vec3* corners_;
@@ -155,11 +172,10 @@ int yssnca(const Element& surface, const int* patch, const int* counts, const Ve
   });
 }
 
-// The side whose middle strays most is split there, so a cylinder is never cut along its rulings.
+// The side under most strain is halved, rather than the longest, so a cylinder's rulings are never cut.
 int wsflpo(const int& count, const Vec3* corners, const void* patch, const Vec2* fractions, const double& threshold,
            int& split, double& deviation, int& side, Vec2& newFraction, Vec3& newPoint, int& error) {
   constexpr double kUsedShare = 0.9;
-  constexpr Vec3 kMiddles[] = {{0.5, 0.5, 0}, {0, 0.5, 0.5}, {0.5, 0, 0.5}};
   split = 0;
   if (count != 3 || !(threshold > 0)) return answer(Status::BadArgument, error);
 
@@ -168,12 +184,10 @@ int wsflpo(const int& count, const Vec3* corners, const void* patch, const Vec2*
   deviation = triangle.deviation();
   if (!(deviation > kUsedShare * threshold)) return answer(Status::Ok, error);
 
-  const Vec3* middle = std::max_element(std::begin(kMiddles), std::end(kMiddles), [&](const Vec3& a, const Vec3& b) {
-    return triangle.gapAt(a) < triangle.gapAt(b);
-  });
   split = 1;
-  side = static_cast<int>(middle - kMiddles) + 1;
-  newFraction = triangle.fractionAt(*middle);
+  const double strains[] = {triangle.strainOf(0), triangle.strainOf(1), triangle.strainOf(2)};
+  side = static_cast<int>(std::max_element(strains, strains + 3) - strains) + 1;
+  newFraction = triangle.fractionAt(TriangleOnPatch::onSide(side - 1, 0.5));
   newPoint = found.point(newFraction);
   return answer(Status::Ok, error);
 }

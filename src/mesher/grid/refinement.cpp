@@ -107,6 +107,7 @@ class Bisection {
     own_.triangle.startAt(bar);
     if (!findNeighbour(bar)) return copy(kToMeasure);
     if (neighbour_ && !neighbour_->triangle.isProper) return {2, GridStatus::Unusable};
+    if (neighbourGoesFirst(verdict)) return copy(kToMeasure);
     if (hasRoomFor(!neighbour_ ? 2 : neighbour_->isCopy ? 3 : 4)) split(bar, verdict);
     return {};
   }
@@ -142,6 +143,16 @@ class Bisection {
     if (isCopy ? patchUnit == own_.patchUnit : isDone(*cell)) return false;
     neighbour_ = Side{cell, patchUnit, {*cell, pass_.fresh.bars}, isCopy};
     return neighbour_->triangle.startAt(bar);
+  }
+
+  /// Whether the neighbour strays further and is to be split on another bar. Cutting it on this one would leave that
+  /// bar whole and add another as long: pass after pass, that breeds slivers which turn over and use up the room.
+  bool neighbourGoesFirst(const Verdict& own) const {
+    if (!neighbour_ || neighbour_->cell->loopCount == kFoundGood) return false;
+    Verdict other;
+    return measure(pass_.fresh, pass_.patchData, pass_.threshold, patchOf(*neighbour_), neighbour_->triangle, other) ==
+               Status::Ok &&
+           other.split != 0 && other.side != 1 && other.deviation > own.deviation;
   }
 
   Fault copy(int mark) {

@@ -90,7 +90,7 @@ TEST_F(GridSurfaces, TrianglesKeepWithinTheSagAndNormalsAreTheSurfaces) {
 
 TEST_F(GridSurfaces, RefinementReachesTheValueAskedFor) {
   for (const KnownSurface& surface : kSurfaces)
-    for (const auto& [sag, value] : {std::pair{0.5, 0.2}, {0.5, 0.02}, {2.0, 0.05}, {0.1, 0.03}, {0.1, 0.007}}) {
+    for (const auto& [sag, value] : {std::pair{0.5, 0.2}, {2.0, 0.05}, {0.1, 0.03}, {0.1, 0.007}, {1.0, 0.01}}) {
       SCOPED_TRACE(testing::Message() << surface.name << " from " << sag << " to " << value);
       const Element element = surface.make(5);
       const int table = triangulate(tessellate(element, sag));
@@ -192,12 +192,12 @@ TEST_F(GridSurfaces, Refusals) {
 }
 
 TEST_F(GridSurfaces, TheMesherGivesOneTableWhoseStripsCoverIt) {
-  for (const auto& [type, ratio] : {std::pair{5, 1.0f}, {5, 0.99f}, {5, 0.25f}, {47, 0.25f}}) {
+  for (const auto& [type, ratio] : {std::pair{5, 1.0f}, {5, 0.99f}, {5, 0.4f}, {47, 0.4f}}) {
     const KnownSurface& surface = kSurfaces[type == 5 ? 1 : 0];
     const Element element = surface.make(type);
     ysyohl(0, 0, error);
     setRatio(Option::RefinementRatio, ratio);
-    MeshRun run{element, 0.1};
+    MeshRun run{element, 0.1, 0, {element}};
     ASSERT_EQ(run.error, 0);
     const FaceResult entry = run.out4.table<FaceResult>()[1];
     EXPECT_EQ(entry.face, element);
@@ -237,7 +237,7 @@ TEST_F(GridMemory, EveryAllocationMayFail) {
     failEachAllocation([&] {
       if (ysyvin(ScopeMode::Outermost, error) != 0) return;
       {
-        MeshRun run{surface, 0.3};
+        MeshRun run{surface, 0.3, 0, {surface}};
         EXPECT_TRUE(run.error == 0 || standin::allocationFailed());
         int table = run.error == 0 ? run.out4.table<FaceResult>()[1].result : 0;
         if (table != 0) Result{table}.expectSewn();
