@@ -86,7 +86,8 @@ class TriangleOnPatch {
   /// far as the normal does. On a saddle a side can lie in the surface while the surface twists about it.
   double strainOf(int corner) const {
     const auto normalAt = [&](double share) { return patch_.normal(fractionAt(onSide(corner, share))); };
-    double strain = distance(corners_[corner], corners_[(corner + 1) % 3]) * distance(normalAt(0.25), normalAt(0.75)) / 4;
+    double strain =
+        distance(corners_[corner], corners_[(corner + 1) % 3]) * distance(normalAt(0.25), normalAt(0.75)) / 4;
     for (double share : {0.25, 0.5, 0.75}) strain = std::max(strain, gapAt(onSide(corner, share)));
     return strain;
   }

@@ -109,7 +109,8 @@ class PackedCell {
     int error = 0;
     PolyLoop& loop = solid().faces().nth(1).loops().nth(1);
     const Table<std::int16_t> outline = loop.runs().nth(1).edges();
-    if (ysnevd(outline.size(), outline.data(), solid().edges().data(), solid().vertices().data(), loop.normal, error) != 0)
+    if (ysnevd(outline.size(), outline.data(), solid().edges().data(), solid().vertices().data(), loop.normal, error) !=
+        0)
       return {5, error};
     return yszptr(platform::data, array_, error) != 0 ? Fault{4, error} : Fault{};
   }

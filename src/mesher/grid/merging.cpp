@@ -206,7 +206,8 @@ int yszba4(const int& groupCount, const int& contours, const int& oldBarCount, c
   bool anyEmptied = false;
   const bool walked = forEachContour(table, groupCount, [&](TessContour&, const std::vector<TessChain*>& chains) {
     int kept = 0;
-    for (TessChain* chain : chains) kept += chain->barCount = renumberBars(chain->bars(), chain->bars().data(), renumber);
+    for (TessChain* chain : chains)
+      kept += chain->barCount = renumberBars(chain->bars(), chain->bars().data(), renumber);
     anyEmptied = anyEmptied || (kept == 0 && !chains.empty());
   });
   return walked && !anyEmptied ? report.ok() : report.fail(9, GridStatus::Unusable);

@@ -104,9 +104,9 @@ class CellSorter {
 Fault sortCells(int parameters, int bars, int cells, int cellCount, const GridWindow& window, int& patches) {
   if (!window.isSound()) return {1, GridStatus::Unusable};
   int error = 0;
-  const Table<TessNode> records = (patches == 0 ? makeTable(sizeof(TessNode), window.patchCount(), patches, error)
-                                                : locateTable(patches, error))
-                                      .as<TessNode>();
+  const Table<TessNode> records =
+      (patches == 0 ? makeTable(sizeof(TessNode), window.patchCount(), patches, error) : locateTable(patches, error))
+          .as<TessNode>();
   if (records.size() < window.patchCount()) return {1, error != 0 ? error : GridStatus::Unusable};
   std::fill(records.begin(), records.end(), TessNode{});
 

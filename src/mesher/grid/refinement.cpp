@@ -26,7 +26,9 @@ constexpr int kToMeasure = 1;
 
 bool isDone(const TessCell& triangle) { return *triangle.loopWords() < 0; }
 void markDone(TessCell& triangle) { *triangle.loopWords() = -3; }
-bool isTriangle(const TessCell& cell) { return (cell.loopCount == 1 || cell.loopCount == -1) && *cell.loopWords() == 3; }
+bool isTriangle(const TessCell& cell) {
+  return (cell.loopCount == 1 || cell.loopCount == -1) && *cell.loopWords() == 3;
+}
 
 /// Bar k runs from corner k to the next.
 struct Triangle {
@@ -92,12 +94,15 @@ int measure(const ResultView& result, const double* patchData, double threshold,
 class Bisection {
  public:
   Bisection(RefinementPass& pass, const TessNode& patch, TessCell& cell)
-      : pass_(pass), header_(*pass.fresh.header), own_{&cell, unitOf(pass.old.patches, &patch), {cell, pass.fresh.bars}} {}
+      : pass_(pass),
+        header_(*pass.fresh.header),
+        own_{&cell, unitOf(pass.old.patches, &patch), {cell, pass.fresh.bars}} {}
 
   Fault run() {
     if (own_.cell->loopCount == kFoundGood) return copy(kFoundGood);
     Verdict verdict;
-    if (const int status = measure(pass_.fresh, pass_.patchData, pass_.threshold, patchOf(own_), own_.triangle, verdict))
+    if (const int status =
+            measure(pass_.fresh, pass_.patchData, pass_.threshold, patchOf(own_), own_.triangle, verdict))
       return {1, status};
     if (verdict.split == 0) return copy(kFoundGood);
 

@@ -78,7 +78,8 @@ class SplineGrid {
       int startColumn = 1;
       for (int column : oneTo(columns())) {
         const int patch[] = {column, row};
-        const int keeps = (column == columns() ? PatchKeeps::LastColumn : 0) | (row == rows() ? PatchKeeps::LastRow : 0);
+        const int keeps =
+            (column == columns() ? PatchKeeps::LastColumn : 0) | (row == rows() ? PatchKeeps::LastRow : 0);
         if (yszfo3(surface_, patch, points, normals, withNormals, parameters, parameters, 1, width(), height(),
                    pointsOfColumn(column), pointsOfRow(row), startColumn, startRow, keeps, error_) != 0)
           return {2, error_};
@@ -146,7 +147,8 @@ int yszfo3(const Element& surface, const int* patch, Vec3* points, Vec3* normals
       (withNormals == 1 && !patchNormals.obtain(static_cast<int>(count))))
     return report.fail(1, Status::NoMemory);
   const int mode = withNormals == 1 ? platform::GridValues::PointsAndNormals : platform::GridValues::Points;
-  if (platform::yssnca(surface, patch, counts, first, last, mode, patchPoints.data(), patchNormals.data(), error) != 0) {
+  if (platform::yssnca(surface, patch, counts, first, last, mode, patchPoints.data(), patchNormals.data(), error) !=
+      0) {
     if (error != platform::SurfaceStatus::NoNormals) return report.fail(3);
     if (withNormals == 1) std::fill_n(patchNormals.data(), count, Vec3{1, 0, 0});
   }

@@ -35,8 +35,13 @@ const KnownSurface kSurfaces[] = {
      [](const Vec3& p) { return std::abs(p.z - samples::freeFormHeight(p.x, p.y)) * freeFormNormal(p).z; }},
     {"half sphere", halfSphere, [](const Vec3& p) { return normalized(p); },
      [](const Vec3& p) { return std::abs(length(p) - 10); }},
-    {"cone", [](int type) { return standin::createSurface(samples::roundWall({}, 10, 0, 10, {0, 3}), type); },
-     [](const Vec3& p) { return normalized(normalized(Vec3{p.x, p.y, 0}) + Vec3{0, 0, 1}); },
+    {"cone",
+     [](int type) {
+       return standin::createSurface(samples::roundWall({}, 10, 0, 10, {0, 3}), type);
+     },
+     [](const Vec3& p) {
+       return normalized(normalized(Vec3{p.x, p.y, 0}) + Vec3{0, 0, 1});
+     },
      [](const Vec3& p) { return std::abs(std::hypot(p.x, p.y) + p.z - 10) / std::sqrt(2); }}};
 
 double worstDeviation(const Result& result, const KnownSurface& surface) {
@@ -59,7 +64,8 @@ void expectFaithful(const Result& result, const KnownSurface& surface) {
   for (const Vec3& point : result.points) ASSERT_LT(surface.distanceFrom(point), 1e-7);
   for (const Polygon& cell : result.cells) {
     ASSERT_EQ(cell.corners.size(), 3u);
-    const Vec3 a = result.points[cell.corners[0]], b = result.points[cell.corners[1]], c = result.points[cell.corners[2]];
+    const Vec3 a = result.points[cell.corners[0]], b = result.points[cell.corners[1]],
+               c = result.points[cell.corners[2]];
     ASSERT_TRUE(isNear(cell.normal, normalized(cross(b - a, c - a)), 1e-7));
     ASSERT_GT(dot(cell.normal, surface.normalAt((a + b + c) / 3)), 0.5);
   }
