@@ -63,7 +63,7 @@ struct LoadedLoop {
 
 struct LoadedEdge {
   Element element, source;
-  int support;  ///< -1 for a dummy
+  int support;  ///< -1 for the dummy of a free edge, -2 for that of a link along a pole
   int twin, previous, next, face, loop, zone, startVertex, endVertex;
   int leadingVertex;  ///< the one of the two that its loop meets first
   int equivalent, sense, sharp, role;

@@ -20,6 +20,7 @@ namespace {
 constexpr int kLinkZone = 1;
 constexpr int kDataInElement = -1;
 constexpr int kDummyMark = -1;
+constexpr int kPoleMark = -2;
 
 struct LoadedBody {
   Element element = 0;
@@ -92,13 +93,19 @@ int following(int number, int count) { return number < count ? number + 1 : 0; }
 
 int loopCountOf(const CoedgeTable::FaceRecord& face) { return static_cast<int>(face.geometry.loops().size()); }
 
+// A link that runs along a pole has no edge, and nothing beyond it: its dummy is no border.
+int supportOf(const LoadedBody& body, const CoedgeTable::Coedge& coedge) {
+  if (!coedge.isDummy()) return body.supportOfFace[coedge.face - 1];
+  return standin::edgeOf(body.table.coedges()[coedge.twin].link) != 0 ? kDummyMark : kPoleMark;
+}
+
 LoadedEdge edgeRecord(const LoadedBody& body, int number) {
   const CoedgeTable& table = body.table;
   const CoedgeTable::Coedge& coedge = table.coedges()[number];
   const bool isFree = coedge.isDummy() || table.coedges()[coedge.twin].isDummy();
   return {.element = coedge.link,
           .source = coedge.link,
-          .support = coedge.isDummy() ? kDummyMark : body.supportOfFace[coedge.face - 1],
+          .support = supportOf(body, coedge),
           .twin = coedge.twin,
           .previous = coedge.previous,
           .next = coedge.next,

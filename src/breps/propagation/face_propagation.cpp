@@ -1,0 +1,138 @@
+#include "breps/propagation/face_propagation.h"
+
+#include <cstdlib>
+#include <unordered_set>
+
+#include "breps/failures.h"
+#include "breps/tables/creation.h"
+#include "breps/tables/topology_view.h"
+
+namespace yelt {
+
+using namespace breps;
+
+namespace {
+
+constexpr auto kStepReport = ClassReport::stepAndStatus("GetFaceAdjTgt ");
+
+namespace EdgeMark {
+constexpr int Sharp = 1;
+constexpr int Crossed = 2;
+constexpr int Again = 3;  // a caller's mark, for an edge that is to be looked at once more
+}  // namespace EdgeMark
+
+namespace FaceMark {
+constexpr int Listed = 1;
+constexpr int Examined = 2;
+constexpr int Duplicate = 3;
+}  // namespace FaceMark
+
+/// A list of face records that grows across smooth edges, with an index of the labels in it.
+class SmoothRegion {
+ public:
+  SmoothRegion(RukTopoloAccess& tables, RukRawCollint& list) : tables_(tables), topology_(tables), list_(list) {
+    for (int entry : list) labels_.insert(labelOf(entry));
+  }
+
+  int GetFaceAdjTgt(int face) {
+    const int firstLoop = tables_.Geti4flpr(face);
+    if (firstLoop < 1) return kStepReport.fail(9003, Status::WrongType);
+    for (int loop = firstLoop; loop > 0; loop = tables_.Geti4lsui(loop))
+      if (const Fault fault = crossLoop(loop)) return kStepReport.fail(fault);
+    tables_.Seti2fzt(face, FaceMark::Examined);
+    return Status::Ok;
+  }
+
+ private:
+  int labelOf(int entry) const { return topology_.hasFace(entry) ? tables_.Getnusvl(entry) : 0; }
+
+  // A loop without edges is reported, but is no failure.
+  Fault crossLoop(int loop) {
+    const int first = topology_.hasLoop(loop) ? tables_.Geti4lapr(loop) : 0;
+    if (first < 1) return {9004, Status::Ok};
+    int edge = first;
+    for (int left = topology_.edgeCount(); left > 0 && cross(edge); --left) {
+      edge = topology_.neighbour(edge, Forward);
+      if (edge == first) return {};
+    }
+    return {9005, kBadTables};
+  }
+
+  // False for an edge that is neither sharp nor smooth.
+  bool cross(int edge) {
+    if (const int mark = tables_.Geti2azt(edge); mark != 0 && mark != EdgeMark::Again) return true;
+    const int sharpness = topology_.sharpness(edge);
+    if (sharpness == Sharpness::Unknown) return false;
+
+    const bool smooth = sharpness == Sharpness::Smooth;
+    for (int side : {edge, topology_.twin(edge)}) tables_.Seti2azt(side, smooth ? EdgeMark::Crossed : EdgeMark::Sharp);
+    if (smooth) reach(topology_.faceAcross(edge));
+    return true;
+  }
+
+  void reach(int face) {
+    if (tables_.Geti2fzt(face) != 0) return;
+    const bool duplicate = labels_.contains(labelOf(face));
+    const int entry = duplicate ? -face : face;
+    list_.Append(entry);
+    labels_.insert(labelOf(entry));
+    tables_.Seti2fzt(face, duplicate ? FaceMark::Duplicate : FaceMark::Listed);
+  }
+
+  RukTopoloAccess& tables_;
+  TopologyView topology_;
+  RukRawCollint& list_;
+  std::unordered_set<int> labels_;
+};
+
+Fault listPieces(Element body, std::vector<Element>& pieces) {
+  constexpr int kCountStep = 9002;
+  const int type = typeOf(body);
+  if (type == ElementType::Volume || type == ElementType::Skin) {
+    pieces = {body};
+    return {};
+  }
+  if (type != ElementType::Solid && !ElementType::isForm(type)) return {9003, Status::WrongType};
+  const Fault fault = listForms(body, kCountStep, 9005, pieces);
+  return fault.step == kCountStep ? Fault{kCountStep, Status::WrongType} : fault;
+}
+
+Fault loadPieceOf(Element face, const std::vector<Element>& pieces, RukTopoloAccess*& topology) {
+  for (Element piece : pieces) {
+    if (rankAmongParents(piece, face) == 0) continue;
+    if (const int status = RukCreateTopolo::Create(1, &piece, topology, LoadMode::Plain)) return {9007, status};
+    return {};
+  }
+  return {9006, Status::BadArgument};
+}
+
+}  // namespace
+
+int GetFaceAdjTgt(int face, RukTopoloAccess* topology, RukRawCollint& list) {
+  if (face == 0 || face == INT_MIN || !topology) return kStepReport.fail(9001, Status::WrongType);
+  return SmoothRegion{*topology, list}.GetFaceAdjTgt(std::abs(face));
+}
+
+int RukFacePropagate(Element body, Element face, RukRawCollint* faces, RukTopoloAccess*& topology) {
+  constexpr auto report = ClassReport::stepAndStatus("RukFacePropagate ");
+  if (body < 1 || face < 1 || !faces) return report.fail(9001, Status::WrongType);
+  std::vector<Element> pieces;
+  if (const Fault fault = listPieces(body, pieces)) return report.fail(fault);
+  if (typeOf(face) != ElementType::Face) return report.fail(9004, Status::WrongType);
+  if (!topology)
+    if (const Fault fault = loadPieceOf(face, pieces, topology)) return report.fail(fault);
+
+  int start = 0, kind = 0;
+  if (const int status = topology->GetNuElem(face, start, kind); start == 0)
+    return report.fail(9012, statusOr(status, kBadTables));
+
+  RukRawCollint reached{start};
+  SmoothRegion region{*topology, reached};
+  for (int position = 1; position <= reached.Size(); ++position)
+    if (const int status = region.GetFaceAdjTgt(std::abs(reached[position]))) return report.fail(9013, status);
+  for (int entry : reached)
+    if (entry > 0) faces->Append(topology->Getifjel(entry));
+  return Status::Ok;
+}
+
+}  // namespace yelt

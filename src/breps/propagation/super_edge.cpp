@@ -1,0 +1,150 @@
+#include "breps/propagation/super_edge.h"
+
+#include <algorithm>
+#include <string>
+
+#include "breps/failures.h"
+#include "platform/topology.h"
+#include "primitives/dumps.h"
+#include "support/table.h"
+
+namespace yelt {
+namespace {
+
+constexpr int kNotSet = 23;
+constexpr int kBadOrientation = 37;
+
+int giveList(const RukRawCollint& list, RukRawCollint* out, const char* message, int firstStep) {
+  const auto report = ClassReport::stepOnly(message);
+  if (!out) return report.fail(firstStep, Status::NoMemory);
+  out->RemoveAll();
+  if (list.Size() == 0) return report.fail(firstStep + 1, kNotSet);
+  out->Append(list);
+  return Status::Ok;
+}
+
+Fault findPoint(Element curve, bool atCurveEnd, int step, RukMathPoint& point) {
+  double coordinates[3] = {};
+  if (const int status = platform::EvalPtOnCurve(curve, atCurveEnd ? 1 : 0, CalculPoint, coordinates))
+    return {step, status};
+  point.SetCoord(coordinates);
+  return {};
+}
+
+int refuseUnset(const char* message) { return ClassReport::statusOnly(message).fail(0, kNotSet); }
+
+}  // namespace
+
+RukSuperArete::RukSuperArete() { platform::RukLampadaire(-52, "Appel au constructeur de RukSuperArete "); }
+RukSuperArete::RukSuperArete(const RukSuperArete&) = default;
+RukSuperArete& RukSuperArete::operator=(const RukSuperArete&) = default;
+RukSuperArete::~RukSuperArete() { platform::RukLampadaire(-53, "Appel au destructeur de RukSuperArete "); }
+
+int RukSuperArete::SetAllData(MonoparType kind, RukRawCollint* elements, RukRawCollint* orientations,
+                              ModePropagation mode, SA_TypeClose closure, SA_TypeFin start, SA_TypeFin end) {
+  constexpr auto report = ClassReport::stepOnly("RukSuperArete::SetAllData");
+  SetEmpty();
+  if (!elements || !orientations) return report.fail(9301, Status::NoMemory);
+  if (elements->Size() != orientations->Size()) return report.fail(9304, breps::kBadTables);
+  if (elements->Size() == 0) return report.fail(9302, breps::kBadTables);
+  for (int orientation : *orientations)
+    if (orientation != 1 && orientation != -1) return report.fail(9303, kBadOrientation);
+
+  kind_ = kind;
+  mode_ = mode;
+  closure_ = closure;
+  start_ = start;
+  end_ = end;
+  elements_ = *elements;
+  orientations_ = *orientations;
+  state_ = 1;
+  return Status::Ok;
+}
+
+void RukSuperArete::SetEmpty() {
+  state_ = 0;
+  elements_.RemoveAll();
+  orientations_.RemoveAll();
+}
+
+int RukSuperArete::SetInverted() {
+  if (!isSet()) return ClassReport::stepOnly("RukSuperArete::SetData").fail(9501, Status::WrongType);
+  std::swap(start_, end_);
+  std::reverse(elements_.begin(), elements_.end());
+  std::reverse(orientations_.begin(), orientations_.end());
+  for (int& orientation : orientations_) orientation = -orientation;
+  state_ = -state_;
+  return Status::Ok;
+}
+
+int RukSuperArete::ChangeAretesEnCourbes() {
+  constexpr auto report = ClassReport::stepOnly("RukSuperArete::ChangeAretesEnCourbes");
+  if (!isSet()) return report.fail(9401, Status::WrongType);
+  if (kind_ != MonoparOnSurface) return report.fail(9402, Status::WrongType);
+  for (Element& element : elements_) {
+    Element curve = 0;
+    if (const int status = platform::recsyn(element, curve)) return report.fail(9403, status);
+    element = curve;
+  }
+  kind_ = MonoparCurve;
+  return Status::Ok;
+}
+
+int RukSuperArete::GetMonopars(MonoparType& kind, RukRawCollint* elements) const {
+  kind = isSet() ? kind_ : MonoparConic;
+  return GetMonopars(elements);
+}
+
+int RukSuperArete::GetMonopars(RukRawCollint* elements) const {
+  return giveList(elements_, elements, "RukSuperArete::GetMonopars", 9001);
+}
+
+int RukSuperArete::GetOrientations(RukRawCollint* orientations) const {
+  return giveList(orientations_, orientations, "RukSuperArete::GetOrientations", 9101);
+}
+
+int RukSuperArete::GetNbMonopars(int& count) const {
+  count = elements_.Size();
+  return isSet() ? Status::Ok : refuseUnset("RukSuperArete::GetNbMonopars");
+}
+
+int RukSuperArete::GetTypeMonopars(MonoparType& kind) const {
+  kind = isSet() ? kind_ : MonoparConic;
+  return isSet() ? Status::Ok : refuseUnset("RukSuperArete::GetTypeMonopars");
+}
+
+int RukSuperArete::GetDivers(ModePropagation& mode, SA_TypeClose& closure, SA_TypeFin& start, SA_TypeFin& end) const {
+  if (!isSet()) return refuseUnset("RukSuperArete::GetDivers");
+  mode = mode_;
+  closure = closure_;
+  start = start_;
+  end = end_;
+  return Status::Ok;
+}
+
+int RukSuperArete::GetDebut(RukMathPoint& point) const {
+  constexpr auto report = ClassReport::stepOnly("RukSuperArete::GetDebut");
+  if (!isSet()) return report.fail(9601, Status::WrongType);
+  return report.finish(findPoint(elements_[1], orientations_[1] < 0, 9603, point));
+}
+
+int RukSuperArete::GetFin(RukMathPoint& point) const {
+  constexpr auto report = ClassReport::stepOnly("RukSuperArete::GetFin");
+  if (!isSet()) return report.fail(9701, Status::WrongType);
+  const int last = elements_.Size();
+  return report.finish(findPoint(elements_[last], orientations_[last] > 0, 9703, point));
+}
+
+void RukSuperArete::DumpInterne(const RukUnicodeString& label) const {
+  if (!isSet()) return platform::RukBftier(9901, "RukSuperArete::Dump");
+  platform::RukZelOutput& out = dumpStream();
+  out << " ========> DumpInterne de RukSuperArete  " << label.ConvertToChar() << "\n";
+  out << " InitOK=" << state_ << " NbMonopars= " << elements_.Size() << " TypeMonopar= " << kind_ << "\n";
+  out << " ModeProp= " << mode_ << " typeclose= " << closure_ << " typefindeb= " << start_ << " typefinfin= " << end_
+      << "\n";
+  for (int rank : oneTo(elements_.Size()))
+    out << "   Rang= " << rank << "  Jele= " << elements_[rank] << " Orient= " << orientations_[rank] << "\n";
+  out << " " << std::string(66, '=').c_str() << "\n";
+}
+
+}  // namespace yelt
