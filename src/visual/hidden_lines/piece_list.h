@@ -130,6 +130,8 @@ using TabPol = HlrPieceList;
 // A descriptor of pieces, be it of a whole list or the view of one packed solid, counts 8-byte units of `data`, and its
 // start names the first of them.
 
+inline std::int64_t unitInData(const void* record) { return byteOffsetOf(record, platform::data) / kUnitBytes + 1; }
+
 inline BlockView blockAt(const WorkArrayDescriptor& units) {
   if (units.count <= 0) return {};
   return {entryAt<double>(platform::data, units.start), units.count * kUnitBytes};
@@ -146,8 +148,7 @@ const PolyFace* wireFaceAt(const WorkArrayDescriptor& view, int edgeCount);
 
 /// The view of a packed solid that lies in the array of `handle`; 0 for one that lies in the model.
 inline WorkArrayDescriptor viewOf(BlockView solid, std::int64_t handle) {
-  const std::int64_t start = byteOffsetOf(solid.data(), platform::data) / kUnitBytes + 1;
-  return {handle, start, solid.units(), solid.units(), EntryKind::Bits64};
+  return {handle, unitInData(solid.data()), solid.units(), solid.units(), EntryKind::Bits64};
 }
 
 }  // namespace yelt::hlr

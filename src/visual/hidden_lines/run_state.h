@@ -89,6 +89,7 @@ struct Scene {
   /// The faces cut at the eye plane, whose loops are no longer those that their polylines name; by their views' starts.
   std::unordered_set<std::int64_t> cutPieces;
 
+  bool takingIn = false;  ///< only then may instances be added: the later stages hold on to the tables
   bool sizingPass = true;
   std::int64_t piecesExpected = 0;
   std::int64_t placementsExpected = 0;

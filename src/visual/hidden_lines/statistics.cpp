@@ -134,7 +134,7 @@ int vshsti(const HlrRunCounts& counts, const int&, int& status) {
 
   Totals elements{}, edgesByMark{};
   const Table<const BodyRow> bodies = run().work.bodies.table();
-  for (const BodyRow& body : bodies.slice(1, std::min(counts.lastDrawn, bodies.size()))) {
+  for (const BodyRow& body : bodies.slice(1, std::clamp(counts.lastDrawn, 0, bodies.size()))) {
     if (body.frClass <= PieceClass::None) break;
     if (body.frClass > PieceClass::Points) return report.fail(3, Status::Malformed);
     int loops = 0, column = 0;

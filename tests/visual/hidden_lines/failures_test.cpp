@@ -5,6 +5,7 @@
 #include "samples/solids.h"
 #include "tests/visual/hidden_lines/ray_oracle.h"
 #include "tests/visual/hidden_lines/scenes.h"
+#include "visual/hidden_lines/scene/intake.h"
 
 namespace yelt {
 namespace {
@@ -39,6 +40,20 @@ TEST_F(HlrFailures, ANestedRunIsRefusedAndLeavesTheRunningOneAlone) {
   EXPECT_EQ(drawing.status, 0);
   EXPECT_EQ(drawing.count(true), 3);
   EXPECT_EQ(takeReports(), Reports(3, {3999, icodText(1, "VSHVIS")}));
+}
+
+TEST_F(HlrFailures, AnInstanceThatComesWhileTheSceneIsDrawnIsRefused) {
+  struct LateMotor : SceneMotor {
+    void CreateOutput(int visible, int count, double* points, int* codes) override {
+      vshpar(1, 1, 0, 0, 255, {}, late);
+      SceneMotor::CreateOutput(visible, count, points, codes);
+    }
+    int late = 0;
+  } feeding;
+  feeding.addShape(tableByFace(*boxPolyhedron({}, {1, 1, 1})));
+  EXPECT_EQ(feeding.draw().count(true), 4);
+  EXPECT_EQ(feeding.late, 3999);
+  EXPECT_TRUE(wasReported(takeReports(), 3999, 1, "VSHPAR"));
 }
 
 TEST_F(HlrFailures, ACallbackThatThrowsLeavesNothingBehind) {

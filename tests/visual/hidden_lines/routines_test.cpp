@@ -4,7 +4,10 @@
 #include "visual/hidden_lines/run.h"
 #include "visual/hidden_lines/tables/ordering.h"
 #include "visual/hidden_lines/view.h"
+#include "visual/hidden_lines/visibility/coincidence.h"
 #include "visual/hidden_lines/visibility/intervals.h"
+#include "visual/hidden_lines/visibility/loop_hiding.h"
+#include "visual/hidden_lines/visibility/point_hiding.h"
 
 namespace yelt {
 namespace {
@@ -12,9 +15,30 @@ namespace {
 using namespace hlr;
 
 using HlrRoutines = HlrTest;
+using List = std::vector<double>;
+
+// From (-4, 2) to (12, 2), with its line worked by hand.
+constexpr Vec3 kBarStart{-4, 2, 0}, kBarEnd{12, 2, 0};
+constexpr BarLine kBarLine{0, -1.0 / 16, 2.0 / 16};
+constexpr FloatBox kBarBox{-4, 12, 2, 2, 0, 0};
+
+LoopAddress onlyLoopOf(const PackedPolySolid& sheet) {
+  return LoopAddress::of(sheet.faces().nth(1).loops().nth(1), sheet);
+}
+
+/// A caller's list, which starts in an array with room for one interval.
+struct CallersList {
+  double builtIn[2];
+  ScopedDescriptor descriptor{EntryKind::Bits64};
+
+  CallersList() { descriptor.capacity = 2; }
+  List values() {
+    const double* first = entryAt<double>(builtIn, descriptor.start);
+    return {first, first + descriptor.count};
+  }
+};
 
 TEST_F(HlrRoutines, MergingClosesGapsAndDropsSlivers) {
-  using List = std::vector<double>;
   const struct {
     List list, added, merged;
     int whole;
@@ -32,6 +56,56 @@ TEST_F(HlrRoutines, MergingClosesGapsAndDropsSlivers) {
     EXPECT_EQ(vshmer(list.data(), count, added.data(), static_cast<int>(added.size()), 1e-12, 0, 1, error), whole);
     list.resize(count);
     EXPECT_EQ(list, merged);
+  }
+}
+
+TEST_F(HlrRoutines, ACallersLoopHidesPartsOfABarAndPoints) {
+  const OwnedPolySolid plain = samples::sheetPolyhedron({samples::rectangleRing({0, 0}, {8, 4})});
+  double interval[2];
+  int count = 0, result = 0;
+  vshbcx(kBarLine, kBarStart, 0, 0.5, plain->vertices().data(), onlyLoopOf(*plain), 1e-13, interval, count, error);
+  EXPECT_EQ(List(interval, interval + count), (List{0.25, 0.5}));
+  vshpcx({3, 2, 0}, plain->vertices().data(), onlyLoopOf(*plain), 1e-12, result, error);
+  EXPECT_EQ(result, 0);
+
+  const OwnedPolySolid holed =
+      samples::sheetPolyhedron({samples::rectangleRing({0, 0}, {8, 4}), samples::rectangleRing({2, 1}, {4, 3})});
+  const FloatBox hole{2, 4, 1, 3, 0, 0};
+  const int allocations = failEachAllocation([&] {
+    CallersList list;
+    const int failed = vshbnc(kBarLine, kBarStart, 0, 1, holed->vertices().data(), kBarBox, &hole, onlyLoopOf(*holed),
+                              1e-13, list.builtIn, list.descriptor, error);
+    EXPECT_EQ(error, standin::allocationFailed() ? 36 : 0);
+    EXPECT_TRUE(failed || list.values() == (List{0.25, 0.375, 0.5, 0.75}));
+  });
+  EXPECT_GT(allocations, 0);
+  for (const auto& [x, expected] : {std::pair{1.0, 0}, {2, -1}, {3, -1}, {8, -1}}) {
+    vshpnc({x, 2, 0}, holed->vertices().data(), &hole, onlyLoopOf(*holed), 1e-12, result, error);
+    EXPECT_EQ(result, expected) << x;
+  }
+}
+
+TEST_F(HlrRoutines, NearerBarsAddUpToTheCoverOfABar) {
+  const Plane planes[2] = {{{0, 0, 1}, -2}, {}};
+  const struct {
+    Vec3 from, to;
+    int edge, planeFlag;
+    List covered;
+    int allCovered = 0;
+  } steps[] = {{{0, 2, 1}, {4, 2, 1}, 1, 0, {}},                      // the bar itself
+               {{0, 2, 0}, {4, 2, 0}, 2, 0, {}},                      // its twin
+               {{0, 2, 1}, {4, 2, 1}, 2, -1, {}},                     // behind one of its loops
+               {{0, 2.01, 1}, {4, 2, 1}, 2, 0, {}},                   // off its line
+               {{0, 2, 1}, {8, 2, -1}, 2, 0, {0.25, 0.5}},            // passing behind it
+               {{20, 2, 3}, {8, 2, 3}, 2, -1, {0.25, 0.5, 0.75, 1}},  //
+               {{-9, 2, 1}, {9, 2, 1}, 2, 0, {0, 1}, -1}};
+  CallersList list;
+  for (const auto& [from, to, edge, planeFlag, covered, allCovered] : steps) {
+    const int planeFlags[2] = {planeFlag, 0};
+    int all = 0;
+    vshbcb(1, 7, kBarStart, kBarEnd, kBarLine, 0, 1, planeFlags, planes, kBarBox, -1, edge, 7, from, to,
+           {1e-12, 0.001, 0.001 / 16, 0.001, 0.001}, all, list.builtIn, list.descriptor, error);
+    EXPECT_EQ(std::pair(list.values(), all), std::pair(covered, allCovered)) << from << to;
   }
 }
 

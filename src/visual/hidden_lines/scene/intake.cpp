@@ -10,6 +10,7 @@
 #include "platform/visual_words.h"
 #include "support/elements.h"
 #include "support/report.h"
+#include "support/scope_exit.h"
 #include "support/status.h"
 #include "visual/hidden_lines/boxes.h"
 #include "visual/hidden_lines/host_calls.h"
@@ -306,6 +307,8 @@ int vshnel(const int& one, const int&, const int&, int& status) {
   const Report report = Report::icod("VSHNEL", status);
   Scene& scene = run().scene;
 
+  scene.takingIn = true;
+  const ScopeExit close{[&scene] { scene.takingIn = false; }};
   scene.sizingPass = true;
   if (const Fault fault = passOverScene(one)) return report.fail(fault);
   if (!scene.matTable.reserve(scene.placementsExpected)) return report.fail(4, Status::NoMemory);
@@ -322,7 +325,7 @@ int vshpar(const int& kind, const Element& element, const int& hostWord, const i
            const Placement& placement, int& status) {
   const Report report = Report::icod("VSHPAR", status);
   if (run().scene.abortIntake) return 0;
-  if (!run().running) {
+  if (!run().scene.takingIn) {
     report.fail(1, Status::OutOfOrder);
     return 0;
   }

@@ -11,7 +11,7 @@ namespace yelt {
 YELT_ROUTINE int vshnel(const int& one, const int& unused1, const int& unused2, int& status);
 
 /// Takes in one instance: of kind 1 for one that the host draws itself, otherwise an element of the model. It always
-/// returns 0. Status 36 ends the run; any other leaves out this instance only.
+/// returns 0. Status 36 ends the run; any other leaves out this instance only. Outside `vshnel` it is 3999.
 YELT_ROUTINE int vshpar(const int& kind, const Element& element, const int& hostWord, const int& serial,
                         const int& visual, const hlr::Placement& placement, int& status);
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 
 #include "visual/hidden_lines/records.h"
 #include "visual/hidden_lines/visibility/intervals.h"
@@ -11,7 +12,6 @@ namespace yelt::hlr {
 struct Segment {
   Vec3 start, end;
 
-  Vec3 at(double t) const { return between(start, end, t); }
   double squaredLengthInDrawing() const { return squaredLength(Vec2{end.x - start.x, end.y - start.y}); }
   /// Seen end-on. Such a bar is not drawn.
   bool isDegenerate() const { return !(squaredLengthInDrawing() > kEpsilon * kEpsilon); }
@@ -25,17 +25,29 @@ struct Segment {
 };
 static_assert(sizeof(Segment) == 6 * sizeof(double));
 
-/// Coordinates in the drawing along and across a segment that is not degenerate, with its length as their unit.
-class BarLine {
+/// The line of a segment that is not degenerate: a x + b y + c is the distance from it in the drawing, positive to its
+/// right, with the segment's length as the unit.
+struct BarLine {
+  double a, b, c;
+
+  static BarLine of(const Segment& segment) {
+    const double squared = segment.squaredLengthInDrawing();
+    const double a = (segment.end.y - segment.start.y) / squared, b = (segment.start.x - segment.end.x) / squared;
+    return {a, b, -(a * segment.start.x + b * segment.start.y)};
+  }
+
+  /// A distance in the drawing, in that unit.
+  double scaled(double distance) const { return distance * length(Vec2{a, b}); }
+};
+
+/// Coordinates along and across a bar. They are taken from its start rather than with the line's constant term, which
+/// would cancel most digits far from the origin.
+class BarFrame {
  public:
-  explicit BarLine(const Segment& segment)
-      : origin_{segment.start.x, segment.start.y},
-        step_((Vec2{segment.end.x, segment.end.y} - origin_) / segment.squaredLengthInDrawing()) {}
+  BarFrame(const BarLine& line, const Vec3& start) : origin_{start.x, start.y}, step_{-line.b, line.a} {}
 
   double along(const Vec3& point) const { return dot(offsetOf(point), step_); }
   double across(const Vec3& point) const { return cross(offsetOf(point), step_); }
-  /// A distance in the drawing, in these units.
-  double scaled(double distance) const { return distance * length(step_); }
 
  private:
   Vec2 offsetOf(const Vec3& point) const { return Vec2{point.x, point.y} - origin_; }
@@ -45,6 +57,7 @@ class BarLine {
 };
 
 struct CurrentBar {
+  int bodyNumber;
   const BodyRow& body;
   const SvlRow& svl;
   const BarRow& row;
@@ -52,25 +65,40 @@ struct CurrentBar {
   const LoopRow* ownLoops[2] = {};
 };
 
-/// Calls `visit` with the number of each vertex of a run in turn, one for each edge.
-template <class Visit>
-void forEachCorner(const PolyRun& run, Table<const PolyEdge> edges, Visit visit) {
-  const Table<const std::int16_t> numbers = run.edges();
-  if (numbers.size() < 2) return;
-  const PolyEdge& first = edges[numbers[1]];
-  int corner = edges[numbers[2]].touches(first.b) ? first.a : first.b;
-  for (int edge : numbers) {
-    visit(corner);
-    corner = edges[edge].otherEnd(corner);
+/// Where a loop's record and the edge table of its packed solid start, in 8-byte units of `data` from 1.
+struct LoopAddress {
+  std::int64_t loopUnit;
+  std::int64_t edgeTableUnit;
+
+  static LoopAddress of(const PolyLoop& loop, const PackedPolySolid& solid) {
+    return {unitInData(&loop), unitInData(solid.edges().data())};
   }
-}
+
+  const PolyLoop& record() const {
+    return *reinterpret_cast<const PolyLoop*>(entryAt<double>(platform::data, loopUnit));
+  }
+
+  /// Calls `visit` with the number of each vertex of one of the loop's runs in turn, one for each edge.
+  template <class Visit>
+  void forEachCorner(const PolyRun& run, Visit visit) const {
+    const auto edges = Table<const PolyEdge>::unbounded(
+        reinterpret_cast<const PolyEdge*>(entryAt<double>(platform::data, edgeTableUnit)));
+    const Table<const std::int16_t> numbers = run.edges();
+    if (numbers.size() < 2) return;
+    const PolyEdge& first = edges[numbers[1]];
+    int corner = edges[numbers[2]].touches(first.b) ? first.a : first.b;
+    for (int edge : numbers) {
+      visit(corner);
+      corner = edges[edge].otherEnd(corner);
+    }
+  }
+};
 
 /// A hiding loop as a figure in the drawing.
 struct Outline {
-  const PolyLoop& loop;
-  Table<const PolyEdge> edges;
-  Table<const Vec3> vertices;
-  Table<const FloatBox> holeBoxes;
+  LoopAddress address;
+  const Vec3* vertices;
+  const FloatBox* holeBoxes;
   bool convex;
 
   static Outline of(const LoopRow& loop, const BodyRow& body);

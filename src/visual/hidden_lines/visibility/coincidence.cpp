@@ -17,39 +17,73 @@ Reach reachOf(const Segment& bar, double margin) {
           high(bar.start.y, bar.end.y), std::numeric_limits<float>::infinity()};
 }
 
-/// Whether the other bar is clear of the loops that meet at the current one: a bar in their planes is the same edge,
-/// seen from another body.
-bool isBeforeOwnLoops(const CoincidenceTest& test, const BodyRow& otherBody, const Segment& other) {
-  for (const LoopRow* loop : test.bar.ownLoops) {
-    if (!loop) continue;
-    const double atStart = loop->plane.at(other.start), atEnd = loop->plane.at(other.end);
-    const bool before = &otherBody == &test.bar.body ? atStart > -test.startTolerance || atEnd > -test.endTolerance
-                                                     : atStart > 0 && atEnd > 0;
-    if (!before) return false;
-  }
-  return true;
+/// Whether another bar is clear of a loop that meets at the current one: a bar in its plane is the same edge, seen
+/// from another body.
+bool isBefore(const Plane& loop, const Segment& other, bool sameBody, const CoincidenceTolerances& tolerances) {
+  const double atStart = loop.at(other.start), atEnd = loop.at(other.end);
+  return sameBody ? atStart > -tolerances.atStart || atEnd > -tolerances.atEnd : atStart > 0 && atEnd > 0;
 }
 
-/// Tests the bars of one candidate, until they cover the whole segment or memory runs out.
-void coverByBarsOf(const CandidateSvl& candidate, const CoincidenceTest& test, const FloatBox& box, bool& allCovered,
-                   BarIntervalList& list, int& status) {
-  HlrCommonState& state = run();
-  const BodyRow& body = state.work.bodies[candidate.body];
-  const Table<const Vec3> vertices = state.work.verticesOf(body);
-  const int spareCoplanar = sparesCoplanarLines(body, test.bar.body);
-  const auto edgeOf = [&](int bar) { return state.work.bars[bar].edgeNumber(); };
-  const auto segmentOf = [&](int bar) {
-    const PolyEdge& edge = body.solid->edges()[edgeOf(bar)];
-    return Segment{vertices[edge.a], vertices[edge.b]};
-  };
-  visitCovering(
-      box, state.work.svls[candidate.svl].bars, state.fine.barsOfSvl, candidate.svl,
-      [&](int bar) { return reachOf(segmentOf(bar), state.view.hostTol); },
-      [&](int bar) {
-        return vshbcb(test, spareCoplanar, edgeOf(bar), body, segmentOf(bar), allCovered, list, status) == 0 &&
-               !allCovered;
-      });
-}
+/// A segment of the current bar, made ready for its comparison with many others.
+class CoincidenceTest {
+ public:
+  CoincidenceTest(const CurrentBar& bar, const Segment& segment) : bar_(bar), segment_(segment) {
+    for (int side : {0, 1}) {
+      if (!bar.ownLoops[side]) continue;
+      planeFlags_[side] = -1;
+      planes_[side] = bar.ownLoops[side]->plane;
+    }
+  }
+
+  /// Tests the bars of the candidates, until they cover the whole segment or memory runs out.
+  Cover coverBy(const CandidateSvlLists& candidates, bool drawnHidden, BarIntervalList& list) {
+    const CandidateSvl* firstOfBody = nullptr;  // it speaks for all its body's rows
+    for (const CandidateSvl& candidate : candidates) {
+      if (!firstOfBody || firstOfBody->body != candidate.body) firstOfBody = &candidate;
+      if (!candidate.reach.mayCover(box_)) continue;
+      if (drawnHidden && state_.work.svls[firstOfBody->svl].words.hidden == 0) continue;
+      coverByBarsOf(candidate, list);
+      if (status_ != Status::Ok) return Cover::NoMemory;
+      if (allCovered_) return Cover::Whole;
+    }
+    return Cover::Partial;
+  }
+
+ private:
+  void coverByBarsOf(const CandidateSvl& candidate, BarIntervalList& list) {
+    const BodyRow& body = state_.work.bodies[candidate.body];
+    const Table<const Vec3> vertices = state_.work.verticesOf(body);
+    const int spareCoplanar = sparesCoplanarLines(body, bar_.body);
+    const auto edgeOf = [&](int bar) { return state_.work.bars[bar].edgeNumber(); };
+    const auto segmentOf = [&](int bar) {
+      const PolyEdge& edge = body.solid->edges()[edgeOf(bar)];
+      return Segment{vertices[edge.a], vertices[edge.b]};
+    };
+    visitCovering(
+        box_, state_.work.svls[candidate.svl].bars, state_.fine.barsOfSvl, candidate.svl,
+        [&](int bar) { return reachOf(segmentOf(bar), tolerances_.inDrawing); },
+        [&](int bar) {
+          const Segment other = segmentOf(bar);
+          vshbcb(bar_.row.edgeNumber(), bar_.bodyNumber, segment_.start, segment_.end, line_, 0, 1, planeFlags_,
+                 planes_, box_, spareCoplanar, edgeOf(bar), candidate.body, other.start, other.end, tolerances_,
+                 allCovered_, list.base(), list.descriptor(), status_);
+          return status_ == Status::Ok && !allCovered_;
+        });
+  }
+
+  HlrCommonState& state_ = run();
+  const CurrentBar& bar_;
+  const Segment segment_;
+  const BarLine line_ = BarLine::of(segment_);
+  const FloatBox box_ = segment_.box();
+  const CoincidenceTolerances tolerances_{kEpsilon, state_.view.hostTol, line_.scaled(state_.view.hostTol),
+                                          state_.view.depthTolerance(segment_.start.z),
+                                          state_.view.depthTolerance(segment_.end.z)};
+  int planeFlags_[2] = {};
+  Plane planes_[2];
+  int allCovered_ = 0;
+  int status_ = Status::Ok;
+};
 
 }  // namespace
 
@@ -57,59 +91,49 @@ int vshbcf(const CurrentBar& bar, const Segment& segment, const CandidateSvlList
            bool& allCovered, BarIntervalList& list, int& status) {
   const Report report = Report::icod("VSHBCF", status);
   list.clear();
-  allCovered = false;
-  status = Status::Ok;
-
-  if (!segment.isDegenerate()) {
-    const View& view = run().view;
-    const BarLine line{segment};
-    const CoincidenceTest test{bar,
-                               segment,
-                               line,
-                               line.scaled(view.hostTol),
-                               view.depthTolerance(segment.start.z),
-                               view.depthTolerance(segment.end.z)};
-    const FloatBox box = segment.box();
-
-    const CandidateSvl* firstOfBody = nullptr;  // it speaks for all its body's rows
-    for (const CandidateSvl& candidate : candidates) {
-      if (!firstOfBody || firstOfBody->body != candidate.body) firstOfBody = &candidate;
-      if (!candidate.reach.mayCover(box)) continue;
-      if (drawnHidden && run().work.svls[firstOfBody->svl].words.hidden == 0) continue;
-      coverByBarsOf(candidate, test, box, allCovered, list, status);
-      if (status != Status::Ok) return report.fail(1);
-      if (allCovered) break;
-    }
-  }
-  return frame(list, allCovered ? Cover::Whole : Cover::Partial) ? report.ok() : report.fail(1, Status::NoMemory);
+  const Cover cover =
+      segment.isDegenerate() ? Cover::Partial : CoincidenceTest{bar, segment}.coverBy(candidates, drawnHidden, list);
+  allCovered = cover == Cover::Whole;
+  return frame(list, cover) ? report.ok() : report.fail(1, Status::NoMemory);
 }
 
-int vshbcb(const CoincidenceTest& test, const int& spareCoplanar, const int& otherEdge, const BodyRow& otherBody,
-           const Segment& other, bool& allCovered, BarIntervalList& list, int& status) {
+int vshbcb(const int& edge, const int& body, const Vec3& start, const Vec3& end, const BarLine& line, const double& t1,
+           const double& t2, const int* planeFlags, const Plane* planes, const FloatBox& box, const int& spareCoplanar,
+           const int& otherEdge, const int& otherBody, const Vec3& otherStart, const Vec3& otherEnd,
+           const CoincidenceTolerances& tolerances, int& allCovered, double* listBase,
+           WorkArrayDescriptor& listDescriptor, int& status) {
   const Report report = Report::icod("VSHBCB", status);
-  if (&otherBody == &test.bar.body && otherEdge == test.bar.row.edgeNumber()) return report.ok();
+  const Segment other{otherStart, otherEnd};
+  const bool sameBody = otherBody == body;
+  if ((sameBody && otherEdge == edge) || !reachOf(other, tolerances.inDrawing).overlaps(box)) return report.ok();
 
   int result = Coincidence::None;
   double interval[2];
-  vshcbb(test.segment, test.line, 0, 1, other, test.tolerance, spareCoplanar, result, interval, status);
+  vshcbb(start, end, line, t1, t2, otherStart, otherEnd, tolerances.acrossLine, spareCoplanar, result, interval,
+         status);
   if (result != Coincidence::Covered) return report.ok();
-  if ((spareCoplanar & 1) && !isBeforeOwnLoops(test, otherBody, other)) return report.ok();
+  if (spareCoplanar & 1)
+    for (int side : {0, 1})
+      if ((planeFlags[side] & 1) && !isBefore(planes[side], other, sameBody, tolerances)) return report.ok();
 
-  const Cover cover = addCover(list, {interval, 2});
-  allCovered = cover == Cover::Whole;
+  BarIntervalList list{listBase, listDescriptor};
+  const Cover cover = addCover(list, {interval, 2}, t1, t2);
+  if (cover == Cover::Whole) allCovered = -1;
   return cover == Cover::NoMemory ? report.fail(2, Status::NoMemory) : report.ok();
 }
 
-int vshcbb(const Segment& segment, const BarLine& line, const double& t1, const double& t2, const Segment& other,
-           const double& tolerance, const int& spareCoplanar, int& result, double* interval, int& status) {
+int vshcbb(const Vec3& start, const Vec3& end, const BarLine& line, const double& t1, const double& t2,
+           const Vec3& otherStart, const Vec3& otherEnd, const double& tolerance, const int& spareCoplanar, int& result,
+           double* interval, int& status) {
+  const BarFrame bar{line, start};
   status = Status::Ok;
   result = Coincidence::None;
-  if (!(std::abs(line.across(other.start)) <= tolerance && std::abs(line.across(other.end)) <= tolerance)) return 0;
-  double from = line.along(other.start), to = line.along(other.end);
+  if (!(std::abs(bar.across(otherStart)) <= tolerance && std::abs(bar.across(otherEnd)) <= tolerance)) return 0;
+  double from = bar.along(otherStart), to = bar.along(otherEnd);
   if (t1 >= std::max(from, to) || std::min(from, to) >= t2) return 0;
 
   // How much nearer to the eye the other bar is at its two ends.
-  const double startLead = other.start.z - segment.at(from).z, endLead = other.end.z - segment.at(to).z;
+  const double startLead = otherStart.z - between(start, end, from).z, endLead = otherEnd.z - between(start, end, to).z;
   if (std::abs(startLead) <= tolerance && std::abs(endLead) <= tolerance) {
     if (spareCoplanar & 1) {
       result = Coincidence::Twin;

@@ -9,13 +9,13 @@ namespace yelt {
 
 namespace hlr {
 
-/// A segment of the current bar, made ready for its comparison with many others.
-struct CoincidenceTest {
-  const CurrentBar& bar;
-  Segment segment;
-  BarLine line;
-  double tolerance;  ///< the view's, in units of the segment's length
-  double startTolerance, endTolerance;
+/// Of the comparison of one bar with others.
+struct CoincidenceTolerances {
+  double epsilon;
+  double inDrawing;   ///< the view's
+  double acrossLine;  ///< the same, in units of the bar's length
+  double atStart;     ///< in depth
+  double atEnd;
 };
 
 /// The answers of `vshcbb`.
@@ -33,14 +33,18 @@ YELT_ROUTINE int vshbcf(const hlr::CurrentBar& bar, const hlr::Segment& segment,
                         const hlr::CandidateSvlLists& candidates, const bool& drawnHidden, bool& allCovered,
                         hlr::BarIntervalList& list, int& status);
 
-/// Adds to `list` what edge `otherEdge` of `otherBody`, which lies at `other`, covers.
-YELT_ROUTINE int vshbcb(const hlr::CoincidenceTest& test, const int& spareCoplanar, const int& otherEdge,
-                        const hlr::BodyRow& otherBody, const hlr::Segment& other, bool& allCovered,
-                        hlr::BarIntervalList& list, int& status);
+/// Adds to a BarIntervalList what another bar covers of the part `t1` to `t2` of this one, and sets `allCovered` to -1
+/// when that completes its cover. A bar is known by its edge and body, and never covers itself. `planes` are those of
+/// the two loops that meet at the bar, each counting with bit 0 of its flag.
+YELT_ROUTINE int vshbcb(const int& edge, const int& body, const Vec3& start, const Vec3& end, const hlr::BarLine& line,
+                        const double& t1, const double& t2, const int* planeFlags, const hlr::Plane* planes,
+                        const FloatBox& box, const int& spareCoplanar, const int& otherEdge, const int& otherBody,
+                        const Vec3& otherStart, const Vec3& otherEnd, const hlr::CoincidenceTolerances& tolerances,
+                        int& allCovered, double* listBase, WorkArrayDescriptor& listDescriptor, int& status);
 
-/// The part of `t1` to `t2` on which `other` lies, nearer to the eye. `result` is a Coincidence.
-YELT_ROUTINE int vshcbb(const hlr::Segment& segment, const hlr::BarLine& line, const double& t1, const double& t2,
-                        const hlr::Segment& other, const double& tolerance, const int& spareCoplanar, int& result,
-                        double* interval, int& status);
+/// The part of `t1` to `t2` on which the other bar lies, nearer to the eye. `result` is a Coincidence.
+YELT_ROUTINE int vshcbb(const Vec3& start, const Vec3& end, const hlr::BarLine& line, const double& t1,
+                        const double& t2, const Vec3& otherStart, const Vec3& otherEnd, const double& tolerance,
+                        const int& spareCoplanar, int& result, double* interval, int& status);
 
 }  // namespace yelt

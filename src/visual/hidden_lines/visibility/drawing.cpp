@@ -108,17 +108,20 @@ class Draughtsman {
   Fault drawAll(Table<const HlrFrRecord> pieces) {
     constexpr int kBatchCapacity = 500;
     if (!batches_.makeRoom(kBatchCapacity)) return {1, Status::NoMemory};
-    if (options_.referencePiece && bodyOf(pieces[1]).svls.count != 1) return {13, Status::OutOfOrder};
+    if (options_.referencePiece && work_.bodies[bodyNumberOf(pieces[1])].svls.count != 1)
+      return {13, Status::OutOfOrder};
 
     for (int n : Numbers{options_.referencePiece ? 2 : 1, pieces.size()})
-      if (const Fault fault = drawBody(bodyOf(pieces[n]))) return fault;
+      if (const Fault fault = drawBody(bodyNumberOf(pieces[n]))) return fault;
     return {};
   }
 
  private:
-  const BodyRow& bodyOf(const HlrFrRecord& piece) const { return work_.bodies[static_cast<int>(piece.bodyRowLink)]; }
+  static int bodyNumberOf(const HlrFrRecord& piece) { return static_cast<int>(piece.bodyRowLink); }
 
-  Fault drawBody(const BodyRow& body) {
+  Fault drawBody(int number) {
+    const BodyRow& body = work_.bodies[number];
+    bodyNumber_ = number;
     if (body.svls.count == 1 && !body.hasBars && work_.svls[body.svls.first].points.count == 0) return {};
     const bool contour = options_.closedContours && (body.flags & PieceIdentity::kContour);
     batches_.contours[Batches::kVisible] = batches_.contours[Batches::kHidden] = contour ? -1 : 0;
@@ -173,7 +176,7 @@ class Draughtsman {
   }
 
   Fault drawBar(const BodyRow& body, const SvlRow& svl, int number) {
-    CurrentBar bar{body, svl, work_.bars[number]};
+    CurrentBar bar{bodyNumber_, body, svl, work_.bars[number]};
     if (bar.row.silhouette != work_.bars[svl.bars.first].silhouette) batches_.keepContours(false, false);
 
     const PolyEdge& edge = body.solid->edges()[bar.row.edgeNumber()];
@@ -190,8 +193,7 @@ class Draughtsman {
 
   Fault drawUnmaskedParts(CurrentBar& bar, const Segment& segment) {
     bool visible = true, degenerate = false;
-    if (vshbch(bar, segment, mask_.withLoops(), visible, degenerate, hidden_, scratch_, status_) != 0)
-      return {3, status_};
+    if (vshbch(bar, segment, mask_.withLoops(), visible, degenerate, hidden_, status_) != 0) return {3, status_};
     const bool whole = hidden_.size() == 2;
     batches_.keepContours(!degenerate && visible && whole, !degenerate && !visible);
     if (degenerate || !visible) return {};
@@ -213,7 +215,7 @@ class Draughtsman {
       visible = untested_;
       degenerate = !untested_ && segment.isDegenerate();
       if (!frame(hidden_, visible ? Cover::Partial : Cover::Whole)) return {1, Status::NoMemory};
-    } else if (vshbch(bar, segment, scene_.withLoops(), visible, degenerate, hidden_, scratch_, status_) != 0) {
+    } else if (vshbch(bar, segment, scene_.withLoops(), visible, degenerate, hidden_, status_) != 0) {
       return {3, status_};
     }
 
@@ -251,8 +253,9 @@ class Draughtsman {
   Candidates mask_{Search::ReferenceOnly};
   Batches batches_;
   Batches parts_;  ///< of a bar, that the mask leaves; never sent
-  BarIntervalList hidden_, covered_, scratch_;
+  LocalIntervalList hidden_, covered_;
 
+  int bodyNumber_ = 0;
   bool masked_ = false;       ///< the current body
   bool drawnHidden_ = false;  ///< the current row
   bool untested_ = false;     ///< the current row looks the same visible or hidden

@@ -19,7 +19,8 @@ int unite(double* list, int count, const double* added, int addedCount) {
 
   int written = 0;
   while (old < oldEnd || added < addedEnd) {
-    const double*& next = added >= addedEnd || (old<oldEnd&& * added> * old) ? old : added;
+    const bool oldComesFirst = added == addedEnd || (old != oldEnd && old[0] < added[0]);
+    const double*& next = oldComesFirst ? old : added;
     const double start = next[0], end = next[1];
     next += 2;
     if (written > 0 && start <= list[written - 1]) {
@@ -56,14 +57,25 @@ int vshmer(double* list, int& count, const double* added, const int& addedCount,
   return whole;
 }
 
-Cover hlr::addCover(BarIntervalList& list, Table<const double> added) {
+bool BarIntervalList::reallocate(std::int64_t capacity) {
+  const Table<const double> builtIn = descriptor_->handle == 0 ? table() : Table<double>{};
+  WorkArrayDescriptor grown = *descriptor_;
+  if (platform::altes64(base_, kKind, capacity, grown.start, grown.handle) != 0) return false;
+  grown.capacity = capacity;
+  grown.kind = kKind;
+  *descriptor_ = grown;
+  std::copy(builtIn.begin(), builtIn.end(), data());
+  return true;
+}
+
+Cover hlr::addCover(BarIntervalList& list, Table<const double> added, double low, double high) {
   if (added.empty()) return Cover::Partial;
   if (added.size() == 2 && 1 - added[2] + added[1] <= kEpsilon) return Cover::Whole;
   if (list.empty()) return list.appendAll(added) ? Cover::Partial : Cover::NoMemory;
 
   int count = list.size(), status = 0;
   if (!list.resizeUncleared(std::int64_t{count} + added.size())) return Cover::NoMemory;
-  const bool whole = vshmer(list.data(), count, added.data(), added.size(), kEpsilon, 0, 1, status) == 1;
+  const bool whole = vshmer(list.data(), count, added.data(), added.size(), kEpsilon, low, high, status) == 1;
   list.truncate(count);
   return whole ? Cover::Whole : Cover::Partial;
 }

@@ -18,12 +18,51 @@ inline constexpr double kEpsilon = 1e-12;
 
 /// While a bar is tested, its covered intervals. After that 0, those intervals and 1, so that the stretches from one
 /// entry to the next are free and covered in turn.
-using BarIntervalList = WorkArray<double>;
+///
+/// The routines pass it as a base and a descriptor. With handle 0 it still lies in the owner's own array, of the
+/// descriptor's capacity; it moves to a work array, which the owner releases, when it outgrows that.
+class BarIntervalList : public GrowingTable<BarIntervalList, double> {
+ public:
+  BarIntervalList(double* base, WorkArrayDescriptor& descriptor) : base_(base), descriptor_(&descriptor) {}
+
+  double* base() const { return base_; }
+  WorkArrayDescriptor& descriptor() const { return *descriptor_; }
+
+  double* data() const { return entryAt<double>(base_, descriptor_->start); }
+  int size() const { return static_cast<int>(descriptor_->count); }
+  int capacity() const { return static_cast<int>(descriptor_->capacity); }
+
+ private:
+  friend GrowingTable<BarIntervalList, double>;
+
+  void setSize(int size) { descriptor_->count = size; }
+  bool reallocate(std::int64_t capacity);
+
+  double* base_;
+  WorkArrayDescriptor* descriptor_;
+};
+
+/// A list with its owner.
+class LocalIntervalList : public BarIntervalList {
+ public:
+  LocalIntervalList() : BarIntervalList(builtIn_, area_) {}
+  LocalIntervalList(const LocalIntervalList&) = delete;
+  LocalIntervalList& operator=(const LocalIntervalList&) = delete;
+  ~LocalIntervalList() {
+    if (area_.handle != 0) platform::detes64(area_.handle);
+  }
+
+ private:
+  static constexpr int kBuiltIn = 20;
+
+  double builtIn_[kBuiltIn];
+  WorkArrayDescriptor area_{.capacity = kBuiltIn, .kind = EntryKind::Bits64};
+};
 
 enum class Cover { Partial, Whole, NoMemory };
 
-/// Adds intervals to those of a bar under test.
-Cover addCover(BarIntervalList& list, Table<const double> added);
+/// Adds intervals to those of a bar of which `low` to `high` is under test.
+Cover addCover(BarIntervalList& list, Table<const double> added, double low = 0, double high = 1);
 
 /// Ends the test of a bar. False when there is no memory, or has been none.
 [[nodiscard]] bool frame(BarIntervalList& list, Cover cover);

@@ -16,8 +16,8 @@ namespace {
 ///
 /// An edge gives the same crossing in both directions, to the last bit, so that no bar shows between two facets.
 template <class OnCrossing, class OnEdge>
-void traceRun(const PolyRun& run, const Outline& outline, const BarLine& line, double tolerance, OnCrossing onCrossing,
-              OnEdge onEdge) {
+void traceRun(const PolyRun& run, const LoopAddress& loop, const Vec3* vertices, const BarFrame& line, double tolerance,
+              OnCrossing onCrossing, OnEdge onEdge) {
   struct Corner {
     const Vec3* point = nullptr;
     double across = 0;
@@ -40,8 +40,8 @@ void traceRun(const PolyRun& run, const Outline& outline, const BarLine& line, d
         onCrossing(line.along(*previous.point));
     }
   };
-  forEachCorner(run, outline.edges, [&](int vertex) {
-    const Vec3& point = outline.vertices[vertex];
+  loop.forEachCorner(run, [&](int vertex) {
+    const Vec3& point = vertices[vertex - 1];
     const double across = line.across(point);
     const Corner corner{&point, across, (across > tolerance) - (across < -tolerance)};
     if (first.point)
@@ -70,7 +70,7 @@ bool isOwnLoop(const CurrentBar& bar, const LoopRow& loop, const BodyRow& body, 
 }  // namespace
 
 int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& candidates, bool& visible,
-           bool& degenerate, BarIntervalList& list, BarIntervalList& scratch, int& status) {
+           bool& degenerate, BarIntervalList& list, int& status) {
   const Report report = Report::icod("VSHBCH", status);
   list.clear();
   visible = true;
@@ -78,12 +78,13 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
   if (degenerate) return report.ok();
 
   const WorkTables& work = run().work;
-  const BarLine line{segment};
+  const BarLine line = BarLine::of(segment);
   const FloatBox box = segment.box();
   const double tolerance = line.scaled(kEpsilon);
   const double startTolerance = run().view.depthTolerance(segment.start.z);
   const double endTolerance = run().view.depthTolerance(segment.end.z);
 
+  LocalIntervalList behindLoop;
   const auto coverBy = [&](const LoopRow& loop, const BodyRow& body) {
     double from = 0, to = 1;
     int inFront = 0;
@@ -92,13 +93,16 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
     if (inFront != 0) return Cover::Partial;
 
     const Outline outline = Outline::of(loop, body);
-    if (!outline.convex)
-      return vshbnc(line, from, to, outline, box, tolerance, scratch, status) == 0 ? addCover(list, scratch.table())
-                                                                                   : Cover::NoMemory;
-    double interval[2];
-    int count = 0;
-    vshbcx(line, from, to, outline, tolerance, interval, count, status);
-    return addCover(list, {interval, count});
+    if (outline.convex) {
+      double interval[2];
+      int count = 0;
+      vshbcx(line, segment.start, from, to, outline.vertices, outline.address, tolerance, interval, count, status);
+      return addCover(list, {interval, count});
+    }
+    if (vshbnc(line, segment.start, from, to, outline.vertices, box, outline.holeBoxes, outline.address, tolerance,
+               behindLoop.base(), behindLoop.descriptor(), status) != 0)
+      return Cover::NoMemory;
+    return addCover(list, behindLoop.table());
   };
 
   Cover cover = Cover::Partial;
@@ -132,14 +136,14 @@ int vshibp(const Plane& plane, const Vec3& start, const Vec3& end, const double&
   return 0;
 }
 
-int vshbcx(const BarLine& line, const double& t1, const double& t2, const Outline& outline, const double& tolerance,
-           double* interval, int& count, int& status) {
+int vshbcx(const BarLine& line, const Vec3& start, const double& t1, const double& t2, const Vec3* vertices,
+           const LoopAddress& loop, const double& tolerance, double* interval, int& count, int& status) {
   double enters = std::numeric_limits<double>::infinity(), leaves = -enters;
   const auto reach = [&](double t) {
     enters = std::min(enters, t);
     leaves = std::max(leaves, t);
   };
-  traceRun(outline.loop.runs().nth(1), outline, line, tolerance, reach, [&](double from, double to) {
+  traceRun(loop.record().runs().nth(1), loop, vertices, {line, start}, tolerance, reach, [&](double from, double to) {
     reach(from);
     reach(to);
   });
@@ -150,8 +154,10 @@ int vshbcx(const BarLine& line, const double& t1, const double& t2, const Outlin
   return 0;
 }
 
-int vshbnc(const BarLine& line, const double& t1, const double& t2, const Outline& outline, const FloatBox& barBox,
-           const double& tolerance, BarIntervalList& list, int& status) {
+int vshbnc(const BarLine& line, const Vec3& start, const double& t1, const double& t2, const Vec3* vertices,
+           const FloatBox& barBox, const FloatBox* holeBoxes, const LoopAddress& loop, const double& tolerance,
+           double* listBase, WorkArrayDescriptor& listDescriptor, int& status) {
+  BarIntervalList list{listBase, listDescriptor};
   bool startsInside = false, endsInside = false, fits = true;
   std::vector<std::array<double, 2>> edgesOnLine;
   const auto onCrossing = [&](double t) {
@@ -169,9 +175,9 @@ int vshbnc(const BarLine& line, const double& t1, const double& t2, const Outlin
 
   list.clear();
   int hole = 0;
-  for (const PolyRun& run : outline.loop.runs()) {
-    if (hole == 0 || Reach::of(outline.holeBoxes[hole]).overlaps(barBox))
-      traceRun(run, outline, line, tolerance, onCrossing, onEdge);
+  for (const PolyRun& run : loop.record().runs()) {
+    if (hole == 0 || Reach::of(holeBoxes[hole - 1]).overlaps(barBox))
+      traceRun(run, loop, vertices, {line, start}, tolerance, onCrossing, onEdge);
     ++hole;
   }
   if (startsInside) fits = list.append(t1) && fits;
@@ -181,7 +187,8 @@ int vshbnc(const BarLine& line, const double& t1, const double& t2, const Outlin
 
   for (const auto& span : edgesOnLine) {
     int count = list.size();
-    if (!(fits = fits && list.resizeUncleared(count + 2))) break;
+    fits = fits && list.resizeUncleared(count + 2);
+    if (!fits) break;
     vshmer(list.data(), count, span.data(), 2, kEpsilon, t1, t2, status);
     list.truncate(count);
   }

@@ -9,10 +9,9 @@
 namespace yelt {
 
 /// Gives the framed list of the hidden parts of `segment`, which is the bar or a part of it. `visible` is cleared when
-/// it is all hidden; a degenerate one gets an empty list. `scratch` is for the parts behind one loop.
+/// it is all hidden; a degenerate one gets an empty list.
 YELT_ROUTINE int vshbch(hlr::CurrentBar& bar, const hlr::Segment& segment, const hlr::CandidateSvlLists& candidates,
-                        bool& visible, bool& degenerate, hlr::BarIntervalList& list, hlr::BarIntervalList& scratch,
-                        int& status);
+                        bool& visible, bool& degenerate, hlr::BarIntervalList& list, int& status);
 
 /// The part behind a plane of a segment whose ends have the parameters `t1` and `t2`. `result` is -1 when no end is
 /// behind by more than its tolerance, else 0; a segment in the plane counts as behind unless bit 0 of `spareCoplanar`
@@ -21,12 +20,17 @@ YELT_ROUTINE int vshibp(const hlr::Plane& plane, const Vec3& start, const Vec3& 
                         const double& startTolerance, const double& endTolerance, const int& spareCoplanar,
                         double& from, double& to, int& result, int& status);
 
-/// The part of `t1` to `t2` within a convex outline: `count` is 2 or 0.
-YELT_ROUTINE int vshbcx(const hlr::BarLine& line, const double& t1, const double& t2, const hlr::Outline& outline,
-                        const double& tolerance, double* interval, int& count, int& status);
+/// The part of `t1` to `t2`, of the bar from `start` on `line`, that lies within a convex loop whose edges join
+/// `vertices`. `count` is 2 or 0.
+YELT_ROUTINE int vshbcx(const hlr::BarLine& line, const Vec3& start, const double& t1, const double& t2,
+                        const Vec3* vertices, const hlr::LoopAddress& loop, const double& tolerance, double* interval,
+                        int& count, int& status);
 
-/// The parts of `t1` to `t2` within any outline, by the even-odd rule. Holes clear of `barBox` are passed over.
-YELT_ROUTINE int vshbnc(const hlr::BarLine& line, const double& t1, const double& t2, const hlr::Outline& outline,
-                        const FloatBox& barBox, const double& tolerance, hlr::BarIntervalList& list, int& status);
+/// The parts within any loop, by the even-odd rule, as a BarIntervalList without its frame. Holes whose boxes are clear
+/// of `barBox` are passed over.
+YELT_ROUTINE int vshbnc(const hlr::BarLine& line, const Vec3& start, const double& t1, const double& t2,
+                        const Vec3* vertices, const FloatBox& barBox, const FloatBox* holeBoxes,
+                        const hlr::LoopAddress& loop, const double& tolerance, double* listBase,
+                        WorkArrayDescriptor& listDescriptor, int& status);
 
 }  // namespace yelt

@@ -11,17 +11,17 @@ namespace PointPosition = platform::PointPosition;
 namespace {
 
 /// Gives the PointPosition with respect to one run. False when there is no memory.
-bool locate(const Vec3& point, const PolyRun& run, const Outline& outline, double tolerance, int& position) {
+bool locate(const Vec3& point, const PolyRun& run, const LoopAddress& loop, const Vec3* vertices, double tolerance,
+            int& position) {
   constexpr int kFewCorners = 10;
-  std::int16_t few[kFewCorners];
-  WorkArray<std::int16_t> many;
-  if (run.edgeCount > kFewCorners && !many.resizeUncleared(run.edgeCount)) return false;
+  ScratchArray<std::int16_t, kFewCorners> room;
+  if (!room.obtain(run.edgeCount)) return false;
 
-  std::int16_t* const corners = many.empty() ? few : many.data();
+  std::int16_t* const corners = room.data();
   int count = 0;
-  forEachCorner(run, outline.edges, [&](int vertex) { corners[count++] = static_cast<std::int16_t>(vertex); });
+  loop.forEachCorner(run, [&](int vertex) { corners[count++] = static_cast<std::int16_t>(vertex); });
   position = count == 0 ? PointPosition::Outside
-                        : platform::plcopt(&point.x, corners, count, 3, &outline.vertices[1].x, nullptr, tolerance);
+                        : platform::plcopt(&point.x, corners, count, 3, &vertices->x, nullptr, tolerance);
   return true;
 }
 
@@ -36,9 +36,12 @@ int vshpch(const Vec3& point, const CandidateSvlLists& candidates, int& visible,
     if (result != 0) return true;
 
     const Outline outline = Outline::of(loop, run().work.bodies[candidate.body]);
-    if ((outline.convex ? vshpcx : vshpnc)(point, outline, kEpsilon, result, status) != 0) return false;
+    if (outline.convex)
+      vshpcx(point, outline.vertices, outline.address, kEpsilon, result, status);
+    else
+      vshpnc(point, outline.vertices, outline.holeBoxes, outline.address, kEpsilon, result, status);
     if (result == 0) visible = 0;
-    return result != 0;
+    return result != 0 && status == Status::Ok;
   });
   return status != Status::Ok;
 }
@@ -49,24 +52,27 @@ int vshipp(const Plane& plane, const Vec3& point, const double& tolerance, int& 
   return 0;
 }
 
-int vshpcx(const Vec3& point, const Outline& outline, const double& tolerance, int& result, int& status) {
+int vshpcx(const Vec3& point, const Vec3* vertices, const LoopAddress& loop, const double& tolerance, int& result,
+           int& status) {
   const Report report = Report::icod("VSHPCX", status);
   result = -1;
   int position = 0;
-  if (!locate(point, outline.loop.runs().nth(1), outline, tolerance, position)) return report.fail(1, Status::NoMemory);
+  if (!locate(point, loop.record().runs().nth(1), loop, vertices, tolerance, position))
+    return report.fail(1, Status::NoMemory);
   if (position == PointPosition::Inside) result = 0;
   return report.ok();
 }
 
-int vshpnc(const Vec3& point, const Outline& outline, const double& tolerance, int& result, int& status) {
+int vshpnc(const Vec3& point, const Vec3* vertices, const FloatBox* holeBoxes, const LoopAddress& loop,
+           const double& tolerance, int& result, int& status) {
   const Report report = Report::icod("VSHPNC", status);
   const FloatBox box = Segment{point, point}.box();
   result = -1;
   int hole = -1;
-  for (const PolyRun& run : outline.loop.runs()) {
-    if (++hole > 0 && !Reach::of(outline.holeBoxes[hole]).overlaps(box)) continue;
+  for (const PolyRun& run : loop.record().runs()) {
+    if (++hole > 0 && !Reach::of(holeBoxes[hole - 1]).overlaps(box)) continue;
     int position = 0;
-    if (!locate(point, run, outline, tolerance, position)) return report.fail(1, Status::NoMemory);
+    if (!locate(point, run, loop, vertices, tolerance, position)) return report.fail(1, Status::NoMemory);
     if (position != (hole == 0 ? PointPosition::Inside : PointPosition::Outside)) return report.ok();
   }
   result = 0;

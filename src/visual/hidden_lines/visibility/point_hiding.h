@@ -13,10 +13,10 @@ YELT_ROUTINE int vshpch(const Vec3& point, const hlr::CandidateSvlLists& candida
 
 YELT_ROUTINE int vshipp(const hlr::Plane& plane, const Vec3& point, const double& tolerance, int& result, int& status);
 
-/// For a convex outline, and for any.
-YELT_ROUTINE int vshpcx(const Vec3& point, const hlr::Outline& outline, const double& tolerance, int& result,
-                        int& status);
-YELT_ROUTINE int vshpnc(const Vec3& point, const hlr::Outline& outline, const double& tolerance, int& result,
-                        int& status);
+/// For a convex loop whose edges join `vertices`, and for any loop, with the boxes of its holes.
+YELT_ROUTINE int vshpcx(const Vec3& point, const Vec3* vertices, const hlr::LoopAddress& loop, const double& tolerance,
+                        int& result, int& status);
+YELT_ROUTINE int vshpnc(const Vec3& point, const Vec3* vertices, const FloatBox* holeBoxes,
+                        const hlr::LoopAddress& loop, const double& tolerance, int& result, int& status);
 
 }  // namespace yelt
