@@ -1,4 +1,6 @@
 // The two views of a loaded body's coedge table.
+#include "standin/topology/loaded_bodies.h"
+
 #include <algorithm>
 #include <map>
 #include <unordered_set>
@@ -34,6 +36,7 @@ struct Loader {
   std::map<int, LoadedBody> bodies;  ///< by context, which counts up
   int lastContext = 0;
   int depth = 0;
+  int readsToFailure = 0;
 };
 
 Loader& loader() { return standin::current<Loader>(); }
@@ -84,6 +87,7 @@ int load(Element element, Table<const Element> wanted, int& context) {
 /// Fills `record` from `read()` when `number` is one of 1 to `count`.
 template <class Record, class Read>
 int give(int number, int count, Record& record, int& error, Read read) {
+  if (loader().readsToFailure > 0 && --loader().readsToFailure == 0) return answer(Status::BadTopology, error);
   const bool exists = number >= 1 && number <= count;
   record = exists ? read() : Record{};
   return answer(exists ? Status::Ok : Status::BadArgument, error);
@@ -344,3 +348,5 @@ int isgkxyz(const int& number, double* box, int& error) {
 }
 
 }  // namespace yelt::platform
+
+void yelt::standin::failRecordRead(int n) { platform::loader().readsToFailure = n; }

@@ -2,6 +2,7 @@
 
 #include "breps/tables/dumps.h"
 #include "breps/tables/evaluation.h"
+#include "standin/topology/loaded_bodies.h"
 #include "tests/breps/brep_fixture.h"
 
 namespace yelt {
@@ -128,9 +129,19 @@ TEST_F(TopologyTables, ABodyThatFailsToLoadCanBeLoadedLater) {
   standin::failAllocation(1);
   EXPECT_EQ(topology->AddBrep(piece), 36);
   EXPECT_EQ(takeReports(), (Reports{{9005036, "RukTopoloAccess::AddBrep"}}));
-  EXPECT_EQ(topology->GetNbAretes(), 24);
-  EXPECT_EQ(topology->AddBrep(piece), 0);
+
+  // Each record in turn cannot be read.
+  std::set<int> steps;
+  int read = 1;
+  for (; standin::failRecordRead(read), topology->AddBrep(piece) == 89; ++read) {
+    for (int code : takeCodes()) steps.insert(code / 1000);
+    ASSERT_EQ(topology->GetNbAretes(), 24);
+  }
+  constexpr int kTopologyRecords = 1 + 1 + 4 + 4 + 12 + 24 + 4, kGeometryRecords = 1 + 12 + 24 + 4 + 4;
+  EXPECT_EQ(read, kTopologyRecords + kGeometryRecords + 1);
+  EXPECT_EQ(steps, (std::set{9015, 9071, 9072, 9073, 9074, 9075, 9076, 9077}));
   EXPECT_EQ(topology->GetNbAretes(), 36);
+  EXPECT_EQ(topology->Geti4azm(36), 36);
 }
 
 TEST_F(TopologyTables, UnfitBodiesAreRefused) {
