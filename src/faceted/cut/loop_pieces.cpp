@@ -5,6 +5,7 @@
 
 #include "faceted/cut/planar_cycles.h"
 #include "faceted/cut/record_edits.h"
+#include "faceted/projection.h"
 #include "faceted/runs.h"
 #include "faceted/trace_points.h"
 #include "support/report.h"
@@ -131,6 +132,7 @@ class ChordDivision {
       const std::int16_t ends[] = {word(trace_[n].vertex), word(trace_[n + 1].vertex)};
       int chord = 0;
       if (trace_[n].insideCount == 0 || verif5(edges_, edgeState_.count, ends, chord) == 0) continue;
+      if (!encloses(trace_[n].point)) continue;
       if (!hasRoomForChord(edgeState_) ||
           chordBetween(ends[0], ends[1], edges_, edgeState_, edgeSides_, chord) != Status::Ok)
         return kNoRoom;
@@ -155,6 +157,20 @@ class ChordDivision {
  private:
   static constexpr Fault kNoMemory{100, Status::NoMemory};
   static constexpr Fault kNoRoom{400, cut::kNoRoom};
+
+  /// By the even-odd rule, with no tolerance. `toptes` also counts what is just outside the loop, as the stretch across
+  /// the very corner of a hole or a notch is; a chord there would make the pieces impossible to form.
+  bool encloses(const Vec3& point) const {
+    AxisProjection views[3];
+    phaxi3(loop_.normal, views);
+    bool inside = false;
+    for (const VertexEdgePair& corner : corners_) {
+      const PolyEdge& edge = edges_[corner.edge - 1];
+      const Vec2 a = views[0].of(vertices_[edge.a - 1] - point), b = views[0].of(vertices_[edge.b - 1] - point);
+      if ((a.y > 0) != (b.y > 0) && (cross(a, b) > 0) == (b.y > 0)) inside = !inside;
+    }
+    return inside;
+  }
 
   Fault formLoops(RecordArea<PlanarEdgeList>& list) {
     Run all;

@@ -12,6 +12,7 @@
 #include "faceted/loose_array.h"
 #include "faceted/packed_solid_writer.h"
 #include "platform/commons.h"
+#include "samples/polyhedra.h"
 #include "samples/solids.h"
 #include "support/elements.h"
 #include "tests/fixture.h"
@@ -119,6 +120,12 @@ void expectCleanCut(const PackedPolySolid& whole, const Vec3& direction, double 
 }
 
 using PlaneCut = HostTest;
+
+TEST_F(PlaneCut, PassesThroughTheVeryCornerOfAHole) {
+  const OwnedPolySolid frame =
+      samples::prismPolyhedron({samples::rectangleRing({-6, -5}, {7, 6}), samples::rectangleRing({-4, 0}, {0, 2})}, 0, 1);
+  expectCleanCut(*frame, {1, -0.1, 0}, -0.0015);
+}
 
 TEST_F(PlaneCut, DividesACube) {
   struct Case {

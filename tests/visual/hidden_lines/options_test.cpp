@@ -124,6 +124,23 @@ TEST_F(HlrOptions, TheDisplayWordSetsLineWordsAndPens) {
   EXPECT_EQ(spansOf(motor.draw(kPointerRoute), 0, true), (Spans{{0, 4}}));
 }
 
+TEST_F(HlrOptions, AnInstancesOwnColourTakesPrecedenceOverThatOfItsFace) {
+  const auto coloured = [](int word, int colour) {
+    platform::veeopq(word, 255);
+    platform::veecol(word, colour);
+    return word;
+  };
+  OwnedPolySolid sheet = sheetPolyhedron({rectangleRing({0, 0}, {1, 1})});
+  sheet->faces().nth(1).attribute = coloured(0, 9);
+  motor.addShape(tableOfWhole(*sheet), false);
+  for (const auto& [visual, expected] : {std::pair{255, 9}, {coloured(255, 4), 4}}) {
+    motor.instances[0].visual = visual;
+    int colour = 0;
+    platform::velcol(motor.draw(kPointerRoute).headers.at(0).visual, colour);
+    EXPECT_EQ(colour, expected);
+  }
+}
+
 TEST_F(HlrOptions, ATableKeptByTheHostStandsForItsElement) {
   const Element solid = cuboid({1, 1, 1}).solid;
   motor.kept[solid] = tableByFace(*boxPolyhedron({}, {1, 1, 1}));
@@ -160,10 +177,11 @@ TEST_F(HlrOptions, AHolderIsHandedOutAfterThePiecesOnItsChain) {
   }
 }
 
-/// A library whose every element is one point at the origin.
+/// A library whose every element is one point.
 namespace library {
 
-Words point = pointSet({{0, 0, 0}});
+Words point = pointSet({{0.5, 0, 0}});
+hlr::Matrix4 ownMatrix;
 int uses = 0;
 
 int start() { return ++uses, 0; }
@@ -177,7 +195,8 @@ int pieces(const char*, const Element&, const int&, int& count, WorkArrayDescrip
 }
 
 int classify(const char*, const Element&, const int&, const WorkArrayDescriptor&, int& pieceClass,
-             WorkArrayDescriptor& view, int& graphic, double*, int& error, int) {
+             WorkArrayDescriptor& view, int& graphic, double* matrix, int& error, int) {
+  std::copy_n(ownMatrix.cells, 16, matrix);
   pieceClass = hlr::PieceClass::Points;
   graphic = 5;
   view = {0, dataAddressOf(point.data()), std::ssize(point), std::ssize(point), EntryKind::Bits64};
@@ -207,6 +226,13 @@ TEST_F(HlrOptions, TheOptionalLibraryServesOnlyWhenItIsWhole) {
   EXPECT_EQ(motor.draw().status, 0);
   EXPECT_EQ(library::uses, 1);
   EXPECT_EQ(standin::drawingDesk().points, (std::vector<standin::DrawingDesk::MarkedPoint>{{element, 5, false}}));
+
+  // A matrix that leaves the point no image ends the run.
+  library::ownMatrix = hlr::Matrix4::of({});
+  library::ownMatrix.cells[3] = -2;
+  EXPECT_EQ(motor.draw().status, 101);
+  EXPECT_TRUE(wasReported(takeReports(), 101, 3, "VSHWPT"));
+  library::ownMatrix = {};
   standin::reset();
   iaolib();
 }
