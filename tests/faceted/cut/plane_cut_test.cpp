@@ -122,8 +122,8 @@ void expectCleanCut(const PackedPolySolid& whole, const Vec3& direction, double 
 using PlaneCut = HostTest;
 
 TEST_F(PlaneCut, PassesThroughTheVeryCornerOfAHole) {
-  const OwnedPolySolid frame =
-      samples::prismPolyhedron({samples::rectangleRing({-6, -5}, {7, 6}), samples::rectangleRing({-4, 0}, {0, 2})}, 0, 1);
+  const OwnedPolySolid frame = samples::prismPolyhedron(
+      {samples::rectangleRing({-6, -5}, {7, 6}), samples::rectangleRing({-4, 0}, {0, 2})}, 0, 1);
   expectCleanCut(*frame, {1, -0.1, 0}, -0.0015);
 }
 
