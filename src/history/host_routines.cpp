@@ -17,12 +17,9 @@ namespace {
 
 using platform::gmacer;
 
-constexpr int kNotUsable = 6;
 constexpr int kInAnotherArea = 15;
 constexpr int kProtected = 16;
 constexpr int kNotErasable = 417;
-constexpr int kWrongWorkspaceState = 2001;
-constexpr int kWorkspaceLocked = 2002;
 constexpr int kNoCurves = 2033;
 constexpr int kNotOneChain = 2034;
 constexpr int kCurveRoutineFailed = 2999;
@@ -30,15 +27,6 @@ constexpr int kCurveRoutineFailed = 2999;
 int explained(int status, std::initializer_list<int> values) {
   InterfaceCall::explain(values);
   return status;
-}
-
-int checkWorkspace() {
-  constexpr int kFirstStateWord = 157;
-  int state = 0;
-  int locked = 0;
-  platform::giutws(&stateWord(kFirstStateWord), state, locked);
-  if (state == 2) return explained(kWrongWorkspaceState, {state});
-  return locked == 1 ? kWorkspaceLocked : Status::Ok;
 }
 
 /// The answer of the first attached point that objects, or else the general one.
@@ -62,11 +50,8 @@ int admitCurve(Element designation, Element& curve) {
   constexpr std::string_view kErase = "ERASE   ";
   int type = 0, subtype = 0, usable = 0, error = 0;
   if (platform::giucn1(designation, curve, type, subtype, usable, error) != 0) return explained(error, {designation});
-  if (type != ElementType::Line && type != ElementType::Curve) {
-    platform::giuuty(curve, type, subtype);
-    return explained(Status::WrongType, {designation, type, subtype});
-  }
-  if (usable != 1) return explained(kNotUsable, {designation});
+  if (type != ElementType::Line && type != ElementType::Curve) return InterfaceCall::wrongType(designation, curve);
+  if (usable != 1) return explained(Status::NotUsable, {designation});
   if (int reason = 0; platform::modpos(curve, kErase.data(), reason, kErase.size()) != 0) {
     gmacer.error = reasonAgainstErasing(curve);
     return explained(kNotErasable, {designation});
@@ -110,7 +95,7 @@ int joinCurves(Table<const Element> designations, Element& result) {
 int checkCall(int model, int count) {
   if (takeInterruptRequest()) return Status::Interrupted;
   if (int error = 0; platform::giuchg(model, error) != 0) return error;
-  if (const int status = checkWorkspace()) return status;
+  if (const int status = InterfaceCall::checkWorkspace()) return status;
   return count < 1 ? explained(kNoCurves, {count}) : Status::Ok;
 }
 

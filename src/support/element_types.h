@@ -43,6 +43,19 @@ constexpr bool borrowsData(int type) { return type == 244 || type == 245; }
 constexpr bool isForm(int type) { return type == ClosedForm || type == OpenForm; }
 }  // namespace ElementType
 
+/// The types that only the host or the optional library can read.
+namespace ForeignType {
+inline constexpr int BoxOnly = 11;  ///< a box in a drawing; the host shades it itself
+inline constexpr int LibrarySolid = 18;
+inline constexpr int LibraryShape = 24;
+inline constexpr int ImplicitSurface = 25;  ///< the host makes a surface of it on demand
+inline constexpr int Bounded = 29;          ///< known to us by its box alone
+inline constexpr int Expanded = 38;  ///< the host expands it into faceted forms
+inline constexpr int HostCut = 41;   ///< the host cuts these two into pieces itself
+inline constexpr int HostCut2 = 42;
+inline constexpr int SplineCurve = 46;
+}  // namespace ForeignType
+
 /// Subtypes of a resolved form.
 namespace FormKind {
 inline constexpr int Piece = 0;   ///< facets, or labels over B-rep faces
@@ -59,6 +72,7 @@ inline constexpr int Parameters = 14;
 inline constexpr int Placement = 34;
 inline constexpr int Lengths = 45;  ///< of a surface's patch sides; of a curve, its junction gaps
 inline constexpr int CanonicalKind = 51;
+inline constexpr int Senses = 59;  ///< of the faces of a piece
 inline constexpr int Activity = 172;
 inline constexpr int PathKind = 190;
 inline constexpr int SmartShape = 195;

@@ -3,7 +3,10 @@
 #include <cstring>
 
 #include "platform/commons.h"
+#include "platform/element_interface.h"
 #include "platform/system.h"
+#include "support/shared_blocks.h"
+#include "support/status.h"
 
 namespace yelt {
 
@@ -27,6 +30,29 @@ void InterfaceCall::explain(std::initializer_list<int> values) {
   gmacer.integerCount = 0;
   for (int value : values)
     if (gmacer.integerCount < gmacer.kMaxValues) gmacer.integers[gmacer.integerCount++] = value;
+}
+
+int InterfaceCall::wrongType(Element designation, Element element) {
+  int type = 0;
+  int subtype = 0;
+  platform::giuuty(element, type, subtype);
+  explain({designation, type, subtype});
+  return Status::WrongType;
+}
+
+int InterfaceCall::checkWorkspace() {
+  constexpr int kWorkspaceLocked = 2002;
+  int state = 0;
+  int locked = 0;
+  platform::giutws(workspaceState(), state, locked);
+  if (state != 2) return locked == 1 ? kWorkspaceLocked : Status::Ok;
+  explain({state});
+  return Status::WrongWorkspaceState;
+}
+
+int InterfaceCall::statusAfter(int serviceError, int otherwise) {
+  constexpr int kModelFull = 7;
+  return serviceError == 200 || serviceError == 201 ? kModelFull : otherwise;
 }
 
 int InterfaceCall::finish(int error) {

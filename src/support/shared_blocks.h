@@ -27,6 +27,9 @@ inline double referenceSag() { return toleranceValue(6); }
 /// State word `k`, from 1, of the open model.
 inline int& stateWord(int k) { return *entryAt<int>(platform::ges, platform::decale[1] + k); }
 
+/// The words that tell the state of the workspace.
+inline const int* workspaceState() { return &stateWord(157); }
+
 /// The area in which new elements are created.
 inline int currentArea() { return stateWord(168); }
 

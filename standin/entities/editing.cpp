@@ -20,7 +20,6 @@ using namespace standin;
 
 namespace {
 
-constexpr int kSensesBlock = 59;
 
 int overwrite(Element element, int block, std::int64_t offset, std::int64_t length, const void* words) {
   void* bytes = nullptr;
@@ -110,7 +109,7 @@ int defvel(const void* labels, const int& labelUnits, const void* senses, const 
   if (defel1(currentArea(), ElementType::OpenForm, FormKind::Piece, 0, nullptr, faceCount, linkKinds, faces,
              Block::Header, labelUnits, labels, piece, error) != 0)
     return 1;
-  setBlockBytes(piece, kSensesBlock, senses, std::size_t{kUnitBytes} * senseUnits);
+  setBlockBytes(piece, Block::Senses, senses, std::size_t{kUnitBytes} * senseUnits);
   defvis(ElementType::OpenForm, entity(piece).visual);
 
   const std::optional<std::vector<Use>> uses = facesOf(piece);

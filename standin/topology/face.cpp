@@ -22,11 +22,10 @@ struct SensesHead {
 };
 constexpr std::uint8_t kForward = 255;
 
-constexpr int kPieceSensesBlock = 59;
 constexpr int kSkinStateBlock = 31;
 
 // A piece keeps its labels in block 2.
-int sensesBlockOf(int type) { return ElementType::isForm(type) ? kPieceSensesBlock : Block::Header; }
+int sensesBlockOf(int type) { return ElementType::isForm(type) ? Block::Senses : Block::Header; }
 
 void accumulate(Moments& sums, const Vec3& p, double measure, double first, double second) {
   sums.measure += measure;

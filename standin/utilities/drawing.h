@@ -9,7 +9,7 @@
 
 namespace yelt::standin {
 
-/// Attached to an element of a kind that only the host can read (11, 38, 41, 42): its box.
+/// Attached to an element of a kind that only the host can read (11, 18, 24, 29, 38, 41, 42): its box.
 struct OwnBox {
   FloatBox box;
 };

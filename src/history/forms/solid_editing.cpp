@@ -21,7 +21,6 @@ namespace {
 
 using platform::ElementIdentity;
 
-constexpr int kSensesBlock = 59;
 constexpr int kNoIdentity = 89;
 
 /// The words of a history padded to whole units, and one more unit that starts with the current version.
@@ -121,7 +120,7 @@ int sotdpx(const Element& piece, const int&, const int&, const int&, const int&,
 
   copy = 0;
   const auto labels = blockOf(piece, Block::Header).as<std::int64_t>();
-  const auto senses = blockOf(piece, kSensesBlock).as<std::int64_t>();
+  const auto senses = blockOf(piece, Block::Senses).as<std::int64_t>();
   if (!labels.data()) return report.fail(7, Status::WrongType);
   if (!senses.data()) return report.fail(8, Status::WrongType);
   // Creating an element may compact the model, so the blocks are not handed over in place.
@@ -142,7 +141,7 @@ int sotdpx(const Element& piece, const int&, const int&, const int&, const int&,
   if (platform::defel1(currentArea(), type, subtype, 1, &Chain::ResolvedForms, faceCount, linkKinds.data(),
                        faces.data(), Block::Header, labels.size(), units.data(), copy, error) != 0)
     return report.fail(10);
-  if (platform::defdes(copy, kSensesBlock, senses.size(), units.data() + labels.size(), error) != 0)
+  if (platform::defdes(copy, Block::Senses, senses.size(), units.data() + labels.size(), error) != 0)
     return report.fail(17);
   return report.ok();
 }

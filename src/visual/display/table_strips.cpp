@@ -76,16 +76,13 @@ Fault appendPoints(const TessResultTable& result, CallerArray<double> vertices, 
   return normals.appendAll(given.table<const double>(0, count)) ? Fault{} : Fault{5, Status::NoMemory};
 }
 
-bool appendGroups(const StripRecords& records, StripGroupHead head, int verticesBefore, CallerArray<int> strips) {
+bool appendGroups(const StripRecords& records, const Shade& shade, int verticesBefore, CallerArray<int> strips) {
   const int before = strips.size();
   if (!strips.resizeUncleared(std::int64_t{before} + records.length + (StripGroupHead::kWords - 2) * records.count))
     return false;
   int* word = strips.data() + before;
   records.forEach([&](int kind, Table<const int> corners) {
-    head.kind = kind;
-    head.count = corners.size();
-    std::memcpy(word, &head, sizeof head);
-    word += StripGroupHead::kWords;
+    word = StripGroupHead::of(shade, kind, corners.size()).writeAt(word);
     for (int corner : corners) *word++ = verticesBefore + corner;
   });
   return true;
@@ -131,7 +128,7 @@ int yszfan(const int& colourFlag, const Colour& colour, const int& table, const 
     yszst0(mesh, records);
   }
   listRemainingTriangles(mesh, records);
-  if (!appendGroups(records, {isSet(colourFlag) ? -1 : 1, colour, 0, 0}, verticesBefore, {stripBase, strips}))
+  if (!appendGroups(records, {colour, isSet(colourFlag)}, verticesBefore, {stripBase, strips}))
     return report.fail(6, Status::NoMemory);
   return report.ok();
 }

@@ -1,16 +1,15 @@
 // The triangles of a result table as coloured strips and fans.
 #pragma once
 
+#include <cstring>
+
 #include "mesher/output/strips.h"
 #include "platform/types.h"
 #include "support/export.h"
+#include "visual/display/shades.h"
 
 namespace yelt {
 namespace display {
-
-struct Colour {
-  float red, green, blue;
-};
 
 /// The head of a group of the strip list. Its vertex numbers follow.
 struct StripGroupHead {
@@ -20,6 +19,16 @@ struct StripGroupHead {
   Colour colour;
   int kind;  ///< a StripKind
   int count;
+
+  static StripGroupHead of(const Shade& shade, int kind, int count) {
+    return {shade.opaque ? -1 : 1, shade.colour, kind, count};
+  }
+
+  /// Gives the place of the first vertex number.
+  int* writeAt(int* word) const {
+    std::memcpy(word, this, sizeof *this);
+    return word + kWords;
+  }
 };
 static_assert(sizeof(StripGroupHead) == StripGroupHead::kWords * sizeof(int));
 

@@ -28,7 +28,7 @@ YELT_ROUTINE int iaocfr(const char* label, const Element& element, const int& nu
 YELT_ROUTINE int iaobfr(const Element& element, const int& number, const WorkArrayDescriptor& pieces, FloatBox& box,
                         int& error);
 
-/// Where the packed solid of a piece lies among the units that `iaonfr` made.
+/// Where the packed solid of a piece lies among the units that `iaonfr` made: `offset` of them come before it.
 YELT_ROUTINE int iagafp(const void* pieces, const int& number, int& offset, int& units, int& error);
 
 }  // namespace yelt

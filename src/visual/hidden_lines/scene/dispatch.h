@@ -9,16 +9,6 @@ namespace yelt {
 
 namespace hlr {
 
-/// The types that only the host or the optional library can read.
-namespace ForeignType {
-inline constexpr int BoxOnly = 11;
-inline constexpr int LibrarySolid = 18;
-inline constexpr int LibraryShape = 24;
-inline constexpr int Expanded = 38;  ///< the host expands it into faceted forms
-inline constexpr int HostCut = 41;   ///< the host cuts these two into pieces itself
-inline constexpr int HostCut2 = 42;
-}  // namespace ForeignType
-
 /// Whether the element is a solid that is drawn by meshing its exact faces.
 bool isExactSolid(Element element, int type);
 

@@ -1,0 +1,131 @@
+#include "visual/display/face_triangles.h"
+
+#include <algorithm>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "faceted/run_walk.h"
+#include "faceted/runs.h"
+#include "mesher/result_table.h"
+#include "support/report.h"
+
+namespace yelt {
+
+using namespace display;
+using namespace mesher;
+
+namespace {
+
+constexpr int kCellUnits = TessCell::unitsFor(1, 3);
+
+/// Writes a cell for each triangle, and gives their bars in the order in which they are first met.
+std::vector<TessBar> writeCells(Table<const PolyEdge> edges, Table<const DisplayTriangle> triangles, BlockView cells) {
+  std::vector<TessBar> bars;
+  std::unordered_map<int, int> barOfEdge;
+  for (int number : triangles.numbers()) {
+    TessCell& cell = *cells.record<TessCell>(std::int64_t{number - 1} * kCellUnits * kUnitBytes);
+    cell.units = kCellUnits;
+    cell.next = number < triangles.size() ? number * kCellUnits + 1 : 0;
+    cell.loopCount = 1;
+    *cell.loopWords() = 3;
+
+    const auto& corners = triangles[number].corners;
+    for (int side = 0; side < 3; ++side) {
+      const auto [vertex, edge] = corners[side];
+      const auto [entry, isNew] = barOfEdge.try_emplace(edge, static_cast<int>(bars.size()) + 1);
+      if (isNew)
+        bars.push_back({vertex, corners[(side + 1) % 3].vertex, edges.has(edge) ? edges[edge].mark : BarKind::Diagonal});
+      cell.outerBars()[side + 1] = entry->second;
+    }
+  }
+  return bars;
+}
+
+/// A list of one group or patch, which leads to the first record of the next table.
+bool makeSoleNode(int& handle, int& error) {
+  TessNode* node = makeTable(sizeof(TessNode), 1, handle, error).record<TessNode>();
+  if (node) node->column = node->first = 1;
+  return node != nullptr;
+}
+
+}  // namespace
+
+int ystcnt(const PolyRun& run, const PolyEdge* edges, DisplayContour& contour, int& error) {
+  const Report report = Report::icod("YSTCNT", error);
+
+  const EdgeChain chain{run, edges};
+  const std::optional<int> start = chain.size() > 0 ? chain.openStart() : std::nullopt;
+  if (!start) return report.fail(1, kBrokenChain);
+  const bool whole = chain.walk(start, [&](int position, int from, int) {
+    ++contour.count;
+    contour.entries().back() = {from, chain.number(position)};
+  });
+  return whole ? report.ok() : report.fail(2, kBrokenChain);
+}
+
+int ystcpn(const int& face, const DisplayContour& contour, const int* runs, const ShadedLoop& shaded,
+           const Vec3* normals, CornerNormal* corners, int& error) {
+  const ContourEntry* entry = contour.entries().data();
+  auto shadedRun = shaded.runs().begin();
+  for (int run : oneTo(runs[0])) {
+    for (int corner : oneTo(runs[run])) *corners++ = {entry++->vertex, face, normals[(*shadedRun).normalAt(corner) - 1]};
+    if (run < shaded.runCount) ++shadedRun;
+  }
+  return error = 0;
+}
+
+int ystcpb(const int& count, DisplayTriangle* triangles, int* pointOf, FacePoint* points, int& pointCount, int& error) {
+  constexpr int kMet = -1;
+  const auto numberOf = Table<int>::unbounded(pointOf);
+  const Table<DisplayTriangle> all{triangles, count};
+
+  pointCount = 0;
+  for (const DisplayTriangle& triangle : all)
+    for (const ContourEntry& corner : triangle.corners)
+      if (std::exchange(numberOf[corner.vertex], kMet) != kMet) points[pointCount++].vertex = corner.vertex;
+
+  std::sort(points, points + pointCount, [](const FacePoint& a, const FacePoint& b) { return a.vertex < b.vertex; });
+  for (int point : oneTo(pointCount)) numberOf[points[point - 1].vertex] = points[point - 1].point = point;
+  for (DisplayTriangle& triangle : all)
+    for (ContourEntry& corner : triangle.corners) corner.vertex = numberOf[corner.vertex];
+  return error = 0;
+}
+
+int ystnor(const int& count, const CornerNormal* corners, const int* pointOf, Vec3* normals, int& error) {
+  for (int k = count - 1; k >= 0; --k)
+    if (const int point = pointOf[corners[k].vertex - 1]) normals[point - 1] = corners[k].normal;
+  return error = 0;
+}
+
+int ysttpc(const PackedPolySolid& solid, const int& count, const DisplayTriangle* triangles, const int& pointCount,
+           const FacePoint* points, int& table, int& error) {
+  const Report report = Report::icod("YSTTPC", error);
+
+  auto* result = makeTable(sizeof(int), TessResultTable::kWords, table, error).record<TessResultTable>();
+  if (!result) return report.fail(1);
+  if (!makeSoleNode(result->groups, error)) return report.fail(3);
+  if (!makeSoleNode(result->patches, error)) return report.fail(5);
+  result->groupCount = 1;
+
+  const BlockView cells = makeTable(kUnitBytes, count * kCellUnits, result->cells, error);
+  if (!cells) return report.fail(7);
+  const std::vector<TessBar> bars = writeCells(solid.edges(), {triangles, count}, cells);
+  result->cellCount = count;
+
+  const int barCount = static_cast<int>(bars.size());
+  const BlockView barTable = makeTable(sizeof(TessBar), barCount, result->bars, error);
+  if (!barTable) return report.fail(9);
+  std::copy(bars.begin(), bars.end(), barTable.as<TessBar>().begin());
+  result->barCount = result->triangulatedBarCount = barCount;
+
+  const BlockView pointTable = makeTable(sizeof(Vec3), pointCount, result->points, error);
+  if (!pointTable) return report.fail(11);
+  result->pointCount = pointCount;
+  result->box = FloatBox::empty();
+  for (const auto& [point, vertex] : Table<const FacePoint>{points, pointCount})
+    result->box.add(pointTable.as<Vec3>()[point] = solid.vertices()[vertex]);
+  return report.ok();
+}
+
+}  // namespace yelt
