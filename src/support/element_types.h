@@ -50,8 +50,8 @@ inline constexpr int LibrarySolid = 18;
 inline constexpr int LibraryShape = 24;
 inline constexpr int ImplicitSurface = 25;  ///< the host makes a surface of it on demand
 inline constexpr int Bounded = 29;          ///< known to us by its box alone
-inline constexpr int Expanded = 38;  ///< the host expands it into faceted forms
-inline constexpr int HostCut = 41;   ///< the host cuts these two into pieces itself
+inline constexpr int Expanded = 38;         ///< the host expands it into faceted forms
+inline constexpr int HostCut = 41;          ///< the host cuts these two into pieces itself
 inline constexpr int HostCut2 = 42;
 inline constexpr int SplineCurve = 46;
 }  // namespace ForeignType

@@ -5,7 +5,7 @@
 namespace yelt::Status {
 
 inline constexpr int Ok = 0;
-inline constexpr int NotUsable = 6;  ///< the element may not be used or changed
+inline constexpr int NotUsable = 6;   ///< the element may not be used or changed
 inline constexpr int Malformed = 23;  ///< inconsistent crossings, or a malformed faceted solid
 inline constexpr int WrongType = 27;  ///< also: not in the model, not ready, cannot be decoded
 inline constexpr int NoMemory = 36;
@@ -20,7 +20,7 @@ inline constexpr int BadMode = 256;
 inline constexpr int BadArgument = 262;
 inline constexpr int NoDescription = 302;  ///< an element lacks the block that defines it
 inline constexpr int StackFault = 344;
-inline constexpr int TooLarge = 527;     ///< a count of a faceted solid would pass 32767
+inline constexpr int TooLarge = 527;  ///< a count of a faceted solid would pass 32767
 inline constexpr int WrongWorkspaceState = 2001;
 inline constexpr int OutOfOrder = 3999;  ///< a call outside its scope, or inconsistent working records
 

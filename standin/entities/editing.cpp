@@ -20,7 +20,6 @@ using namespace standin;
 
 namespace {
 
-
 int overwrite(Element element, int block, std::int64_t offset, std::int64_t length, const void* words) {
   void* bytes = nullptr;
   int units = 0;

@@ -34,8 +34,9 @@ Fault BorderChains::addForm(const PackedPolySolid& form, int facesBefore) {
   // Edges that no loop uses come first, and those within one face after all borders between two.
   const Table<EdgeFaceRecord> records = sorted.table<EdgeFaceRecord>(Origin::OneBelow);
   for (int first = 1; records.has(first);) {
-    const Table<EdgeFaceRecord> border =
-        runFrom(records, first, [](const EdgeFaceRecord& edge) { return std::pair{edge.firstFace, edge.secondFace}; });
+    const Table<EdgeFaceRecord> border = runFrom(records, first, [](const EdgeFaceRecord& edge) {
+      return std::pair{edge.firstFace, edge.secondFace};
+    });
     first += border.size();
     if (border[1].edge == 0) continue;
     if (border[1].firstFace == border[1].secondFace) break;

@@ -35,7 +35,8 @@ std::vector<TessBar> writeCells(Table<const PolyEdge> edges, Table<const Display
       const auto [vertex, edge] = corners[side];
       const auto [entry, isNew] = barOfEdge.try_emplace(edge, static_cast<int>(bars.size()) + 1);
       if (isNew)
-        bars.push_back({vertex, corners[(side + 1) % 3].vertex, edges.has(edge) ? edges[edge].mark : BarKind::Diagonal});
+        bars.push_back(
+            {vertex, corners[(side + 1) % 3].vertex, edges.has(edge) ? edges[edge].mark : BarKind::Diagonal});
       cell.outerBars()[side + 1] = entry->second;
     }
   }
@@ -69,7 +70,8 @@ int ystcpn(const int& face, const DisplayContour& contour, const int* runs, cons
   const ContourEntry* entry = contour.entries().data();
   auto shadedRun = shaded.runs().begin();
   for (int run : oneTo(runs[0])) {
-    for (int corner : oneTo(runs[run])) *corners++ = {entry++->vertex, face, normals[(*shadedRun).normalAt(corner) - 1]};
+    for (int corner : oneTo(runs[run]))
+      *corners++ = {entry++->vertex, face, normals[(*shadedRun).normalAt(corner) - 1]};
     if (run < shaded.runCount) ++shadedRun;
   }
   return error = 0;

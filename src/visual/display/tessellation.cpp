@@ -113,8 +113,9 @@ class Shading {
 
   Fault exactFaces() {
     const Request& r = request_;
-    return shadeExactFaces({r.model, r.designation, r.sag, r.step, triangleList(), r.borderRatio}, element_,
-                           {{out_.vertices.base, vertices_}, {out_.normals.base, normals_}, {out_.strips.base, strips_}});
+    return shadeExactFaces(
+        {r.model, r.designation, r.sag, r.step, triangleList(), r.borderRatio}, element_,
+        {{out_.vertices.base, vertices_}, {out_.normals.base, normals_}, {out_.strips.base, strips_}});
   }
 
   Fault facets() {
@@ -144,8 +145,9 @@ class Shading {
 
   Fault hostTriangles() {
     const auto &v = out_.vertices, &n = out_.normals, &s = out_.strips;
-    const int failed = platform::cptchr(request_.model, request_.designation, v.base, v.handle, v.offset, v.count, n.base,
-                                        n.handle, n.offset, n.count, s.base, s.handle, s.offset, s.count, error_);
+    const int failed =
+        platform::cptchr(request_.model, request_.designation, v.base, v.handle, v.offset, v.count, n.base, n.handle,
+                         n.offset, n.count, s.base, s.handle, s.offset, s.count, error_);
     vertices_ = v.descriptor(EntryKind::Bits64);
     normals_ = n.descriptor(EntryKind::Bits64);
     strips_ = s.descriptor(EntryKind::Bits32);
@@ -320,52 +322,88 @@ int shadeWithBorders(const Request& request, Table<const int> numbers, const Out
 #define YELT_GROUP(name) \
   { name##Base, name##Handle, name##Offset, name##Count }
 
-int gcwtri(const int& model, const Element& designation, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error) {
-  return shade({Variant::Plain, model, designation, sag, step}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, error);
+int gcwtri(const int& model, const Element& designation, const double& sag, const double& step, YELT_OUTPUT(vertex),
+           YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error) {
+  return shade({Variant::Plain, model, designation, sag, step},
+               {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, error);
 }
 
-int gcwtri1(const int& model, const Element& designation, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error) {
-  return shade({Variant::TriangleList, model, designation, sag, step}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, error);
+int gcwtri1(const int& model, const Element& designation, const double& sag, const double& step, YELT_OUTPUT(vertex),
+            YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error) {
+  return shade({Variant::TriangleList, model, designation, sag, step},
+               {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, error);
 }
 
-int gcwtri2(const int& model, const Element& designation, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error) {
-  return shade({Variant::SixValues, model, designation, sag, step}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, error);
+int gcwtri2(const int& model, const Element& designation, const double& sag, const double& step, YELT_OUTPUT(vertex),
+            YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error) {
+  return shade({Variant::SixValues, model, designation, sag, step},
+               {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, error);
 }
 
-int gcwtri3(const int& model, const Element& designation, const double& sag, const double& step, const float& borderRatio, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error) {
-  return shade({Variant::OwnRatio, model, designation, sag, step, borderRatio}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, error);
+int gcwtri3(const int& model, const Element& designation, const double& sag, const double& step,
+            const float& borderRatio, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error) {
+  return shade({Variant::OwnRatio, model, designation, sag, step, borderRatio},
+               {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, error);
 }
 
-int gcwtrs(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error) {
-  return shadeWithFaces({Variant::Plain, model, designation, sag, step}, {numbers, numberCount}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), error);
+int gcwtrs(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag,
+           const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face),
+           int& error) {
+  return shadeWithFaces({Variant::Plain, model, designation, sag, step}, {numbers, numberCount},
+                        {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), error);
 }
 
-int gcwtrs1(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error) {
-  return shadeWithFaces({Variant::TriangleList, model, designation, sag, step}, {numbers, numberCount}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), error);
+int gcwtrs1(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag,
+            const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face),
+            int& error) {
+  return shadeWithFaces({Variant::TriangleList, model, designation, sag, step}, {numbers, numberCount},
+                        {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), error);
 }
 
-int gcwtrs2(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error) {
-  return shadeWithFaces({Variant::SixValues, model, designation, sag, step}, {numbers, numberCount}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), error);
+int gcwtrs2(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag,
+            const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face),
+            int& error) {
+  return shadeWithFaces({Variant::SixValues, model, designation, sag, step}, {numbers, numberCount},
+                        {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), error);
 }
 
-int gcwtrs3(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, const float& borderRatio, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error) {
-  return shadeWithFaces({Variant::OwnRatio, model, designation, sag, step, borderRatio}, {numbers, numberCount}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), error);
+int gcwtrs3(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag,
+            const double& step, const float& borderRatio, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip),
+            YELT_OUTPUT(face), int& error) {
+  return shadeWithFaces({Variant::OwnRatio, model, designation, sag, step, borderRatio}, {numbers, numberCount},
+                        {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), error);
 }
 
-int gcwtrr(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error) {
-  return shadeWithBorders({Variant::Plain, model, designation, sag, step}, {numbers, numberCount}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), YELT_GROUP(border), error);
+int gcwtrr(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag,
+           const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face),
+           YELT_OUTPUT(border), int& error) {
+  return shadeWithBorders({Variant::Plain, model, designation, sag, step}, {numbers, numberCount},
+                          {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face),
+                          YELT_GROUP(border), error);
 }
 
-int gcwtrr1(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error) {
-  return shadeWithBorders({Variant::TriangleList, model, designation, sag, step}, {numbers, numberCount}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), YELT_GROUP(border), error);
+int gcwtrr1(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag,
+            const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face),
+            YELT_OUTPUT(border), int& error) {
+  return shadeWithBorders({Variant::TriangleList, model, designation, sag, step}, {numbers, numberCount},
+                          {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face),
+                          YELT_GROUP(border), error);
 }
 
-int gcwtrr2(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error) {
-  return shadeWithBorders({Variant::SixValues, model, designation, sag, step}, {numbers, numberCount}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), YELT_GROUP(border), error);
+int gcwtrr2(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag,
+            const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face),
+            YELT_OUTPUT(border), int& error) {
+  return shadeWithBorders({Variant::SixValues, model, designation, sag, step}, {numbers, numberCount},
+                          {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face),
+                          YELT_GROUP(border), error);
 }
 
-int gcwtrr3(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, const float& borderRatio, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error) {
-  return shadeWithBorders({Variant::OwnRatio, model, designation, sag, step, borderRatio}, {numbers, numberCount}, {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face), YELT_GROUP(border), error);
+int gcwtrr3(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag,
+            const double& step, const float& borderRatio, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip),
+            YELT_OUTPUT(face), YELT_OUTPUT(border), int& error) {
+  return shadeWithBorders({Variant::OwnRatio, model, designation, sag, step, borderRatio}, {numbers, numberCount},
+                          {YELT_GROUP(vertex), YELT_GROUP(normal), YELT_GROUP(strip)}, YELT_GROUP(face),
+                          YELT_GROUP(border), error);
 }
 
 #undef YELT_GROUP

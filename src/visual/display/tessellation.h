@@ -19,23 +19,45 @@ namespace yelt {
 ///
 /// Any other type gives 27. Short of memory (36), or of anything to mesh (3991, 3992), a failure is 4775 in the mesher
 /// or the facets, 4776 in listing a solid's faces, and 4777 in a surface.
-YELT_ROUTINE int gcwtri(const int& model, const Element& designation, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error);
-YELT_ROUTINE int gcwtri1(const int& model, const Element& designation, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error);
-YELT_ROUTINE int gcwtri2(const int& model, const Element& designation, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error);
-YELT_ROUTINE int gcwtri3(const int& model, const Element& designation, const double& sag, const double& step, const float& borderRatio, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error);
+YELT_ROUTINE int gcwtri(const int& model, const Element& designation, const double& sag, const double& step,
+                        YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error);
+YELT_ROUTINE int gcwtri1(const int& model, const Element& designation, const double& sag, const double& step,
+                         YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error);
+YELT_ROUTINE int gcwtri2(const int& model, const Element& designation, const double& sag, const double& step,
+                         YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), int& error);
+YELT_ROUTINE int gcwtri3(const int& model, const Element& designation, const double& sag, const double& step,
+                         const float& borderRatio, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip),
+                         int& error);
 
-/// `gcwtri` with a face table, for solids and for the mesher's types: a FaceRange for each face, then, beyond the count,
-/// (0, the length of the strip list). Given `numbers`, each face is told by the first of them that names it, or by 0.
-YELT_ROUTINE int gcwtrs(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error);
-YELT_ROUTINE int gcwtrs1(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error);
-YELT_ROUTINE int gcwtrs2(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error);
-YELT_ROUTINE int gcwtrs3(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, const float& borderRatio, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error);
+/// `gcwtri` with a face table, for solids and for the mesher's types: a FaceRange for each face, then, beyond the
+/// count, (0, the length of the strip list). Given `numbers`, each face is told by the first of them that names it, or
+/// by 0.
+YELT_ROUTINE int gcwtrs(const int& model, const Element& designation, const int& numberCount, const int* numbers,
+                        const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal),
+                        YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error);
+YELT_ROUTINE int gcwtrs1(const int& model, const Element& designation, const int& numberCount, const int* numbers,
+                         const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal),
+                         YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error);
+YELT_ROUTINE int gcwtrs2(const int& model, const Element& designation, const int& numberCount, const int* numbers,
+                         const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal),
+                         YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error);
+YELT_ROUTINE int gcwtrs3(const int& model, const Element& designation, const int& numberCount, const int* numbers,
+                         const double& sag, const double& step, const float& borderRatio, YELT_OUTPUT(vertex),
+                         YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error);
 
 /// `gcwtrs` with the borders between the faces, as pairs of integers laid out like mesher::BorderWords. They name
 /// output vertices; 0 stands for one whose face was left out.
-YELT_ROUTINE int gcwtrr(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error);
-YELT_ROUTINE int gcwtrr1(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error);
-YELT_ROUTINE int gcwtrr2(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error);
-YELT_ROUTINE int gcwtrr3(const int& model, const Element& designation, const int& numberCount, const int* numbers, const double& sag, const double& step, const float& borderRatio, YELT_OUTPUT(vertex), YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error);
+YELT_ROUTINE int gcwtrr(const int& model, const Element& designation, const int& numberCount, const int* numbers,
+                        const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal),
+                        YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error);
+YELT_ROUTINE int gcwtrr1(const int& model, const Element& designation, const int& numberCount, const int* numbers,
+                         const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal),
+                         YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error);
+YELT_ROUTINE int gcwtrr2(const int& model, const Element& designation, const int& numberCount, const int* numbers,
+                         const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal),
+                         YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error);
+YELT_ROUTINE int gcwtrr3(const int& model, const Element& designation, const int& numberCount, const int* numbers,
+                         const double& sag, const double& step, const float& borderRatio, YELT_OUTPUT(vertex),
+                         YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error);
 
 }  // namespace yelt

@@ -62,7 +62,8 @@ MassData massOf(const InertiaSums& sums, const Vec3& reference) {
   return mass;
 }
 
-/// Adds up a solid's forms about the centre of the first one's box, so that a solid far from the origin loses no digits.
+/// Adds up a solid's forms about the centre of the first one's box, so that a solid far from the origin loses no
+/// digits.
 class FormSums {
  public:
   FormSums(Element solid, int mode, int exact) : solid_(solid), mode_(mode), exact_(exact) {}

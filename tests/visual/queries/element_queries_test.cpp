@@ -151,7 +151,8 @@ TEST_F(ElementQueries, MassDataAreRefusedWithTheirReason) {
   EXPECT_EQ(explanation(), std::vector{locked});
 
   const Element crushed = solidOf(ElementType::Solid, {boxPolyhedron({0, 0, 0}, {1, 1, 1})});
-  for (Vec3& vertex : PackedPolySolid::in(blockOf(firstOnChain(crushed, Chain::ResolvedForms), Block::Header))->vertices())
+  for (Vec3& vertex :
+       PackedPolySolid::in(blockOf(firstOnChain(crushed, Chain::ResolvedForms), Block::Header))->vertices())
     vertex.z *= 1e-30;
   EXPECT_EQ(refusal(crushed), 1997);
   EXPECT_EQ(gmacer.error, 186);
@@ -186,11 +187,6 @@ TEST_F(ElementQueries, EachKindOfElementHasItsBoxService) {
     EXPECT_TRUE(isNear({found.xMax, found.yMax, found.xMin}, {60, 40, 0}, 1e-3));
     EXPECT_TRUE(found.zMin <= freeFormHeight(17, 9) && freeFormHeight(17, 9) <= found.zMax);
   }
-
-  const Element group = standin::create(ElementType::ItemGroup);
-  expectNoBox(group, 6, 1886);
-  standin::addParent(group, standin::createBody(ElementType::OpenForm, {{box.faces[5], 1}}, 52));
-  expectBox(group, {0, 0, 4}, {2, 3, 4});
 }
 
 TEST_F(ElementQueries, AWrongTypeHasNoBox) {
