@@ -18,7 +18,7 @@ struct Reach {
     return (xMin <= box.xMax) & (box.xMin <= xMax) & (yMin <= box.yMax) & (box.yMin <= yMax);
   }
   bool isBehind(const FloatBox& box) const { return zMax < box.zMin; }
-  bool mayCover(const FloatBox& box) const { return overlaps(box) & !isBehind(box); }
+  bool mayCover(const FloatBox& box) const { return int{overlaps(box)} & int{!isBehind(box)}; }
 };
 
 inline bool mayCover(const FloatBox& cover, const FloatBox& box) { return Reach::of(cover).mayCover(box); }
