@@ -252,5 +252,21 @@ TEST_F(KindParametersTest, AScalingIsCorrectedForThePrimitivesFrame) {
   EXPECT_EQ(takeReports(), (Reports{{-4, "OK scaling corrige RukModelTransfor::GetCorrigeeMatrice"}}));
 }
 
+TEST_F(KindParametersTest, AMirrorOwnsItsPlane) {
+  const Element plane = standin::create(ElementType::Plane);
+  auto original = open<RukModelTransfor>(add(44, BlockBytes{}.words(28, {2, 0, 1, 0, 4, 0}), {plane}));
+  RukModelTransfor mirror = *original;
+  original.reset();
+  EXPECT_EQ(get(&mirror, &RukModelTransfor::GetNbOccur), 4);
+  EXPECT_EQ(get<Element>(&mirror, &RukModelTransfor::GetMirrorPlane), plane);
+  EXPECT_EQ(get(get<RukSolPrimParent*>(&mirror, &RukModelTransfor::GetMirrorPlane), &RukSolPrimParent::GetParent),
+            plane);
+  double matrix[12];
+  EXPECT_EQ(mirror.GetD14Matrice(matrix), 27);
+
+  EXPECT_FALSE(open(add(44, BlockBytes{}.words(28, {0, 0, 1, 0, 4, 0}), {plane})));
+  EXPECT_EQ(takeCodes(), (Ints{90060203, 9005027}));
+}
+
 }  // namespace
 }  // namespace yelt
