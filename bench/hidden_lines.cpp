@@ -1,9 +1,11 @@
-// Hidden-line runs, timed from StartComputation. `visible` is the length of the visible lines in the drawing.
+// Hidden-line runs, timed from StartComputation. `visible` is the length of the visible sharp edges and silhouettes.
 #include <benchmark/benchmark.h>
 
 #include "samples/polyhedra.h"
 #include "samples/scene_motor.h"
+#include "samples/solids.h"
 #include "standin/control.h"
+#include "standin/utilities/faceting.h"
 
 namespace yelt {
 namespace {
@@ -16,6 +18,7 @@ constexpr double kPitch = 15;
 template <class Fill>
 void timeDrawing(benchmark::State& state, Fill fill) {
   standin::reset();
+  standin::defaultDisplaySets().sets[platform::DisplaySet::General] = {0.03};
   SceneMotor motor{false};
   motor.camera = Camera::towards({31, 53, 79});
   fill(motor);
@@ -23,7 +26,7 @@ void timeDrawing(benchmark::State& state, Fill fill) {
   Drawing drawing;
   for (auto _ : state) drawing = motor.draw();
   if (drawing.status != 0) state.SkipWithError("the run failed");
-  state.counters["visible"] = drawing.length(true);
+  state.counters["visible"] = (motor.shapes.empty() ? drawing.withoutTangentEdges() : drawing).length(true);
 }
 
 void placeInGrid(SceneMotor& motor, int shape, int side, int layers) {
@@ -57,6 +60,18 @@ void fineFace(benchmark::State& state) {
   });
 }
 
+/// n x n cylinders, each a solid of its own that has to be meshed.
+void pins(benchmark::State& state, int n) {
+  timeDrawing(state, [n](SceneMotor& motor) {
+    for (int i = 0; i < n; ++i)
+      for (int j = 0; j < n; ++j) motor.addElement(cylinder(5, 30, {Placement::at({kPitch * i, kPitch * j, 0})}).solid);
+  });
+}
+
+void plate(benchmark::State& state, int n) {
+  timeDrawing(state, [n](SceneMotor& motor) { motor.addElement(drilledPlate(n).solid); });
+}
+
 const bool kRegistered = [] {
   const auto add = [](const char* name, auto... run) {
     benchmark::RegisterBenchmark(name, run...)->Unit(benchmark::kMillisecond);
@@ -66,6 +81,8 @@ const bool kRegistered = [] {
   add("hlr/cubesByFace10", cubesByFace, 10);
   add("hlr/cubesByFace20", cubesByFace, 20);
   add("hlr/fineFace", fineFace);
+  add("hlr/pins30", pins, 30);
+  add("hlr/plate10", plate, 10);
   return true;
 }();
 

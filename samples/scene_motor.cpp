@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "mesher/options.h"
+#include "platform/topology.h"
 #include "visual/hidden_lines/host_calls.h"
 #include "visual/hidden_lines/run.h"
 #include "visual/hidden_lines/scene/intake.h"
@@ -44,6 +45,17 @@ double Drawing::length(bool visible) const {
   for (const Line& line : lines)
     if (line.visible == visible) sum += std::hypot(line.end.x - line.start.x, line.end.y - line.start.y);
   return sum;
+}
+
+Drawing Drawing::withoutTangentEdges() const {
+  Drawing outline = *this;
+  std::erase_if(outline.lines, [this](const Line& line) {
+    const Header& header = headers[line.header];
+    int kind = platform::CurveKind::Sharp, error = 0;
+    if (!header.isFace && !line.silhouette) platform::soacvf(1, &header.identifier, &kind, error);
+    return kind != platform::CurveKind::Sharp;
+  });
+  return outline;
 }
 
 int SceneMotor::defineShape(Words table, bool closed) {

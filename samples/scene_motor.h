@@ -53,6 +53,9 @@ struct Drawing {
   int count(bool visible) const;
   /// In x and y.
   double length(bool visible) const;
+  /// A projection also has the curves between tangent faces of the model. This keeps them only where they are
+  /// silhouettes.
+  Drawing withoutTangentEdges() const;
 };
 
 class SceneMotor : public RukYeltHLRMotor {

@@ -75,6 +75,14 @@ struct PolylineSides {
 };
 static_assert(sizeof(PolylineSides) == sizeof(Vec3));
 
+/// A face as the history names it. The face record of a polyline piece ends with those of its two sides.
+struct FaceName {
+  std::int16_t irel;
+  std::int16_t key;
+
+  static FaceName* of(PolyFace& face) { return atByteOffset<FaceName>(&face, kUnitBytes); }
+};
+
 /// The head of a piece; its packed solid follows. A polyline has vertices and edges of its own, and one loop for each
 /// edge. A wire has neither: the runs of its one face name edges of its face piece.
 struct HlrPieceRecord : InPlaceRecord<HlrPieceRecord> {

@@ -144,7 +144,8 @@ struct LoopRow {
 /// An edge that is drawn ("bar").
 struct BarRow {
   int edge;      ///< negated when its own body hides it
-  int loops[2];  ///< on its two sides
+  int faces[2];  ///< on its two sides; along a polyline or a wire they change from one surface patch to the next
+  int loops[2];  ///< within those faces
   int silhouette;
 
   int edgeNumber() const { return edge < 0 ? -edge : edge; }

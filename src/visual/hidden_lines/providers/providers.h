@@ -20,6 +20,9 @@ YELT_ROUTINE int soxnfr(const char* label, const hlr::HlrFrRecord& piece, int& p
 YELT_ROUTINE int solkgr(const hlr::HlrFrRecord& piece, const int& number, const WorkArrayDescriptor& list, int& graphic,
                         WorkArrayDescriptor& view, int& error);
 
+/// Sets the attribute of one face of a packed solid, or with face 0 of all. A face that it lacks is no failure.
+YELT_ROUTINE int socofr(PackedPolySolid& solid, const int& attribute, const int& face, int& error);
+
 // Faces and surfaces
 
 /// `noBox` becomes 0 once the box is set.

@@ -1,5 +1,7 @@
 #include "visual/hidden_lines/tables/svl_rows.h"
 
+#include <algorithm>
+
 #include "platform/visual_words.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -185,7 +187,8 @@ int vshsvf(const HlrFrRecord& wire, const int& place, SvlRow& row, bool& accepte
   for (const PolyLoop& loop : face->loops())
     for (const PolyRun& edges : loop.runs())
       for (int edge : edges.edges())
-        if (bars.meet(edge)) bars.keep({edge, {PolylineSides::of(loop).loop[0], 0}, 1});
+        if (const PolylineSides& links = PolylineSides::of(loop); bars.meet(edge))
+          bars.keep({edge, {links.face[0], 0}, {links.loop[0], 0}, 1});
   row.box = bars.takeBox();
   return bars.finish(report, accepted);
 }
@@ -223,7 +226,7 @@ int vshbat(const EdgeFaceRecord& record, BarRow& bar, const int& barMode, bool& 
   const int mark = body.solid->edges()[record.edge].mark;
   status = Status::Ok;
   if (record.secondFace == 0) {
-    bar = {record.edge, {record.firstLoop, 0}, 1};
+    bar = {record.edge, {record.firstFace, 0}, {record.firstLoop, 0}, 1};
     accepted = mark != EdgeMark::UnderPolyline && mark != EdgeMark::UnderWire;
     return 0;
   }
@@ -236,7 +239,7 @@ int vshbat(const EdgeFaceRecord& record, BarRow& bar, const int& barMode, bool& 
 
   const bool silhouette = isSilhouette(first, second);
   const int sign = barSign(mark, barMode, silhouette, closed && !first.front && !second.front);
-  bar = {sign * record.edge, {record.firstLoop, record.secondLoop}, silhouette};
+  bar = {sign * record.edge, {record.firstFace, record.secondFace}, {record.firstLoop, record.secondLoop}, silhouette};
   accepted = sign != 0;
   return 0;
 }
@@ -250,7 +253,8 @@ int vshbpl(const PolyLoop& loop, const int& edge, BarRow& bar, const int& barMod
   const int mark = storedMark == EdgeMark::Thickness ? EdgeMark::Sharp : storedMark;
   accepted = sameFacing = false;
 
-  bar = {edge, {0, 0}, 0};
+  bar = {edge, {}, {}, 0};
+  if (twoSided) std::copy_n(PolylineSides::of(loop).face, 2, bar.faces);
   Facing facings[2] = {{.front = true}, {.front = true}};
   for (int side = 0; twoSided && side < 2; ++side)
     if (readSide(PolylineSides::of(loop), side, sides, facings[side], bar.loops[side], status) != 0)

@@ -61,7 +61,7 @@ bool isOwnLoop(const CurrentBar& bar, const LoopRow& loop, const BodyRow& body, 
   const bool polyline = bar.body.frClass == PieceClass::Polyline;
   if (polyline ? body.elemSerial != bar.body.elemSerial : &body != &bar.body) return false;
   for (int side : {0, 1})
-    if (loop.number == bar.row.loops[side] && svl.faces[0] == bar.svl.faces[side] &&
+    if (loop.number == bar.row.loops[side] && svl.faces[0] == bar.row.faces[side] &&
         (!polyline || svl.identifier == bar.svl.sideIdentifiers[side]))
       return true;
   return false;
@@ -81,6 +81,7 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
   const BarLine line = BarLine::of(segment);
   const FloatBox box = segment.box();
   const double tolerance = line.scaled(kEpsilon);
+  const double lengthTolerance = run().view.lengthTol;
   const double startTolerance = run().view.depthTolerance(segment.start.z);
   const double endTolerance = run().view.depthTolerance(segment.end.z);
 
@@ -88,8 +89,10 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
   const auto coverBy = [&](const LoopRow& loop, const BodyRow& body) {
     double from = 0, to = 1;
     int inFront = 0;
-    vshibp(loop.plane, segment.start, segment.end, 0, 1, startTolerance, endTolerance,
-           sparesCoplanarLines(body, bar.body), from, to, inFront, status);
+    // A perspective flattens depths only: across a plane that is seen at a slant the whole tolerance still holds.
+    const double sideways = lengthTolerance * length(Vec2{loop.plane.normal.x, loop.plane.normal.y});
+    vshibp(loop.plane, segment.start, segment.end, 0, 1, std::max(startTolerance, sideways),
+           std::max(endTolerance, sideways), sparesCoplanarLines(body, bar.body), from, to, inFront, status);
     if (inFront != 0) return Cover::Partial;
 
     const Outline outline = Outline::of(loop, body);
