@@ -36,6 +36,8 @@ void chooseLengths(double sag, double step) {
   const double reduced = double{run.switches.borderRatio} * 0.3 * std::min(run.sag, tolerance.model);
   run.borderSag = run.switches.regulariseBorders ? std::max(reduced, 2 * tolerance.length) : run.sag;
   run.mergeDistance = std::max(10 * tolerance.length, std::min(0.5 * tolerance.model, run.sag));
+  // A cell's side can be as short as a third of the step. Were its ends to be merged, the whole mesh would collapse.
+  run.mergeDistance = std::min(run.mergeDistance, run.step / 4);
 }
 
 /// The skin that is meshed in place of a bare surface. It leaves the model with all that was made for it.

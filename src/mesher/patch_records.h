@@ -168,6 +168,7 @@ struct PatchContext {
   int lastSurfacePatch[2] = {};   ///< IUMAX, IVMAX
   Vec2 boxLow;                    ///< UMIN, VMIN: the boundary's box, as surface patch + fraction
   Vec2 boxHigh;                   ///< UMAX, VMAX
+  double snapDistance = 0;        ///< the run's merge distance, or less where that would tangle the boundary
 
   PatchGridLineRecord& gridLine(int direction, int line) {
     return gridLines[direction == kU ? line : lineCount[kU] + line];

@@ -17,6 +17,9 @@ namespace {
 
 constexpr int kFirstListRoom = 200;
 
+/// In place of a step, for a failure that `ysyfr1` only passes on.
+constexpr int kReportedByCallee = 0;
+
 /// A cell's list while it is being ordered. A long one is indexed by the point at which each segment is entered.
 class SegmentOrder {
  public:
@@ -205,12 +208,12 @@ class ContourBuilder {
     int looseTail = 0;
     int error = 0;
     if (ysyfr6(cell, count, list_.data(), looseHead, looseTail, error) == 0) return {};
-    if (looseHead == 0 || looseTail == 0) return {4, error};
+    if (looseHead == 0 || looseTail == 0) return {kReportedByCallee, error};
 
     if (!list_.append(0)) return {1, Status::NoMemory};
-    if (ysyfr7(cell, count, list_.data(), 1, looseHead, looseTail, error) != 0) return {4, error};
+    if (ysyfr7(cell, count, list_.data(), 1, looseHead, looseTail, error) != 0) return {kReportedByCallee, error};
     list_.truncate(count);
-    if (ysyfr6(cell, count, list_.data(), looseHead, looseTail, error) != 0) return {4, error};
+    if (ysyfr6(cell, count, list_.data(), looseHead, looseTail, error) != 0) return {kReportedByCallee, error};
     return {};
   }
 
@@ -291,7 +294,8 @@ int ysyfr1(int& error) {
   ContourBuilder builder{context};
   if (const Fault fault = builder.prepare()) return report.fail(fault);
   for (int cell : context.cells.numbers())
-    if (const Fault fault = builder.build(cell)) return report.fail(fault);
+    if (const Fault fault = builder.build(cell))
+      return fault.step == kReportedByCallee ? report.failSilently(fault.status) : report.fail(fault);
   return report.ok();
 }
 

@@ -12,6 +12,7 @@
 #include "mesher/patch/regions.h"
 #include "mesher/patch/subdivision.h"
 #include "mesher/patch/surface.h"
+#include "mesher/patch/tangles.h"
 #include "mesher/run.h"
 #include "support/elements.h"
 #include "support/report.h"
@@ -78,47 +79,100 @@ Fault listCurves(int patch, PatchContext& context) {
   return {};
 }
 
-Fault meshBoundary(int patch, PatchContext& context, WorkAreaDescriptor& buffer, int& error) {
-  const MeshPatchRecord& record = run.patches[patch];
-  const bool isFace = record.face > 0;
+/// The boundary pass of one patch, up to the tidying of its tables.
+class BoundaryPass {
+ public:
+  BoundaryPass(int patch, WorkAreaDescriptor& buffer)
+      : patch_(patch), record_(run.patches[patch]), context_(loadedContext()), buffer_(buffer) {}
 
-  const Element surface = elementOf(record.surface());
-  if (surface == 0) return {1, Status::WrongType};
-  const int type = typeOf(surface);
-  const BlockView geometry = type == ElementType::Surface ? patchGridOf(surface) : blockOf(surface, Block::Header);
-  if (!geometry || (type == ElementType::Plane && geometry.units() < kPlaneUnits)) return {4, Status::WrongType};
+  Fault perform() {
+    if (const Fault fault = readSurface()) return fault;
+    if (record_.face >= 0)
+      if (const Fault fault = listCurves(patch_, context_)) return fault;
+    if (const Fault fault = layOverGrid(run.mergeDistance)) return fault;
+    if (isFace())
+      if (const Fault fault = undoTangles()) return fault;
 
-  const auto grid = geometry.read<platform::PatchGridHead>(0);
-  for (int direction : {kU, kV}) {
-    const int stored = direction == kU ? grid.columns : grid.rows;
-    context.surfacePatchCount[direction] = type == ElementType::Surface ? stored : 1;
-    if (!isFace) continue;
-    context.firstSurfacePatch[direction] = context.surfacePatchCount[direction] + 1;
-    context.lastSurfacePatch[direction] = 0;
+    const GridArrays grid{context_};
+    if (ysyf99(patch_, record_.surface(), surface_, type_, record_.sense(), grid.columnLines, grid.rowLines, kFirstLoop,
+               error_))
+      return {18, error_};
+    return {};
   }
 
-  if (record.face >= 0)
-    if (const Fault fault = listCurves(patch, context)) return fault;
-  const double sags[] = {run.sag, run.borderSag};
-  const int boundaryMode = isFace ? BoundaryMode::Build : BoundaryMode::BoxOnly;
-  if (ysyfa2(boundaryMode, patch, kFirstLoop, geometry.data(), type, sags, run.step, buffer, error)) return {11, error};
+ private:
+  bool isFace() const { return record_.face > 0; }
 
-  if (!context.gridTable.assign(context.gridTableSize(), 0)) return {14, Status::NoMemory};
-  const auto [columnLines, rowLines, uSides, vSides] = GridArrays{context};
-  const int gridMode = !run.switches.repeatPasses ? GridMode::Full : isFace ? GridMode::Coarse : GridMode::SubPatch;
-  // It is a cell's diagonal that must stay within the step.
-  const double cellStep = run.step / std::numbers::sqrt2;
-  const double bound = run.mergeDistance;
-  if (ysyfa3(gridMode, record.face, surface, type, run.sag, cellStep, bound, columnLines, rowLines, uSides, vSides,
-             error))
-    return {12, error};
+  Fault readSurface() {
+    surface_ = elementOf(record_.surface());
+    if (surface_ == 0) return {1, Status::WrongType};
+    type_ = typeOf(surface_);
+    geometry_ = type_ == ElementType::Surface ? patchGridOf(surface_) : blockOf(surface_, Block::Header);
+    if (!geometry_ || (type_ == ElementType::Plane && geometry_.units() < kPlaneUnits)) return {4, Status::WrongType};
 
-  if (ysyfa5(kFirstLoop, error)) return {13, error};
-  if (ysyfa7(kFirstLoop, columnLines, rowLines, uSides, vSides, bound, error)) return {15, error};
-  if (ysyf99(patch, record.surface(), surface, type, record.sense(), columnLines, rowLines, kFirstLoop, error))
-    return {18, error};
-  return {};
-}
+    const auto grid = geometry_.read<platform::PatchGridHead>(0);
+    for (int direction : {kU, kV}) {
+      const int stored = direction == kU ? grid.columns : grid.rows;
+      context_.surfacePatchCount[direction] = type_ == ElementType::Surface ? stored : 1;
+      if (!isFace()) continue;
+      context_.firstSurfacePatch[direction] = context_.surfacePatchCount[direction] + 1;
+      context_.lastSurfacePatch[direction] = 0;
+    }
+    return {};
+  }
+
+  /// Samples the boundary, builds the grid and cuts the one at the other, moving no point by more than about `bound`.
+  Fault layOverGrid(double bound) {
+    context_.snapDistance = bound;
+    if (isFace()) {
+      context_.points.clear();
+      context_.segments.clear();
+    }
+    const double sags[] = {run.sag, run.borderSag};
+    const int boundaryMode = isFace() ? BoundaryMode::Build : BoundaryMode::BoxOnly;
+    if (ysyfa2(boundaryMode, patch_, kFirstLoop, geometry_.data(), type_, sags, run.step, buffer_, error_))
+      return {11, error_};
+
+    if (!context_.gridTable.assign(context_.gridTableSize(), 0)) return {14, Status::NoMemory};
+    const auto [columnLines, rowLines, uSides, vSides] = GridArrays{context_};
+    const int gridMode = !run.switches.repeatPasses ? GridMode::Full : isFace() ? GridMode::Coarse : GridMode::SubPatch;
+    // It is a cell's diagonal that must stay within the step.
+    const double cellStep = run.step / std::numbers::sqrt2;
+    if (ysyfa3(gridMode, record_.face, surface_, type_, run.sag, cellStep, bound, columnLines, rowLines, uSides, vSides,
+               error_))
+      return {12, error_};
+
+    if (ysyfa5(kFirstLoop, error_)) return {13, error_};
+    if (ysyfa7(kFirstLoop, columnLines, rowLines, uSides, vSides, bound, error_)) return {15, error_};
+    return {};
+  }
+
+  /// Where a wall, a slot or a cell is narrower than the merge distance, moving points onto the grid can press it shut
+  /// or turn it over. Such a boundary is laid again with a smaller bound; the largest of those that do best is kept.
+  Fault undoTangles() {
+    constexpr double kFinerShares[] = {1.0 / 8, 1.0 / 64};
+    double bestBound = context_.snapDistance;
+    std::int64_t fewest = countTangles(context_);
+    for (double share : kFinerShares) {
+      if (fewest == 0) return {};
+      if (const Fault fault = layOverGrid(share * run.mergeDistance)) return fault;
+      if (const std::int64_t tangles = countTangles(context_); tangles < fewest) {
+        fewest = tangles;
+        bestBound = context_.snapDistance;
+      }
+    }
+    return bestBound == context_.snapDistance ? Fault{} : layOverGrid(bestBound);
+  }
+
+  int patch_;
+  const MeshPatchRecord& record_;
+  PatchContext& context_;
+  WorkAreaDescriptor& buffer_;
+  Element surface_ = 0;
+  int type_ = 0;
+  BlockView geometry_;
+  int error_ = 0;
+};
 
 }  // namespace
 
@@ -130,7 +184,7 @@ int ysyf21(const int& patch, WorkAreaDescriptor& buffer, int& error) {
     borrow(context.points, run.sparePoints);
     borrow(context.segments, run.spareSegments);
   }
-  const int result = report.finish(meshBoundary(patch, context, buffer, error));
+  const int result = report.finish(BoundaryPass{patch, buffer}.perform());
   if (!giveBack(context.segments, run.spareSegments) || !giveBack(context.points, run.sparePoints))
     return report.failSilently(Status::NoMemory);
   return result;
@@ -143,15 +197,16 @@ int ysyf22(const int& patch, WorkAreaDescriptor& work, int& error) {
   const Element surface = elementOf(record.surface());
   if (surface == 0) return report.fail(1, Status::WrongType);
   const auto [columnLines, rowLines, uSides, vSides] = GridArrays{loadedContext()};
+  const double bound = loadedContext().snapDistance;
 
   if (ysyfa4(error)) return report.fail(9);
   if (ysyfa8(error)) return report.fail(17);
   if (ysyft1(error)) return report.fail(18);
-  if (ysyft2(columnLines, rowLines, uSides, vSides, run.mergeDistance, error)) return report.fail(19);
+  if (ysyft2(columnLines, rowLines, uSides, vSides, bound, error)) return report.fail(19);
   ysyft3(record.sense());
   if (ysyf98(patch, record.surface(), surface, typeOf(surface), columnLines, rowLines, kFirstLoop, error))
     return report.fail(15);
-  if (ysydel(work, run.mergeDistance, error)) return report.fail(26);
+  if (ysydel(work, bound, error)) return report.fail(26);
   if (ysyfr1(error)) return report.fail(20);
   if (ysyfr3(error)) return report.fail(21);
   if (ysyf15(patch, kFirstLoop, error)) return report.fail(22);

@@ -199,17 +199,48 @@ Fault checkLoopsLieInFirst(const PatchContext& context) {
   return {};
 }
 
+std::vector<int> segmentsOf(const PatchContext& context, int contour) {
+  const int first = context.contours[contour].firstSegment;
+  return segmentsAround(context, std::abs(context.segments[first].cell[0]), first);
+}
+
 /// 0 when there is none. A hole that touches the first loop shares its contour, which may then start on either.
 int contourOnFirstLoop(const PatchContext& context) {
   std::vector<bool> onFirstLoop(context.curves.size() + 1);
   for (int curve : curvesOf(context, 1)) onFirstLoop[curve] = true;
-  for (int contour : context.contours.numbers()) {
-    const int first = context.contours[contour].firstSegment;
-    for (int number : segmentsAround(context, std::abs(context.segments[first].cell[0]), first))
+  for (int contour : context.contours.numbers())
+    for (int number : segmentsOf(context, contour))
       if (context.segments[number].kind == SegmentKind::Boundary && onFirstLoop[context.segments[number].curve])
         return contour;
-  }
   return 0;
+}
+
+/// Whether a contour of boundary pieces runs round a piece of the face, and not round a hole.
+bool enclosesFace(const PatchContext& context, int contour) {
+  const Vec2 origin = context.points[context.segments[context.contours[contour].firstSegment].start].coordinates();
+  double twiceArea = 0;
+  for (int number : segmentsOf(context, contour)) {
+    const PatchSegmentRecord& segment = context.segments[number];
+    twiceArea +=
+        cross(context.points[segment.start].coordinates() - origin, context.points[segment.end].coordinates() - origin);
+  }
+  return run.patches[run.loadedPatch].sense() * twiceArea > 0;
+}
+
+/// Loops that touch can cut a piece off the face, whose contour holds no grid piece and yet is no hole. Where a contour
+/// passes from one place in the rings to another, it is therefore the winding that tells the holes.
+void recognisePinchedParts(PatchContext& context) {
+  const auto leavesItsRing = [](const PatchSegmentRecord& segment) { return segment.nextInContour[0] != segment.next; };
+  std::vector<int> boundaryOnly;
+  bool pinched = false;
+  for (int contour : context.contours.numbers()) {
+    if (context.contours[contour].kind != ContourKind::Hole) continue;
+    boundaryOnly.push_back(contour);
+    for (int number : segmentsOf(context, contour)) pinched = pinched || leavesItsRing(context.segments[number]);
+  }
+  if (!pinched) return;
+  for (int contour : boundaryOnly)
+    if (enclosesFace(context, contour)) context.contours[contour].kind = ContourKind::Outer;
 }
 
 }  // namespace
@@ -224,7 +255,8 @@ int ysyfr3(int& error) {
   for (PatchCellRecord& cell : context.cells) cell.nextRegion = 0;
 
   int done = 0;
-  if (ysyfr5(done, error) != 0) return report.fail(2);
+  recognisePinchedParts(context);
+  if (ysyfr5(done, error) != 0) return report.failSilently(error);
   if (done != 0) return report.ok();
 
   CellPolygons polygons;

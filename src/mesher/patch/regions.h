@@ -21,7 +21,8 @@ struct CellPolygons {
 
 }  // namespace mesher
 
-/// Gives every outer contour a cell entry of its own, and chains each hole to the entry that contains it.
+/// Gives every outer contour a cell entry of its own, and chains each hole to the entry that contains it. A piece
+/// of the face that touching loops cut off is a region too.
 YELT_ROUTINE int ysyfr3(int& error);
 
 /// Finds the contour of a cell that contains a hole; 0 when none does. A point of the hole that lies on a contour

@@ -171,16 +171,59 @@ TEST_P(PatchPasses, KeepARoundBoundaryWithinTheSag) {
 }
 
 TEST_P(PatchPasses, CloseOverAHoleThatShrinksOntoALine) {
-  const Polygon slit{{12, 5}, {11.98, 6}, {12, 7}, {12.02, 6}};
+  const Polygon slit{{12, 5}, {11.9998, 6}, {12, 7}, {12.0002, 6}};
   MeshRun run{flatFace({kSquare, slit}), 0.5, stepFor(2)};
   ASSERT_EQ(run.error, 0);
   EXPECT_NEAR(measure(trianglesOf(run)).area, 24 * 24, 0.05);
 }
 
+TEST_P(PatchPasses, KeepThePiecesThatAHoleCutsOffWithinOneCell) {
+  const auto lens = [](double y) { return Polygon{{0, y}, {12, y + 1}, {24, y}, {12, y - 1}}; };
+  const Polygon outline{{0, 0}, {24, 0}, {24, 8}, {24, 16}, {24, 24}, {0, 24}, {0, 16}, {0, 8}};
+  const std::vector<Polygon> rings{outline, lens(8), lens(16), squareHole({12, 20}, 1), squareHole({12, 4}, 1)};
+  expectTiled(flatFace(rings), 0.01, 0, areaOfAll(rings), 4);
+  EXPECT_EQ(takeReports(), Reports{});
+}
+
+Polygon slot(double left, double right, double low, double high) {
+  return {{left, low}, {left, high}, {right, high}, {right, low}};
+}
+
+// At a sag of 0.5, points within 0.05 of a line are moved onto it, unless that would tangle the boundary.
+
+TEST_P(PatchPasses, DoNotShutASlotOrTheTipOfANotch) {
+  const Polygon notched{{0, 0}, {24, 0}, {24, 24}, {7, 24}, {6, 11.6}, {6, 24}, {0, 24}};
+  const std::vector<Polygon> faces[] = {{kSquare, slot(11.96, 12.04, 3, 9)}, {notched}};
+  for (const std::vector<Polygon>& rings : faces)
+    for (const int intervals : {2, 6})
+      expectTiled(flatFace(rings), 0.5, stepFor(intervals), areaOfAll(rings), static_cast<int>(rings.size()) - 1);
+}
+
+TEST_P(PatchPasses, CloseTheCellsBesideAThinWallOnALine) {
+  const std::vector<Polygon> rings{kSquare, slot(11, 11.98, 1, 23), slot(12.02, 15, 5, 19)};
+  MeshRun run{flatFace(rings), 0.5, stepFor(6)};
+  ASSERT_EQ(run.error, 0);
+  EXPECT_NEAR(measure(trianglesOf(run)).area, areaOfAll(rings), 0.04 * 22);
+}
+
+TEST_P(PatchPasses, TileAFaceWithCellsSmallerThanTheUsualMergeDistance) {
+  std::mt19937 random{3};
+  for (const int intervals : {8, 24, 48}) {
+    constexpr double kScale = 0.05;
+    std::vector<Polygon> rings = randomRings(random, 0);
+    for (Polygon& ring : rings)
+      for (Vec2& corner : ring) corner = kScale * corner;
+    expectTiled(flatFace(rings), 0.5, kScale * stepFor(intervals), areaOfAll(rings), static_cast<int>(rings.size()) - 1,
+                0.02);
+  }
+}
+
 TEST_P(PatchPasses, RefuseALoopOutsideTheFirst) {
   const MeshRun run{flatFace({kSquare, squareHole({30, 12}, 2)}), 0.1};
   EXPECT_NE(run.error, 0);
-  EXPECT_EQ(takeReports().at(0), (standin::SentReport{23, icodText(4, "YSYFR5")}));
+  const Reports reports = takeReports();
+  EXPECT_EQ(reports.at(0), (standin::SentReport{23, icodText(4, "YSYFR5")}));
+  EXPECT_EQ(reports.at(1), (standin::SentReport{23, icodText(21, "YSYF22")}));
 }
 
 TEST_P(PatchPasses, RefuseASurfaceWithoutTheLengthsOfAllItsPatches) {

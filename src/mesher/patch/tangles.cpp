@@ -1,0 +1,85 @@
+#include "mesher/patch/tangles.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "mesher/patch/links.h"
+
+namespace yelt::mesher {
+
+namespace {
+
+/// Askew, since whole rows of pieces run along the grid's lines.
+constexpr Vec2 kSweep{1, 0.618};
+
+struct Piece {
+  Vec2 from;
+  Vec2 to;
+  int number;
+  int next;  ///< the number of the piece that follows it in its ring
+
+  double sweepStart() const { return std::min(dot(from, kSweep), dot(to, kSweep)); }
+  double sweepEnd() const { return std::max(dot(from, kSweep), dot(to, kSweep)); }
+  double low(int direction) const { return std::min(from[direction], to[direction]); }
+  double high(int direction) const { return std::max(from[direction], to[direction]); }
+};
+
+/// The corners that a ring will have when its junctions have been collapsed.
+std::vector<Vec2> cornersOf(const PatchContext& context, int loop) {
+  std::vector<Vec2> corners;
+  for (int number : ringOf(context, loop)) {
+    const PatchSegmentRecord& segment = context.segments[number];
+    if (segment.kind == SegmentKind::Boundary) corners.push_back(context.points[segment.start].coordinates());
+  }
+  corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
+  if (corners.size() > 1 && corners.front() == corners.back()) corners.pop_back();
+  return corners;
+}
+
+std::vector<Piece> piecesOf(const PatchContext& context) {
+  std::vector<Piece> pieces;
+  for (int loop : boundaryLoops(context)) {
+    const std::vector<Vec2> corners = cornersOf(context, loop);
+    const int first = static_cast<int>(pieces.size()), count = static_cast<int>(corners.size());
+    for (int k = 0; k < count; ++k) {
+      const int next = (k + 1) % count;
+      pieces.push_back({corners[k], corners[next], first + k, first + next});
+    }
+  }
+  return pieces;
+}
+
+bool leavesItsCell(const Piece& piece) {
+  return piece.high(kU) > std::floor(piece.low(kU)) + 1 || piece.high(kV) > std::floor(piece.low(kV)) + 1;
+}
+
+bool liesToOneSide(const Piece& piece, const Piece& of) {
+  const Vec2 course = of.to - of.from;
+  return cross(course, piece.from - of.from) * cross(course, piece.to - of.from) > 0;
+}
+
+bool meet(const Piece& a, const Piece& b) {
+  for (int direction : {kU, kV})
+    if (a.high(direction) < b.low(direction) || b.high(direction) < a.low(direction)) return false;
+  if (a.next == b.number && b.next == a.number) return true;  // a ring pressed flat
+  return a.next != b.number && b.next != a.number && !liesToOneSide(a, b) && !liesToOneSide(b, a);
+}
+
+}  // namespace
+
+std::int64_t countTangles(const PatchContext& context) {
+  std::vector<Piece> pieces = piecesOf(context);
+  std::int64_t count = std::count_if(pieces.begin(), pieces.end(), leavesItsCell);
+
+  std::sort(pieces.begin(), pieces.end(),
+            [](const Piece& a, const Piece& b) { return a.sweepStart() < b.sweepStart(); });
+  for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
+    const double end = piece->sweepEnd();
+    for (auto other = piece + 1; other != pieces.end() && other->sweepStart() <= end; ++other)
+      count += meet(*piece, *other);
+  }
+  return count;
+}
+
+}  // namespace yelt::mesher
