@@ -189,6 +189,14 @@ TEST_F(ElementQueries, EachKindOfElementHasItsBoxService) {
   }
 }
 
+TEST_F(ElementQueries, AGroupHasTheBoxOfItsItems) {
+  const Sample box = cuboid({2, 3, 4});
+  const Element group = standin::create(ElementType::ItemGroup);
+  expectNoBox(group, 6, 1886);
+  standin::addParent(group, standin::createBody(ElementType::OpenForm, {{box.faces[5], 1}}, 52));
+  expectBox(group, {0, 0, 4}, {2, 3, 4});
+}
+
 TEST_F(ElementQueries, AWrongTypeHasNoBox) {
   const Element accepted = standin::create(20, 3);
   expectNoBox(accepted, 4, 27);
