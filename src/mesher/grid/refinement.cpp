@@ -34,7 +34,7 @@ bool isTriangle(const TessCell& cell) {
 struct Triangle {
   Triangle(const TessCell& cell, Table<const TessBar> table) {
     std::copy_n(cell.loopWords() + 1, 3, bars.begin());
-    int walked[4], *corner = walked;
+    int walked[4] = {}, *corner = walked;
     const bool connected = walkChain({bars.data(), 3}, table, [&](int point) { *corner++ = point; });
     corners = {walked[0], walked[1], walked[2]};
     isProper = connected && walked[3] == walked[0] && walked[0] != walked[1] && walked[1] != walked[2] &&
