@@ -48,7 +48,9 @@ void plate(benchmark::State& state, int subtype) {
   state.counters["holes"] = n * n;
 }
 
-void sizes(benchmark::internal::Benchmark* run) { run->Arg(10)->Arg(20)->Arg(40)->Unit(benchmark::kMicrosecond); }
+void sizes(benchmark::internal::Benchmark* run) {
+  run->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMicrosecond);
+}
 
 BENCHMARK_CAPTURE(plate, face, PrimitiveType::Shell)->Name("migrate/plate/face")->Apply(sizes);
 BENCHMARK_CAPTURE(plate, edge, PrimitiveType::Fillet)->Name("migrate/plate/edge")->Apply(sizes);
