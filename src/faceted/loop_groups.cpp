@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <vector>
 
 #include "faceted/hooks.h"
 #include "faceted/projection.h"
@@ -19,20 +18,6 @@ namespace yelt {
 namespace {
 
 constexpr int kContradictoryGroups = 257;
-
-/// The uses of an edge; none unless there are `expected` of them.
-struct EdgeUses {
-  EdgeUses(const PackedPolySolid& solid, int edge, int expected) : asExpected(countEdgeUses(solid, edge) == expected) {
-    if (!asExpected) return;
-    places.resize(expected);
-    uses.resize(expected);
-    sofapr(edge, solid, expected, places.data(), uses.data());
-  }
-
-  bool asExpected;
-  std::vector<LoopPlace> places;
-  std::vector<EdgeUse> uses;
-};
 
 int loopNumberOf(const PackedPolySolid& solid, const LoopPlace& place) {
   int number = place.loop;
@@ -145,8 +130,8 @@ int solpxt(const Vec3* vertices, const PolyEdge* edges, PackedPolySolid& solid, 
   const Report report = Report::icod("SOLPXT", error);
   const int edge = flattestLowEdge({vertices, solid.vertexCount}, {edges, solid.edgeCount});
   if (edge == 0) return report.fail(1, Status::BadTopology);
-  const EdgeUses found{solid, edge, 2};
-  if (!found.asExpected) return report.fail(2, Status::BadTopology);
+  const EdgeUses found{solid, edge};
+  if (found.size() != 2) return report.fail(2, Status::BadTopology);
   if (solmcx(solid, solid, error) != 0) return report.fail(3);
 
   group = solid.atUnit<PolyLoop>(found.uses[0].loopUnit).group;
@@ -184,8 +169,8 @@ int flfc01(const int& mode, const int& edge, const int& expected, const PackedPo
   AxisProjection view{.sign = 1};
   if (withAngles && phaxis(along, view.u, view.v, view.dropped, view.sign, error) != 0) return report.fail(4);
 
-  const EdgeUses found{solid, edge, expected};
-  if (!found.asExpected ||
+  const EdgeUses found{solid, edge};
+  if (found.size() != expected ||
       std::any_of(found.uses.begin(), found.uses.end(), [](EdgeUse use) { return use.runWord == 0; }))
     return report.fail(1, Status::BadTopology);
   for (int i = 0; i < expected; ++i) {

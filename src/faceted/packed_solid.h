@@ -17,6 +17,14 @@
 
 namespace yelt {
 
+inline constexpr int kWordsPerUnit = 4;
+
+/// A count or number, known to fit, as the 16-bit word in which it is stored.
+template <class Integer>
+constexpr std::int16_t word(Integer value) {
+  return static_cast<std::int16_t>(value);
+}
+
 /// `count` records of variable length that lie back to back, each telling its own size in bytes().
 template <class Record>
 class RecordRange {

@@ -3,11 +3,6 @@
 #include <algorithm>
 
 namespace yelt {
-namespace {
-
-constexpr std::int16_t word(std::size_t value) { return static_cast<std::int16_t>(value); }
-
-}  // namespace
 
 int PolySolidWriter::addVertex(const Vec3& point) {
   vertices_.push_back(point);
@@ -105,7 +100,7 @@ void PolySolidWriter::write(const Face& face, PolyFace& record) {
     auto run = loop->runs.begin();
     for (PolyRun& runRecord : loopRecord.runs()) {
       runRecord.edgeCount = word(run->size());
-      std::transform(run->begin(), run->end(), runRecord.edges().begin(), word);
+      std::transform(run->begin(), run->end(), runRecord.edges().begin(), word<int>);
       ++run;
     }
     ++loop;

@@ -67,7 +67,7 @@ int yscevd(const int& mode, const int& count, const std::int16_t* chain, const P
 
   const auto write = [&](int vertex) {
     if (mode == ClosedNumbers || mode == OpenNumbers)
-      *numbers++ = static_cast<std::int16_t>(vertex);
+      *numbers++ = word(vertex);
     else
       *points++ = vertices[vertex - 1];
   };

@@ -55,12 +55,10 @@ int phcont(const std::int16_t* run, const int& count, const PolyEdge* edges, con
     return report.fail(1, Status::BadMode);
 
   const Table<VertexEdgePair> added{pairs.entries().end(), count};
-  const auto write = [&](int position, int from, int) {
-    added[position] = {static_cast<std::int16_t>(from), run[position - 1]};
-  };
+  const auto write = [&](int position, int from, int) { added[position] = {word(from), run[position - 1]}; };
   if (count > 0 && !chain.walk(chain.openStart(), write)) return report.fail(2, kBrokenChain);
 
-  pairs.count = static_cast<std::int16_t>(total);
+  pairs.count = word(total);
   room.used = PairList::unitsFor(total);
   return report.ok();
 }
@@ -80,7 +78,7 @@ int phcreb(PolyEdge* edges, int& edgeCount, const int& first, const int& second,
   const Report report = Report::icod("PHCREB", error);
   if (first == second) return report.fail(1, Status::OutOfOrder);
 
-  const std::int16_t pair[] = {static_cast<std::int16_t>(first), static_cast<std::int16_t>(second)};
+  const std::int16_t pair[] = {word(first), word(second)};
   if (verif5(edges, edgeCount, pair, edge) == 0) return report.ok();
   if (edgeCount >= PackedPolySolid::kMaxCount) return report.fail(2, Status::TooLarge);
   edges[edgeCount] = {pair[0], pair[1], 0};

@@ -1,5 +1,6 @@
 #include "faceted/walkers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "faceted/run_walk.h"
@@ -51,9 +52,9 @@ void forEachUse(const PackedPolySolid& solid, int edge, Visit visit) {
 bool listVertices(const PolyRun& run, const PolyEdge* edges, std::int16_t* list) {
   if (run.edgeCount < 1) return true;
   const std::optional<int> start = EdgeChain{run, edges}.openStart();
-  list[0] = static_cast<std::int16_t>(start.value_or(0));
+  list[0] = word(start.value_or(0));
   const EdgeChain allButLast{run.edges().slice(1, run.edgeCount - 1), edges};
-  return allButLast.walk(start, [&](int position, int, int to) { list[position] = static_cast<std::int16_t>(to); });
+  return allButLast.walk(start, [&](int position, int, int to) { list[position] = word(to); });
 }
 
 }  // namespace
@@ -75,7 +76,7 @@ int sosmrq(PackedPolySolid& solid, PackedPolySolid&, const int* groups) {
     bool singleGroup = true;
     for (PolyLoop& loop : face.loops()) {
       singleGroup = singleGroup && *groups == *first;
-      loop.group = static_cast<std::int16_t>(*groups++);
+      loop.group = word(*groups++);
     }
     if (singleGroup) face.mark |= kSingleGroupMark;
   }
@@ -93,7 +94,7 @@ int solpsb(PackedPolySolid& solid, PackedPolySolid&) {
 
 int soldpb(PackedPolySolid& solid) {
   forEachRun(solid, [](PolyRun& run) {
-    for (std::int16_t& edge : run.edges()) edge = static_cast<std::int16_t>(std::abs(edge));
+    for (std::int16_t& edge : run.edges()) edge = word(std::abs(edge));
   });
   return solid.faceCount;
 }
@@ -107,10 +108,18 @@ int sofapr(const int& edge, const PackedPolySolid& solid, int& count, LoopPlace*
   return 0;
 }
 
-int countEdgeUses(const PackedPolySolid& solid, int edge) {
+EdgeUses::EdgeUses(const PackedPolySolid& solid, int edge) {
   int count = 0;
   forEachUse(solid, edge, [&](const LoopPlace&, const EdgeUse&) { ++count; });
-  return count;
+  places.resize(count);
+  uses.resize(count);
+  sofapr(edge, solid, count, places.data(), uses.data());
+}
+
+const EdgeUse* EdgeUses::inLoop(int loopUnit) const {
+  const auto use =
+      std::find_if(uses.begin(), uses.end(), [=](const EdgeUse& each) { return each.loopUnit == loopUnit; });
+  return use == uses.end() ? nullptr : &*use;
 }
 
 int sofpt1(const PolyLoop& loop, const PolyEdge* edges, std::int16_t* vertexLists, int& error) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "faceted/packed_solid.h"
 #include "support/export.h"
@@ -39,10 +40,20 @@ struct EdgeUse {
   int edgeWord;
 };
 
-/// Finds every use of an edge, of either sign, in record order. The arrays must hold them all: countEdgeUses() tells
-/// how many there are.
+/// Finds every use of an edge, of either sign, in record order. The arrays must hold them all.
 YELT_ROUTINE int sofapr(const int& edge, const PackedPolySolid& solid, int& count, LoopPlace* places, EdgeUse* uses);
-int countEdgeUses(const PackedPolySolid& solid, int edge);
+
+/// What `sofapr` finds, however many uses there are.
+struct EdgeUses {
+  EdgeUses(const PackedPolySolid& solid, int edge);
+
+  int size() const { return static_cast<int>(uses.size()); }
+  /// Its first use in a loop; null when it has none there.
+  const EdgeUse* inLoop(int loopUnit) const;
+
+  std::vector<LoopPlace> places;
+  std::vector<EdgeUse> uses;
+};
 
 /// Writes each run of a loop as its count followed by its vertices in the order of travel.
 YELT_ROUTINE int sofpt1(const PolyLoop& loop, const PolyEdge* edges, std::int16_t* vertexLists, int& error);

@@ -2,7 +2,9 @@
 
 #include "faceted/edge_records.h"
 #include "faceted/form_elements.h"
+#include "samples/solids.h"
 #include "standin/entities/model.h"
+#include "standin/topology/face.h"
 #include "support/elements.h"
 #include "support/work_array.h"
 #include "tests/faceted/shapes.h"
@@ -79,6 +81,29 @@ TEST_F(FacetedForms, OnlyServedTypesAreStored) {
             (Reports{{88, icodText(88, "DEFPEL")}, {1088, "SOLDFR;"}, {2088, "SOLDFR;"}, {10003, "SOLDFR;"}}));
   EXPECT_EQ(typeOf(line), ElementType::Line);
   EXPECT_EQ(soldfr(0, 200, false, false, false, *cube, cube.capacity(), form, error), 0);
+}
+
+TEST_F(FacetedForms, AFullModelIsTriedAgainOnlyOnRequest) {
+  for (bool retry : {false, true}) {
+    Element form = 0;
+    standin::failAllocation(1);
+    soldfr(0, 254, false, false, retry, *cube, cube.capacity(), form, error);
+    EXPECT_EQ(form != 0, retry);
+  }
+  EXPECT_EQ(takeReports(), (Reports{{5036, "SOLDFR;"}}));
+}
+
+TEST_F(FacetedForms, TheSubElementsOfABodyAreItsFacesAndEdges) {
+  std::vector<standin::Use> faces;
+  for (Element face : samples::cuboid().faces) faces.push_back({face, 1});
+  int count = 0;
+  EXPECT_EQ(sonkit(standin::createBody(ElementType::OpenForm, faces, 52), count, error), 0);
+  EXPECT_EQ(count, 6 + 12);
+
+  const Element faceless = standin::create(ElementType::OpenForm, 52);
+  standin::addParent(faceless, standin::create(ElementType::Line));
+  sonkit(faceless, count, error);
+  EXPECT_EQ(takeReports().back(), (standin::SentReport{27, icodText(2, "SONKIT")}));
 }
 
 TEST_F(FacetedForms, SubElementsAreCountedBySubtype) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "faceted/checks/validity.h"
 #include "faceted/packed_solid_writer.h"
 
 namespace yelt {
@@ -54,6 +55,13 @@ inline Facets cubeFacets() { return Facets{}.box({0, 0, 0}, {1, 1, 1}); }
 inline PolyLoop& firstLoopOf(OwnedPolySolid& solid, int face = 1) { return solid->faces().nth(face).loops().nth(1); }
 inline Table<std::int16_t> firstRunOf(OwnedPolySolid& solid, int face = 1) {
   return firstLoopOf(solid, face).runs().nth(1).edges();
+}
+
+/// The result of the graded check.
+inline int verdictOn(PackedPolySolid& solid, int level = CheckLevel::ClosedSolid, int mode = CheckMode::Thorough) {
+  int longestRun = 0, valence = 0, context[5], result = -1;
+  soveto(solid, level, mode, longestRun, valence, context, result);
+  return result;
 }
 
 inline std::vector<std::int16_t> wordsOf(OwnedPolySolid& solid) {

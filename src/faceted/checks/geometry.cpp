@@ -29,7 +29,7 @@ bool countEdges(Table<const PolyEdge> edges, Table<VertexEdges> vertices) {
     if (!vertices.has(edge.a) || !vertices.has(edge.b)) return false;
     if (edge.a == edge.b) continue;
     for (VertexEdges* end : {&vertices[edge.a], &vertices[edge.b]})
-      if (++end->count <= 2) end->firstTwo[end->count - 1] = static_cast<std::int16_t>(number);
+      if (++end->count <= 2) end->firstTwo[end->count - 1] = word(number);
   }
   return true;
 }

@@ -9,7 +9,6 @@ namespace {
 
 using namespace StructureError;
 
-constexpr int kWordsPerUnit = 4;
 constexpr int kMostRecords = PackedPolySolid::kMaxCount - 1;
 
 enum class Gaps { AreErrors, AreAllowed };

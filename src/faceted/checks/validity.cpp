@@ -112,7 +112,7 @@ class ChainCheck {
     auto& [forward, backward] = passes_[edge];
     EdgePasses::Pass& slot = isForward ? forward : backward;
     if (slot.face != 0) return found(forward.face && backward.face ? ThirdPass : SameWayTwice, context_, {edge});
-    slot = {static_cast<std::int16_t>(place.face), static_cast<std::int16_t>(place.loop)};
+    slot = {word(place.face), word(place.loop)};
     return 0;
   }
 

@@ -15,9 +15,6 @@
 namespace yelt {
 namespace {
 
-using cut::EdgeUses;
-using cut::word;
-
 /// The host takes a line for parallel by the model tolerance. Ours is known to cross, however flatly.
 bool intersectFinely(const Vec3& a, const Vec3& b, const platform::PlaneData& plane, Vec3& point) {
   const double usual = modelTolerance();

@@ -16,7 +16,7 @@ struct CrossingRecord {
   std::int16_t oldEdge;
   std::int16_t newEdge;
 
-  void markHandled() { vertex = static_cast<std::int16_t>(vertex > 0 ? -vertex : vertex); }
+  void markHandled() { vertex = word(vertex > 0 ? -vertex : vertex); }
 };
 
 /// Moves the vertices that count as lying in the plane exactly onto it.

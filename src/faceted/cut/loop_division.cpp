@@ -17,8 +17,6 @@
 namespace yelt {
 namespace {
 
-using cut::word;
-
 /// The first entry of the table of divisions is the caller's, who keeps the table's capacity there.
 LoopDivision& divisionIn(const LooseArray<int>& table) { return *reinterpret_cast<LoopDivision*>(table.data() + 1); }
 
@@ -73,7 +71,7 @@ class LoopReplacement {
     pieces().capacity = word(pieceUnits_.size());
 
     PackedPolySolid& record = solid();
-    const int tableWords = (capacity_ - record.edgeTableUnit + 1) * cut::kWordsPerUnit;
+    const int tableWords = (capacity_ - record.edgeTableUnit + 1) * kWordsPerUnit;
     EdgeTableState edges{record.edgeCount, tableWords - cut::kWordsPerEdge * record.edgeCount};
     int error = 0;
     phface(record.vertices().data(), record.vertexCount, vertexSides, record.edges().data(), edges, edgeSides_, loop(),
@@ -155,7 +153,7 @@ class LoopReplacement {
 };
 
 /// At most what dividing a loop adds to its solid: a chord and a piece for each of its corners.
-int growthBound(const PolyLoop& loop) { return cut::edgeCountOf(loop) + PieceArea::unitsFor(loop) - loop.units; }
+int growthBound(const PolyLoop& loop) { return edgeCountOf(loop) + PieceArea::unitsFor(loop) - loop.units; }
 
 }  // namespace
 
@@ -177,10 +175,11 @@ int rjflag(SideFlag* loopSides, const LoopDivision& division, const int& index, 
     loopSides[index - 1] = word(division.side);
     return report.ok();
   }
-  WorkArray<SideFlag> sides;
-  for (const LoopDivision::Piece& piece : division.pieces())
-    if (!sides.append(word(piece.side))) return report.failSilently(Status::NoMemory);
-  return rjfla1(loopSides, index, sides.size(), sides.data(), length, loopsBefore, faceLoopCount, error);
+  ScratchArray<SideFlag, 299> sides;
+  if (!sides.obtain(division.pieceCount)) return report.failSilently(Status::NoMemory);
+  std::transform(division.pieces().begin(), division.pieces().end(), sides.data(),
+                 [](const LoopDivision::Piece& piece) { return word(piece.side); });
+  return rjfla1(loopSides, index, division.pieceCount, sides.data(), length, loopsBefore, faceLoopCount, error);
 }
 
 int rjfla1(SideFlag* loopSides, const int& index, const int& pieceCount, const SideFlag* sides, int& length,

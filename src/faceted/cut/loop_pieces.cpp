@@ -15,7 +15,6 @@
 namespace yelt {
 namespace {
 
-using cut::word;
 using namespace PlaneSide;
 using Run = std::vector<std::int16_t>;
 
@@ -236,8 +235,8 @@ struct Census {
   int lastOnPlane = 0;
 
   Fault take(const PolyLoop& loop, const PolyEdge* edges, Table<const SideFlag> vertexSides) {
-    if (cut::edgeCountOf(loop) > PackedPolySolid::kMaxCount) return {1, Status::TooLarge};
-    PairListRoom room{PairList::unitsFor(cut::edgeCountOf(loop)), 1};
+    if (edgeCountOf(loop) > PackedPolySolid::kMaxCount) return {1, Status::TooLarge};
+    PairListRoom room{PairList::unitsFor(edgeCountOf(loop)), 1};
     if (!pairs.obtain(room.capacity) || !runs.assign(loop.runCount, {})) return {98, Status::NoMemory};
 
     RunSlot* slot = runs.begin();
@@ -267,7 +266,7 @@ struct Census {
 
 int PieceArea::unitsFor(const PolyLoop& loop) {
   // A piece takes at least one corner, and at most six units besides the words of its edges.
-  const int edges = cut::edgeCountOf(loop);
+  const int edges = edgeCountOf(loop);
   return std::min(2 + loop.units + 6 * edges, PackedPolySolid::kMaxCount);
 }
 

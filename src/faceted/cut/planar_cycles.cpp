@@ -17,7 +17,6 @@
 namespace yelt {
 namespace {
 
-using cut::word;
 using Fan = VertexFanTable::Record;
 using Cycle = EdgeCycleTable::Record;
 
@@ -198,7 +197,8 @@ int solfa0(const int& mode, const Vec3* vertices, PolyEdge* edges, const Vec3& n
   } else {
     nesting.clear(cycles.count);
   }
-  solf05(cycles, nesting, {.outer = sign<0, .holes = sign> 0}, list);
+  const bool mirrored = sign < 0;
+  solf05(cycles, nesting, {.outer = mirrored, .holes = !mirrored}, list);
   return report.ok();
 }
 

@@ -5,10 +5,10 @@
 
 #include "faceted/cut/crossings.h"
 #include "faceted/cut/loop_division.h"
-#include "faceted/cut/record_edits.h"
 #include "faceted/cut/section_edges.h"
 #include "faceted/cut/split_edge.h"
 #include "faceted/loose_array.h"
+#include "faceted/run_walk.h"
 #include "support/report.h"
 #include "support/status.h"
 #include "support/work_array.h"
@@ -67,7 +67,7 @@ int growthReserve(int onPlane, int crossing, int loopCount) {
 int flagReserve(const PackedPolySolid& solid, int crossing) {
   int corners = 2 * crossing;
   for (const PolyFace& face : solid.faces())
-    for (const PolyLoop& loop : face.loops()) corners += cut::edgeCountOf(loop);
+    for (const PolyLoop& loop : face.loops()) corners += edgeCountOf(loop);
   return 7 * corners;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 
 namespace yelt::cut {
 namespace {
@@ -11,11 +10,7 @@ std::uint64_t* unitAt(PackedPolySolid& solid, int unit) { return &solid.atUnit<s
 
 }  // namespace
 
-int wordsUsed(const PolyLoop& loop) {
-  int words = kLoopHeadWords;
-  for (const PolyRun& run : loop.runs()) words += 1 + run.edgeCount;
-  return words;
-}
+int wordsUsed(const PolyLoop& loop) { return kLoopHeadWords + loop.runCount + edgeCountOf(loop); }
 
 Table<std::int16_t> fillerOf(PolyLoop& loop) {
   const int used = wordsUsed(loop);
@@ -85,17 +80,6 @@ RunNeighbours neighboursOf(PackedPolySolid& solid, const EdgeUse& use) {
   const int previousWord = use.edgeWord == first ? last : use.edgeWord - 1;
   const int nextWord = use.edgeWord == last ? first : use.edgeWord + 1;
   return {previousWord, std::abs(words[previousWord]), std::abs(words[nextWord])};
-}
-
-EdgeUses::EdgeUses(const PackedPolySolid& solid, int edge) : places(countEdgeUses(solid, edge)), uses(places.size()) {
-  int count = 0;
-  sofapr(edge, solid, count, places.data(), uses.data());
-}
-
-const EdgeUse* EdgeUses::inLoop(int loopUnit) const {
-  const auto use =
-      std::find_if(uses.begin(), uses.end(), [=](const EdgeUse& each) { return each.loopUnit == loopUnit; });
-  return use == uses.end() ? nullptr : &*use;
 }
 
 }  // namespace yelt::cut

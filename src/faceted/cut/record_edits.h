@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "faceted/packed_solid.h"
+#include "faceted/run_walk.h"
 #include "faceted/walkers.h"
 
 namespace yelt::cut {
@@ -12,11 +12,8 @@ namespace yelt::cut {
 /// The error word of a count or length that would outgrow its 16 bits, or its room.
 inline constexpr int kNoRoom = 250;
 
-inline constexpr int kWordsPerUnit = 4;
 inline constexpr int kWordsPerEdge = 3;
 inline constexpr int kLoopHeadWords = PolyLoop::kHeadUnits * kWordsPerUnit;
-
-constexpr std::int16_t word(int value) { return static_cast<std::int16_t>(value); }
 
 /// A loop record as 16-bit words, as an EdgeUse numbers them.
 inline Table<std::int16_t> wordsOf(PolyLoop& loop) {
@@ -25,8 +22,6 @@ inline Table<std::int16_t> wordsOf(PolyLoop& loop) {
 
 /// The words that the head and the runs take.
 int wordsUsed(const PolyLoop& loop);
-/// The number of edges in all the runs.
-inline int edgeCountOf(const PolyLoop& loop) { return wordsUsed(loop) - kLoopHeadWords - loop.runCount; }
 /// The words after the last run.
 Table<std::int16_t> fillerOf(PolyLoop& loop);
 
@@ -53,17 +48,5 @@ struct RunNeighbours {
   int next;
 };
 RunNeighbours neighboursOf(PackedPolySolid& solid, const EdgeUse& use);
-
-/// Every use of an edge, in record order.
-struct EdgeUses {
-  EdgeUses(const PackedPolySolid& solid, int edge);
-
-  int size() const { return static_cast<int>(uses.size()); }
-  /// Its first use in a loop; null when it has none there.
-  const EdgeUse* inLoop(int loopUnit) const;
-
-  std::vector<LoopPlace> places;
-  std::vector<EdgeUse> uses;
-};
 
 }  // namespace yelt::cut

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "faceted/cut/record_edits.h"
 #include "faceted/cut/subsets.h"
 #include "faceted/loop_groups.h"
 #include "support/report.h"
@@ -143,7 +142,7 @@ int barnu2(PackedPolySolid& solid, SideFlag* loopSides, int& loopCount, const Si
 int rchba0(const PackedPolySolid& solid, const SideFlag* edgeSides, std::int16_t* list, int& count) {
   count = 0;
   for (int edge : solid.edges().numbers())
-    if (edgeSides[edge - 1] == PlaneSide::OnPlane) list[count++] = cut::word(edge);
+    if (edgeSides[edge - 1] == PlaneSide::OnPlane) list[count++] = word(edge);
   return 0;
 }
 

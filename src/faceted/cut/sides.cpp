@@ -21,7 +21,7 @@ int verdictOfBox(const FloatBox& box, const CuttingPlane& plane) {
   int position = 0;
   tespos(plane.normal, signs);
   coupln(box, signs, &plane.normal.x, position);
-  if (position == BoxSide::Positive) return SolidSide::Positive;
+  if (position == BoxSide::Positive || position == BoxSide::InPlane) return SolidSide::Positive;
   return position == BoxSide::Negative ? SolidSide::Negative : SolidSide::Cut;
 }
 

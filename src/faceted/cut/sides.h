@@ -10,7 +10,7 @@ namespace yelt {
 
 using SideFlag = std::int16_t;
 
-/// An edge or loop that only touches the plane takes the side of the rest of it; a face that touches it is OnPlane.
+/// An edge or loop that only touches the plane takes the side of the rest of it; a face with an edge in it is OnPlane.
 namespace PlaneSide {
 inline constexpr SideFlag Unknown = -1;  ///< a face without edges
 inline constexpr SideFlag OnPlane = 0;   ///< also: across it
@@ -22,8 +22,8 @@ inline constexpr SideFlag Crossing = 3;  ///< only while classifying
 /// What `volflg` finds of the whole solid.
 namespace SolidSide {
 inline constexpr int Cut = 0;
-inline constexpr int Positive = 1;
-inline constexpr int Negative = 2;  ///< also: in the plane
+inline constexpr int Positive = 1;  ///< also: its box lies exactly in the plane
+inline constexpr int Negative = 2;  ///< nothing of it is on the positive side
 }  // namespace SolidSide
 
 /// normal . p + offset = 0, with a unit normal.

@@ -11,8 +11,6 @@
 namespace yelt {
 namespace {
 
-using cut::word;
-
 constexpr int kLooseEdge = 1;
 constexpr int kEdgeWithoutLength = 101;
 constexpr int kOffTheLine = 102;
@@ -61,7 +59,7 @@ int selectUses(const PackedPolySolid& solid, const LoopPlace* loops, std::vector
 }
 
 int enterNewEdge(PackedPolySolid& solid, int oldEdge, const EdgeSplit& split, const Variant& variant) {
-  cut::EdgeUses found{solid, oldEdge};
+  EdgeUses found{solid, oldEdge};
   if (variant.foundLoops) {
     found.uses.resize(std::min(found.size(), kLoopsPerEdge));
     found.places.resize(kLoopsPerEdge, {0, 0});

@@ -12,8 +12,6 @@
 namespace yelt {
 namespace {
 
-using cut::word;
-
 /// Visits every edge number in the loops, of either sign, with any that stand after a loop's last run.
 template <class Visit>
 void forEachEdgeNumber(PackedPolySolid& solid, Visit visit) {

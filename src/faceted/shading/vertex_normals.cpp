@@ -62,7 +62,7 @@ class EdgeCodes {
   std::int16_t marked(int edge, int vertex, int digit) const {
     const int code = codes_[edge - 1];
     const int weight = edges_[edge - 1].a == vertex ? 1 : 10;
-    return static_cast<std::int16_t>(isSharp(code) ? code : code + weight * (digit - digitAt(edge, vertex)));
+    return word(isSharp(code) ? code : code + weight * (digit - digitAt(edge, vertex)));
   }
 
  private:
@@ -108,14 +108,14 @@ class ShadedLoopWriter {
       next = atByteOffset<ShadedRun>(first, first->bytes());
     }
     shaded.runCount = allFlat ? 1 : loop.runCount;
-    shaded.units = static_cast<std::int16_t>(unitsFor(byteOffsetOf(next, &shaded)));
+    shaded.units = word(unitsFor(byteOffsetOf(next, &shaded)));
   }
 
  private:
   /// Returns whether the whole run is flat.
   bool writeRun(const PolyLoop& loop, const EdgeChain& chain, ShadedRun& shaded) {
     bool allFlat = true;
-    shaded.count = static_cast<std::int16_t>(chain.size());
+    shaded.count = word(chain.size());
     for (int position : chain.positions()) {
       const RunCorner corner = cornerAt(chain, position);
       const int state = states_[corner.vertex - 1];
@@ -145,7 +145,7 @@ class ShadedLoopWriter {
     if (status_ == Status::Ok && !table_.reserve(tableUnitsFor(normalCount_ + 1))) status_ = CodesOrMoreNormals;
     if (status_ != Status::Ok) return 0;
     atByteOffset<FloatNormal>(table_.data(), sizeof(NormalTable))[normalCount_++] = normal;
-    return static_cast<std::int16_t>(normalCount_ > kLastPlain ? kLastPlain - normalCount_ : normalCount_);
+    return word(normalCount_ > kLastPlain ? kLastPlain - normalCount_ : normalCount_);
   }
 
   const PolyEdge* edges_;

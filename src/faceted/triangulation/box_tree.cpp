@@ -5,10 +5,9 @@
 namespace yelt::triangulation {
 
 void BoxTree::arrange() {
-  constexpr int kLeafItems = 8;
   const int count = static_cast<int>(items_.size());
   if (count == 0) return;
-  const int leafCount = (count + kLeafItems - 1) / kLeafItems;
+  const int leafCount = leavesFor(count);
   nodes_.reserve(2 * leafCount - 1);
   split(0, count, leafCount);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <memory_resource>
 #include <vector>
 
 #include "support/vec3.h"
@@ -34,11 +35,13 @@ struct Rectangle {
 /// Built by median splits in O(n log n). A search along a line visits about the square root of n nodes.
 class BoxTree {
  public:
-  BoxTree() = default;
+  /// The memory that a tree of that many items takes.
+  static std::size_t bytesFor(int count) { return count * sizeof(Item) + 2 * leavesFor(count) * sizeof(Node); }
 
   /// Over the items 0 to `count` - 1, which `boxOf(item)` bounds.
   template <class BoxOf>
-  BoxTree(int count, BoxOf boxOf) {
+  BoxTree(int count, BoxOf boxOf, std::pmr::memory_resource* memory = std::pmr::get_default_resource())
+      : items_(memory), nodes_(memory) {
     items_.reserve(count);
     for (int item = 0; item < count; ++item) {
       const Vec2 corner = boxOf(item).low;
@@ -84,12 +87,15 @@ class BoxTree {
     int skip;  ///< the first node that is not under this one
   };
 
+  static constexpr int kLeafItems = 8;
+  static constexpr int leavesFor(int count) { return (count + kLeafItems - 1) / kLeafItems; }
+
   /// Makes the nodes, without their boxes.
   void arrange();
   void split(int first, int end, int leafCount);
 
-  std::vector<Item> items_;
-  std::vector<Node> nodes_;
+  std::pmr::vector<Item> items_;
+  std::pmr::vector<Node> nodes_;
 };
 
 }  // namespace yelt::triangulation

@@ -12,7 +12,7 @@ constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr std::size_t kRefilledSlots = 20;
 constexpr std::size_t kFewSides = 48;
 
-Rectangle boxAround(const std::vector<Vec2>& points) {
+Rectangle boxAround(std::span<const Vec2> points) {
   Rectangle box{{kInfinity, kInfinity}, {-kInfinity, -kInfinity}};
   for (Vec2 point : points) box = box.with(point);
   return box;
@@ -20,7 +20,7 @@ Rectangle boxAround(const std::vector<Vec2>& points) {
 
 }  // namespace
 
-BridgeQueue::BridgeQueue(const std::vector<Vec2>& boundary, const std::vector<Vec2>& hole)
+BridgeQueue::BridgeQueue(std::span<const Vec2> boundary, std::span<const Vec2> hole)
     : boundary_(boundary),
       hole_(hole),
       holeBox_(boxAround(hole)),
@@ -89,16 +89,22 @@ std::int64_t BridgeQueue::slotNow(std::int64_t firstSlot) const {
   return slot;
 }
 
-void SideIndex::addRing(const std::vector<Vec2>& ring, int run) {
+SideIndex::SideIndex(double tolerance, int sideCount, std::pmr::memory_resource* memory)
+    : tolerance_(tolerance), sides_(memory) {
+  sides_.reserve(sideCount);
+}
+
+void SideIndex::addRing(std::span<const Vec2> ring, int run) {
   for (std::size_t i = 0; i < ring.size(); ++i) sides_.push_back({ring[i], ring[i + 1 < ring.size() ? i + 1 : 0], run});
 }
 
 void SideIndex::build() {
-  built_ = sides_.size() > kFewSides && std::none_of(sides_.begin(), sides_.end(), [&](const Side& side) {
-             return std::abs(side.to.x - side.from.x) < tolerance_ && std::abs(side.to.y - side.from.y) < tolerance_;
-           });
-  if (built_)
-    tree_ = {static_cast<int>(sides_.size()), [&](int side) { return reachOf(sides_[side].from, sides_[side].to); }};
+  const auto isTooShort = [&](const Side& side) {
+    return std::abs(side.to.x - side.from.x) < tolerance_ && std::abs(side.to.y - side.from.y) < tolerance_;
+  };
+  if (sides_.size() <= kFewSides || std::any_of(sides_.begin(), sides_.end(), isTooShort)) return;
+  const auto boxOf = [&](int side) { return reachOf(sides_[side].from, sides_[side].to); };
+  tree_.emplace(static_cast<int>(sides_.size()), boxOf, sides_.get_allocator().resource());
 }
 
 void SideIndex::addBridge(Vec2 holeEnd, Vec2 boundaryEnd) {
@@ -122,7 +128,7 @@ bool SideIndex::isCrossed(Vec2 holeEnd, Vec2 boundaryEnd, const int* connected) 
            tolerance_, hit, error);
     return hit != 0;
   };
-  return tree_.any(reaches, [&](int side) { return crosses(sides_[side]); }) ||
+  return tree_->any(reaches, [&](int side) { return crosses(sides_[side]); }) ||
          std::any_of(bridges_.begin(), bridges_.end(), crosses);
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "faceted/triangulation/box_tree.h"
@@ -23,7 +24,7 @@ struct Bridge {
 /// the first twenty taken is replaced by the last that is left. Callers see the resulting triangles.
 class BridgeQueue {
  public:
-  BridgeQueue(const std::vector<Vec2>& boundary, const std::vector<Vec2>& hole);
+  BridgeQueue(std::span<const Vec2> boundary, std::span<const Vec2> hole);
 
   std::optional<Bridge> next();
 
@@ -40,8 +41,8 @@ class BridgeQueue {
   void refillLastTaken();
   std::int64_t slotNow(std::int64_t firstSlot) const;
 
-  const std::vector<Vec2>& boundary_;
-  const std::vector<Vec2>& hole_;
+  std::span<const Vec2> boundary_;
+  std::span<const Vec2> hole_;
   Rectangle holeBox_;
   std::int64_t lastSlot_;
   double squaredReach_;
@@ -54,14 +55,15 @@ class BridgeQueue {
 /// The sides of a polygon, and the bridges added since, for the crossing test of `calint`.
 class SideIndex {
  public:
-  explicit SideIndex(double tolerance) : tolerance_(tolerance) {}
+  /// With room for `sideCount` sides, for which it takes bytesFor() of them from `memory`.
+  SideIndex(double tolerance, int sideCount, std::pmr::memory_resource* memory);
+  static std::size_t bytesFor(int sideCount) { return sideCount * sizeof(Side) + BoxTree::bytesFor(sideCount); }
 
-  void reserve(int sideCount) { sides_.reserve(sideCount); }
   /// Adds the ring of a run; every ring comes before build().
-  void addRing(const std::vector<Vec2>& ring, int run);
+  void addRing(std::span<const Vec2> ring, int run);
   /// Declines when a plain scan is the better choice: there are few sides, or one is too short to be tested.
   void build();
-  bool isBuilt() const { return built_; }
+  bool isBuilt() const { return tree_.has_value(); }
 
   void addBridge(Vec2 holeEnd, Vec2 boundaryEnd);
 
@@ -78,9 +80,8 @@ class SideIndex {
   Rectangle reachOf(Vec2 from, Vec2 to) const;
 
   double tolerance_;
-  bool built_ = false;
-  std::vector<Side> sides_;
-  BoxTree tree_;
+  std::pmr::vector<Side> sides_;
+  std::optional<BoxTree> tree_;
   std::vector<Side> bridges_;  ///< each in both directions
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory_resource>
 
 #include "faceted/projection.h"
 #include "faceted/triangulation/bridge_checks.h"
@@ -42,22 +43,27 @@ int mergedCount(const BasicContour<Word>& boundary, const std::vector<Hole<Word>
 template <class Word>
 class HoleBridger {
  public:
-  HoleBridger(BasicContour<Word>& boundary, const BridgeRules& rules)
-      : boundary_(boundary), rules_(rules), sides_(rules.tolerance) {}
+  HoleBridger(BasicContour<Word>& boundary, const std::vector<Hole<Word>>& holes, const BridgeRules& rules)
+      : boundary_(boundary),
+        holes_(holes),
+        rules_(rules),
+        finalCount_(mergedCount(boundary, holes)),
+        memory_(bytesFor(std::max(finalCount_, 1))),
+        points_(&memory_),
+        sides_(rules.tolerance, finalCount_, &memory_) {}
 
-  Fault run(const std::vector<Hole<Word>>& holes, int runCount) {
+  Fault run(int runCount) {
     if (!connected_.assign(runCount, 0)) return {1, Status::NoMemory};
-    points_ = project(boundary_.entries());
-    const int finalCount = mergedCount(boundary_, holes);
-    points_.reserve(finalCount);
-    sides_.reserve(finalCount);
+    const std::vector<Vec2> outline = project(boundary_.entries());
+    points_.reserve(finalCount_);
+    points_.assign(outline.begin(), outline.end());
     sides_.addRing(points_, 0);
-    for (const Hole<Word>& hole : holes) sides_.addRing(project(hole.entries), hole.run);
+    for (const Hole<Word>& hole : holes_) sides_.addRing(project(hole.entries), hole.run);
     sides_.build();
 
-    while (joined_ < std::ssize(holes)) {
+    while (joined_ < std::ssize(holes_)) {
       const int before = joined_;
-      for (const Hole<Word>& hole : holes) {
+      for (const Hole<Word>& hole : holes_) {
         if (connected_.data()[hole.run]) continue;
         if (const Fault fault = tryToJoin(hole)) return fault;
       }
@@ -70,6 +76,7 @@ class HoleBridger {
   using Entry = BasicContourEntry<Word>;
   using Ring = Table<const Entry>;
 
+  static std::size_t bytesFor(int corners) { return corners * sizeof(Vec2) + SideIndex::bytesFor(corners); }
   static int vertexAt(Ring ring, int corner) { return ring.data()[(corner + ring.size()) % ring.size()].vertex; }
 
   std::vector<Vec2> project(Ring ring) const {
@@ -167,8 +174,13 @@ class HoleBridger {
   }
 
   BasicContour<Word>& boundary_;
+  const std::vector<Hole<Word>>& holes_;
   const BridgeRules& rules_;
-  std::vector<Vec2> points_;  ///< of the boundary's entries
+  int finalCount_;
+  /// The long lists share one block. The heap keeps that for the next polygon, where it would hand the pages of several
+  /// back to the system: fetching them again costs as much as the triangulation.
+  std::pmr::monotonic_buffer_resource memory_;
+  std::pmr::vector<Vec2> points_;  ///< of the boundary's entries
   SideIndex sides_;
   WorkArray<int> connected_;
   int joined_ = 0;
@@ -195,7 +207,7 @@ int crecomo(const Vec3* vertices, const void*, const PolyLoop& loop, const RunSl
                   axisV, hit, status);
   };
   const BridgeRules rules{vertices, {axisU, axisV, 0, sign}, tolerance, closest, [](int) { return 0; }, scan};
-  const Fault fault = HoleBridger{boundary, rules}.run(marked, loop.runCount);
+  const Fault fault = HoleBridger{boundary, marked, rules}.run(loop.runCount);
   boundary.unitsUsed = static_cast<std::int16_t>(PairList::unitsFor(boundary.count));
   return report.finish(fault);
 }
@@ -209,7 +221,8 @@ int ystccm(const Vec3* vertices, const int&, const int& edgeCount, const int* ru
                   hit, status);
   };
   const BridgeRules rules{vertices, {axisU, axisV, 0, sign}, tolerance, closest, bridgeEdge, scan};
-  const Fault fault = HoleBridger{boundary, rules}.run(holesOf(runs, contour), runs[0]);
+  const auto holes = holesOf(runs, contour);
+  const Fault fault = HoleBridger{boundary, holes, rules}.run(runs[0]);
 
   char text[40] = "";
   if (fault) std::snprintf(text, sizeof text, "ICOD = %11d   (YSYCCM);", fault.step);

@@ -21,8 +21,6 @@ constexpr int kMaxCount = PackedPolySolid::kMaxCount;
 /// Whether the last call ended for lack of room. Resuming needs no more: the same work gives the same triangles.
 bool stoppedForRoom = false;
 
-constexpr std::int16_t word(std::int64_t value) { return static_cast<std::int16_t>(value); }
-
 /// Numbers the edges of a contour and of its ears, and notes which triangles lie along each.
 class TriangleRecorder {
  public:

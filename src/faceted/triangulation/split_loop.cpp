@@ -124,8 +124,8 @@ class LoopSplitter {
   }
 
   int attempt() {
-    const auto edgeRoom = static_cast<std::int16_t>(std::max(proposedEdgeRoom(), 0));
-    const auto triangleRoom = static_cast<std::int16_t>(std::max(2 * edgeWords() - 4, 0));
+    const auto edgeRoom = word(std::max(proposedEdgeRoom(), 0));
+    const auto triangleRoom = word(std::max(2 * edgeWords() - 4, 0));
     if (!result_.reserve(LoopTriangleTable::unitsFor(edgeRoom, triangleRoom))) return Status::NoMemory;
     table() = {.edgeRoom = edgeRoom, .triangleRoom = triangleRoom};
 
@@ -184,8 +184,8 @@ class LoopSplitter {
     std::fill_n(first, newUnits, Unit{0});
     solid().edgeTableUnit += growth;
     PolyFace& face = solid().atUnit<PolyFace>(faceUnit_);
-    face.units += static_cast<std::int16_t>(growth);
-    face.loopCount += static_cast<std::int16_t>(loopCount() - 1);
+    face.units += word(growth);
+    face.loopCount += word(loopCount() - 1);
     appendEdges();
     return {};
   }
@@ -214,12 +214,12 @@ class LoopSplitter {
 
   /// Returns the record's length.
   int writeLoop(Table<const VertexEdgePair> corners, PolyLoop& record) const {
-    record.units = static_cast<std::int16_t>(PolyLoop::unitsFor(1, corners.size()));
+    record.units = word(PolyLoop::unitsFor(1, corners.size()));
     record.runCount = 1;
     record.normal =
         normalized(cross(pointOf(corners[2]) - pointOf(corners[1]), pointOf(corners[3]) - pointOf(corners[2])));
     PolyRun& run = record.runs().nth(1);
-    run.edgeCount = static_cast<std::int16_t>(corners.size());
+    run.edgeCount = word(corners.size());
     for (int corner : corners.numbers()) run.edges()[corner] = table().edges()[corners[corner].edge].solidEdge;
 
     if (variant_ == Variant::IfWarped && dot(record.normal, planeNormal_) < 0) {

@@ -29,8 +29,6 @@ constexpr int Diagonal = 2;
 constexpr int SharpJoint = 3;
 }  // namespace EdgeMark
 
-std::int16_t word(int value) { return static_cast<std::int16_t>(value); }
-
 std::vector<int> patchesBetween(int first, int last) {
   std::vector<int> patches;
   for (int patch = first; run.patches.has(patch); patch = patch == last ? 0 : run.patches[patch].next)

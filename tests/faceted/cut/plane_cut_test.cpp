@@ -10,11 +10,11 @@
 #include "faceted/cut/subsets.h"
 #include "faceted/inertia.h"
 #include "faceted/loose_array.h"
-#include "faceted/packed_solid_writer.h"
 #include "platform/commons.h"
 #include "samples/polyhedra.h"
 #include "samples/solids.h"
 #include "support/elements.h"
+#include "tests/faceted/shapes.h"
 #include "tests/fixture.h"
 
 namespace yelt {
@@ -30,29 +30,11 @@ OwnedPolySolid recordOf(const samples::Sample& sample) {
   return copyOf(*PackedPolySolid::in(blockOf(sample.pieces[0], Block::Header)));
 }
 
-OwnedPolySolid unitCube() { return recordOf(samples::facetedCuboid({1, 1, 1})); }
-
-OwnedPolySolid polyhedron(const std::vector<Vec3>& vertices, const std::vector<PolySolidWriter::Ring>& faces) {
-  PolySolidWriter writer;
-  for (const Vec3& vertex : vertices) writer.addVertex(vertex);
-  for (const PolySolidWriter::Ring& ring : faces) {
-    writer.beginFace();
-    writer.addLoop({ring});
-  }
-  return writer.finish();
-}
-
 double areaOf(const PackedPolySolid& solid) {
   InertiaSums sums;
   int error = 0;
   EXPECT_EQ(inepol(solid, solid, {}, sums, error), 0);
   return sums.measure;
-}
-
-int verdictOn(PackedPolySolid& solid, int level = CheckLevel::ClosedSolid, int mode = CheckMode::Thorough) {
-  int longestRun = 0, valence = 0, context[5], result = -1;
-  soveto(solid, level, mode, longestRun, valence, context, result);
-  return result;
 }
 
 /// A copy of a solid, cut by normal . p = distance.
@@ -63,8 +45,8 @@ class Cut {
     std::memcpy(array().data(), &whole, whole.units() * kUnitBytes);
     platform::PlaneData plane;
     platform::eparmp(normal.x, normal.y, normal.z, -distance, plane);
-    std::int64_t sectionStart = 0, vertexFlags = 0, edgeFlags = 0, faceFlags = 0;
-    solco2(plane, platform::data, nullptr, platform::data, capacity_, start_, handle_, platform::data, sectionStart,
+    std::int64_t vertexFlags = 0, edgeFlags = 0, faceFlags = 0;
+    solco2(plane, platform::data, nullptr, platform::data, capacity_, start_, handle_, platform::data, sectionStart_,
            sectionHandle_, sectionEdges, platform::data, vertexFlags, edgeFlags, loopFlags_, faceFlags, flagHandle_,
            loops, error);
   }
@@ -81,6 +63,14 @@ class Cut {
     return part;
   }
 
+  /// Whether an even number of the section's edges meet at every vertex.
+  bool outlineIsClosed() {
+    std::vector<int> ends(solid().vertexCount + 1);
+    for (int edge : Table<std::int16_t>{entryAt<std::int16_t>(platform::data, sectionStart_), sectionEdges})
+      for (int vertex : {solid().edges()[edge].a, solid().edges()[edge].b}) ++ends[vertex];
+    return std::all_of(ends.begin(), ends.end(), [](int count) { return count % 2 == 0; });
+  }
+
   int error = 36;
   int loops = 0;
   int sectionEdges = 0;
@@ -88,7 +78,7 @@ class Cut {
  private:
   SolidArray array() { return {platform::data, start_, handle_, capacity_}; }
 
-  std::int64_t start_ = 1, loopFlags_ = 0;
+  std::int64_t start_ = 1, sectionStart_ = 0, loopFlags_ = 0;
   int handle_ = 0, capacity_ = 0, sectionHandle_ = 0, flagHandle_ = 0;
 };
 
@@ -111,6 +101,7 @@ void expectCleanCut(const PackedPolySolid& whole, const Vec3& direction, double 
     }
   }
   EXPECT_NEAR(area, areaOf(whole), areaTolerance);
+  EXPECT_TRUE(cut.outlineIsClosed() || areaOf(*cut.part(PlaneSide::OnPlane)) > 0);
 
   OwnedPolySolid compact = copyOf(cut.solid());
   std::vector<int> numbers(compact->edgeCount + compact->vertexCount);
@@ -136,7 +127,7 @@ TEST_F(PlaneCut, DividesACube) {
   for (const Case& c : {Case{{0, 0, 1}, 0.5, 12, 20, 10, 4}, Case{{1, 1, 1}, 1.5, 14, 24, 12, 6},
                         Case{{1, -1, 0}, 0, 8, 14, 8, 4}, Case{{1, 1, 1}, 1, 8, 15, 9, 3}}) {
     SCOPED_TRACE(c.normal);
-    Cut cut{*unitCube(), c.normal, c.distance};
+    Cut cut{*cubeFacets().solid(), c.normal, c.distance};
     ASSERT_EQ(cut.error, 0);
     EXPECT_EQ((std::vector<int>{cut.solid().vertexCount, cut.solid().edgeCount, cut.loops, cut.sectionEdges}),
               (std::vector{c.vertices, c.edges, c.loops, c.sectionEdges}));
@@ -146,11 +137,42 @@ TEST_F(PlaneCut, DividesACube) {
 
 TEST_F(PlaneCut, OnlyMarksASolidThatItMisses) {
   for (const auto& [distance, mark] : {std::pair{-1.0, 4096}, {0.0005, 4096}, {0.9995, 0}, {2.0, 0}}) {
-    Cut cut{*unitCube(), {0, 0, 1}, distance};
+    Cut cut{*cubeFacets().solid(), {0, 0, 1}, distance};
     EXPECT_EQ(cut.error, 6);
     for (const PolyFace& face : cut.solid().faces()) EXPECT_EQ(face.mark, mark);
   }
   EXPECT_EQ(takeReports(), Reports{});
+}
+
+TEST_F(PlaneCut, KeepsASheetThatLiesInThePlane) {
+  Cut cut{*Facets{{{0, 0, 2}, {1, 0, 2}, {0, 1, 2}}, {{1, 2, 3}}}.solid(), {0, 0, 1}, 2};
+  EXPECT_EQ(std::pair(cut.error, cut.solid().faces().nth(1).mark), std::pair(6, 4096));
+}
+
+TEST_F(PlaneCut, ListsTwiceAnEdgeThatTouchesThePlaneFromWithin) {
+  // The plane meets the bottom of a notch. The outline has two edges in each cap and one in each side.
+  const samples::Polygon notched{{0, 0}, {4, 0}, {4, 2}, {2, 1}, {0, 2}};
+  EXPECT_EQ(Cut(*recordOf(samples::facetedPrism({notched}, 1)), {0, 1, 0}, 1).sectionEdges, 6 + 2);
+  // Here it meets the tip of a tooth instead, and crosses the wall beside it.
+  const samples::Polygon toothed{{0, 0}, {4, 0}, {3, 2}, {2, 1}, {1, 1}, {1, 3}, {0, 3}};
+  EXPECT_EQ(Cut(*recordOf(samples::facetedPrism({toothed}, 1)), {0, 1, 0}, 2).sectionEdges, 4);
+}
+
+TEST_F(PlaneCut, PassesThroughAnyThreeCornersOfAPlateWithHoles) {
+  const OwnedPolySolid plate =
+      recordOf(samples::facetedPrism({{{0, 0}, {12, 0}, {12, 12}, {10, 12}, {9, 9}, {8, 12}, {4, 12}, {4, 10}, {0, 10}},
+                                      {{1, 1}, {3, 1}, {3, 3}, {1, 3}},
+                                      {{5, 2}, {6, 1}, {7, 2}, {6, 3}},
+                                      {{5, 5}, {7, 5}, {7, 7}, {6, 6}, {5, 7}},
+                                      {{9, 5}, {11, 6}, {9, 7}}},
+                                     2));
+  std::mt19937 random{1};
+  const auto anyCorner = [&] { return plate->vertices()[1 + random() % plate->vertexCount]; };
+  for (int trial = 0; trial < 300 && !HasFailure(); ++trial) {
+    const Vec3 a = anyCorner(), b = anyCorner();
+    const Vec3 normal = cross(b - a, trial % 2 ? Vec3{0, 0, 1} : anyCorner() - a);
+    if (normal != Vec3{}) expectCleanCut(*plate, normal, dot(normal, a));
+  }
 }
 
 TEST_F(PlaneCut, ThePartsAddUpForAnyPlane) {
@@ -163,7 +185,7 @@ TEST_F(PlaneCut, ThePartsAddUpForAnyPlane) {
   std::mt19937 random{7};
   const auto within = [&](double low, double high) { return low + (high - low) * random() / random.max(); };
   for (const OwnedPolySolid& solid :
-       {unitCube(), recordOf(samples::facetedPrism({u}, 2)),
+       {cubeFacets().solid(), recordOf(samples::facetedPrism({u}, 2)),
         recordOf(samples::facetedPrism({square, diamond(1, 1), diamond(2, 2), diamond(2.25, 0.75)}, 2))}) {
     for (int trial = 0; trial < 300 && !HasFailure(); ++trial) {
       const Vec3 normal{within(-1, 1), within(-1, 1), within(-1, 1)};
@@ -191,7 +213,7 @@ TEST_F(PlaneCut, TriangulatesAPieceThatIsNotFlat) {
 TEST_F(PlaneCut, MergesTheNewVerticesOfASliver) {
   // The two long edges from the apex to the short side of the base meet the plane 0.0005 apart.
   const OwnedPolySolid spike =
-      polyhedron({{0, 0, 0}, {0.005, 0, 0}, {0, 10, 0}, {0, 0, 10}}, {{3, 2, 1}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}});
+      Facets{{{0, 0, 0}, {0.005, 0, 0}, {0, 10, 0}, {0, 0, 10}}, {{3, 2, 1}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}}}.solid();
   Cut cut{*spike, {0, 0, 1}, 9};
   ASSERT_EQ(cut.error, 0) << ::testing::PrintToString(takeReports());
   const OwnedPolySolid base = cut.part(PlaneSide::Negative);
@@ -200,8 +222,9 @@ TEST_F(PlaneCut, MergesTheNewVerticesOfASliver) {
 
 TEST_F(PlaneCut, MendsAJunctionOnAnOverlappingEdge) {
   // Vertex 5 splits the edge from 1 to 2 in the front face only; a face without area closes the gap.
-  const OwnedPolySolid solid = polyhedron({{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 4}, {1, 0, 0}},
-                                          {{3, 2, 1}, {1, 5, 2, 4}, {2, 3, 4}, {3, 1, 4}, {1, 2, 5}});
+  const OwnedPolySolid solid = Facets{{{0, 0, 0}, {4, 0, 0}, {0, 4, 0}, {0, 0, 4}, {1, 0, 0}},
+                                      {{3, 2, 1}, {1, 5, 2, 4}, {2, 3, 4}, {3, 1, 4}, {1, 2, 5}}}
+                                   .solid();
   OwnedPolySolid mended = copyOf(*solid, 10);
   int stub = 0, overlapping = 0;
   for (int n : mended->edges().numbers()) {
@@ -225,7 +248,7 @@ TEST_F(PlaneCut, MendsAJunctionOnAnOverlappingEdge) {
 }
 
 TEST_F(PlaneCut, LeavesTheSmoothEdgesOfUncutLoopsSmooth) {
-  OwnedPolySolid cube = unitCube();
+  OwnedPolySolid cube = cubeFacets().solid();
   somrbr(0, 1, cube->edgeCount, cube->edges().data());
   Cut cut{*cube, {1, 1, 1}, 0.5};
   for (const PolyEdge& edge : cut.solid().edges()) {
@@ -245,7 +268,7 @@ TEST_F(PlaneCut, FailsCleanlyWithoutMemory) {
 }
 
 TEST_F(PlaneCut, SplitsAnEdgeOnlyAtAPointOnIt) {
-  const OwnedPolySolid cube = unitCube();
+  const OwnedPolySolid cube = cubeFacets().solid();
   const Vec3 a = cube->vertices()[cube->edges()[1].a], b = cube->vertices()[cube->edges()[1].b];
   struct Case {
     Vec3 point;

@@ -5,7 +5,6 @@
 #include <set>
 
 #include "faceted/checks/structure.h"
-#include "faceted/checks/validity.h"
 #include "faceted/run_walk.h"
 #include "faceted/triangulation/bridge_checks.h"
 #include "faceted/triangulation/display_triangles.h"
@@ -474,9 +473,8 @@ TEST_F(Triangulators, OnlyAWarpedLoopNeedsSplitting) {
 
   for (int face : {1, 2, 3, 4, 5, 6}) split.splitFace(face, Split::Always);
   split.expectSoundRecord();
-  int longestRun = 0, valence = 0, context[5], result = -1;
-  soveto(split.solid(), CheckLevel::ClosedSolid, CheckMode::Thorough, longestRun, valence, context, result);
-  EXPECT_EQ(std::tuple(result, longestRun, split.solid().edgeCount), std::tuple(0, 3, 18));
+  EXPECT_EQ(std::tuple(verdictOn(split.solid()), split.solid().edgeCount), std::tuple(0, 18));
+  for (const PolyFace& face : split.solid().faces()) EXPECT_EQ(face.loopCount, 2);
 }
 
 TEST_F(Triangulators, TheMesherKeepsTheEarsOfALoopThatCannotBeFinished) {
