@@ -55,12 +55,7 @@ int iaptslr(const int&, const int&, int& hides) {
   return 0;
 }
 
-int solnfr(const Element& element, int& count, int& error) {
-  const standin::Entity* found = standin::find(element);
-  if (!found || found->type != ElementType::FaceSet) return sofrnx(element, count, error);
-  count = found->blocks.contains(Block::Header);  // a face set is its own form
-  return answer(Status::Ok, error);
-}
+int solnfr(const Element& element, int& count, int& error) { return sofrnx(element, count, error); }
 
 int iwqvol(const Element& element, FloatBox& box, int& error) {
   const auto* own = standin::attached<standin::OwnBox>(element);

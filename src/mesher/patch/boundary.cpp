@@ -100,7 +100,7 @@ class RingBuilder {
     int count = 0;
     int error = 0;
     if (fouges(type, arc, sampling_.surface, from, to, sag, sampling_.step, sampling_.buffer, count, error) != 0)
-      return {5, Status::WrongType};
+      return {5, error == Status::NoMemory ? error : Status::WrongType};  // or the face would be tolerated away
 
     const Table<const PolylinePoint> polyline{contentsOf<PolylinePoint>(sampling_.buffer), count};
     for (int k : polyline.numbers()) {

@@ -51,9 +51,10 @@ class FaceLister {
 
     if (const Fault fault = platform::igrprt(element) ? addForm(element) : addForms(element)) return fault;
     if (!wantsCurves()) return {};
-    numberCurves(curves_.table().slice(curvesBefore + 1, curves_.size() - curvesBefore));
+    const Table<ListedCurve> added = curves_.table().slice(curvesBefore + 1, curves_.size() - curvesBefore);
+    numberCurves(added);
     if (origins_) sortOnFirstWord(origins_->curves.table());
-    return {};
+    return findKinds(added);
   }
 
  private:
@@ -116,11 +117,8 @@ class FaceLister {
     if (!goDown(labelFaces_, labelLinks_)) return {7, error_};
     if (!goDown(labelLinks_, labelCurves_)) return {8, error_};
     const Table<Element> curves = labelCurves_.table<Element>();
-    if (!kinds_.resizeUncleared(curves.size())) return {9, Status::NoMemory};
-    if (platform::soacvf(curves.size(), curves.data(), kinds_.data(), error_) != 0) return {10, error_};
-
     for (int n : curves.numbers()) {
-      if (!curves_.append({curves[n], serial_, attribute, 0, kinds_[n]})) return {11, Status::NoMemory};
+      if (!curves_.append({curves[n], serial_, attribute, 0, 0})) return {11, Status::NoMemory};
       if (origins_ && !origins_->curves.append({curves[n], origin.form, origin.label})) return {23, Status::NoMemory};
     }
     return {};
@@ -144,6 +142,16 @@ class FaceLister {
     }
   }
 
+  /// The host compares the faces along a curve to tell its kind, so each curve is asked about once.
+  Fault findKinds(Table<ListedCurve> sorted) {
+    for (int n : sorted.numbers())
+      if (n > 1 && sorted[n - 1].curve == sorted[n].curve)
+        sorted[n].kind = sorted[n - 1].kind;
+      else if (platform::soacvf(1, &sorted[n].curve, &sorted[n].kind, error_) != 0)
+        return {10, error_};
+    return {};
+  }
+
   bool isShown(const ListedCurve& curve) const {
     if (options_ & Listing::OwnAttributes) return !(curve.attribute & hlr::FaceBit::NotShown);
     int shown = 0;
@@ -160,7 +168,6 @@ class FaceLister {
   // Of the label at hand.
   int serial_ = 0;
   ScopedDescriptor labelFaces_, labelRanks_, labelLinks_, labelCurves_;
-  WorkArray<int> kinds_;
   int error_ = 0;
 };
 

@@ -222,6 +222,19 @@ TEST_F(HlrElements, EveryEdgeOfASolidInSeveralPiecesHasItsOwnLabel) {
   EXPECT_EQ(std::tuple(labels.size(), *labels.begin(), *labels.rbegin()), std::tuple(24u, 6 + 1, 36));
 }
 
+TEST_F(HlrElements, AnOpenSolidHidesFromBehindAndAFaceSetHidesNothing) {
+  motor.camera = Camera::towards({0, 0, -1});
+  for (int type : {ElementType::OpenSolid, ElementType::FaceSet}) {
+    const Sample sheet = facetedCuboid();
+    standin::entity(sheet.solid).type = type;
+    standin::entity(sheet.pieces[0]).type = ElementType::OpenForm;
+    standin::setBlock(sheet.pieces[0], Block::Header, wordsOf(*sheetPolyhedron({rectangleRing({0, 0}, {2, 2})})));
+    show({sheet.solid});
+    addLine({{-1, 1, 5}, {3, 1, 5}});
+    EXPECT_NEAR(draw().length(true), 8 + (type == ElementType::FaceSet ? 4 : 2), 1e-6);
+  }
+}
+
 TEST_F(HlrElements, FacesAndCurvesAreListedWithTheirLabels) {
   constexpr int kAll = 7, kColouredAndMarked = INT_MIN | 41 << 16 | hlr::FaceBit::OwnLineType;
   const Sample box = cuboid();
@@ -315,13 +328,13 @@ TEST_F(HlrElements, LackOfMemoryNeverPassesForADrawing) {
     const int elements = standin::elementCount();
     failEachAllocation([&] {
       const Drawing drawing = motor.draw();
-      if (drawing.status == 0 && takeReports().empty()) {
-        EXPECT_NEAR(drawing.length(true), whole, 1e-9);
+      if (drawing.status == 0) {
+        EXPECT_NEAR(drawing.length(true), whole, 1e-9) << ::testing::PrintToString(takeReports());
       }
       EXPECT_EQ(standin::elementCount(), elements);
     });
+    takeReports();
   }
-  takeReports();
 }
 
 }  // namespace
