@@ -7,16 +7,18 @@
 namespace yelt {
 
 /// Makes a caller's list hold `count` entries, uncleared, reusing its array when that is large enough.
-[[nodiscard]] inline bool sizeShortList(Element* base, WorkArrayDescriptor& list, int count) {
-  CallerArray<Element> array{base, list};
+template <class T>
+[[nodiscard]] bool sizeShortList(T* base, WorkArrayDescriptor& list, int count) {
+  CallerArray<T> array{base, list};
   if (count <= 1 || count > array.capacity()) array.release();
   if (count > 1) return array.resizeUncleared(count);
-  list = {.capacity = count, .count = count, .kind = EntryKind::Bits32};
+  list = {.capacity = count, .count = count, .kind = EntryKind::ofSize(sizeof(T))};
   return true;
 }
 
-inline Table<Element> entriesOfShortList(Element* base, const WorkArrayDescriptor& list) {
-  return {entryAt<Element>(base, list.start), static_cast<int>(list.count)};
+template <class T = Element>
+Table<T> entriesOfShortList(const void* base, const WorkArrayDescriptor& list) {
+  return {entryAt<T>(base, list.start), static_cast<int>(list.count)};
 }
 
 /// The base and descriptor for a routine that fills a short list.

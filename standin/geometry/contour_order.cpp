@@ -1,6 +1,5 @@
 // Putting the curves of a contour in order, and closing the gaps between them.
 #include <algorithm>
-#include <numeric>
 
 #include "platform/contours.h"
 #include "platform/curve_chains.h"

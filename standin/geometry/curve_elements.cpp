@@ -1,6 +1,5 @@
 // Making lines, curves, conics and composite curves from their records, and measuring them.
 #include <cmath>
-#include <utility>
 
 #include "platform/composite_curves.h"
 #include "platform/curve_chains.h"

@@ -201,11 +201,11 @@ enum class RemovedMember { Erased, Kept };
 int removeMember(Element curve, Element member, RemovedMember fate, int& error) {
   constexpr int kNotAMember = 714;
   error = 0;
-  const std::vector<Element> members = chainOf(curve, Chain::Members);
-  const auto position = static_cast<int>(std::find(members.begin(), members.end(), member) - members.begin()) + 1;
+  std::vector<Element> members = chainOf(curve, Chain::Members);
+  const int position = wires::positionIn(wires::tableOf(members), member);
   const BlockView stored = blockOf(curve, Block::Header);
   const int count = storedMemberCount(stored);
-  if (position > std::ssize(members) || count < 1) {
+  if (position == 0 || count < 1) {
     platform::msgver("CCVSUP  ", "PB C.C.V;", curve, kNotAMember, 8, 9);
     return 0;
   }

@@ -34,6 +34,8 @@ int memberCountOf(Element composite) {
   return ringLength - 1;
 }
 
+int pieceCountOf(Element element) { return typeOf(element) == ElementType::CompositeCurve ? memberCountOf(element) : 1; }
+
 int dependantCountOf(Element element) {
   int count = 0;
   platform::lecnfi(element, count);
@@ -101,6 +103,11 @@ bool eraseWhole(Element element, int& error) {
 Leftovers::~Leftovers() {
   for (Element designation : designations_)
     if (const Element element = elementOf(designation); dependantCountOf(element) == 0) discard(element);
+}
+
+int positionIn(Table<const Element> list, Element element) {
+  const Element* found = std::find(list.begin(), list.end(), element);
+  return found == list.end() ? 0 : static_cast<int>(found - list.begin()) + 1;
 }
 
 }  // namespace yelt::wires

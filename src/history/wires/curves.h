@@ -25,6 +25,8 @@ constexpr bool isWire(int type) { return isPlainCurve(type) || type == ElementTy
 /// The edge of a line or curve element, 0 when it has none. Any other element stands for itself.
 Element edgeBehind(Element element);
 int memberCountOf(Element composite);
+/// How many plain curves an element of a profile comes apart into.
+int pieceCountOf(Element element);
 int dependantCountOf(Element element);
 
 struct Ends {
@@ -102,6 +104,18 @@ class Leftovers {
 template <class T>
 Table<T> tableOf(std::vector<T>& values) {
   return {values.data(), static_cast<int>(values.size())};
+}
+
+/// The first position of an element in a list; 0 when it is not there.
+int positionIn(Table<const Element> list, Element element);
+
+/// Closes up, in order, the entries that pass a test, and gives them.
+template <class Test>
+Table<Element> keepOnly(Table<Element> list, Test passes) {
+  int kept = 0;
+  for (Element entry : list)
+    if (passes(entry)) list[++kept] = entry;
+  return list.slice(1, kept);
 }
 
 }  // namespace yelt::wires
