@@ -60,10 +60,14 @@ std::vector<bool> orient(std::vector<WireEnds>& curves) {
   if (curves.size() < 2) return reversed;
   // Rounding must not decide between two ends that are equally near.
   const double margin = 1e-6 * pointTolerance();
-  for (std::size_t i = 0; i < curves.size(); ++i) {
-    const auto [start, end] = curves[i];
-    reversed[i] = i == 0 ? gapToEitherEnd(start, curves[1]) + margin < gapToEitherEnd(end, curves[1])
-                         : distance(curves[i - 1].end, end) + margin < distance(curves[i - 1].end, start);
+  // In a loop of two, both ends of the first curve meet the second: it then stays as it is.
+  const auto [start, end] = curves.front();
+  const bool leadsOn = gapToEitherEnd(end, curves[1]) <= modelTolerance() && distance(start, end) > modelTolerance();
+  reversed[0] = !leadsOn && gapToEitherEnd(start, curves[1]) + margin < gapToEitherEnd(end, curves[1]);
+  curves[0] = curves[0].turned(reversed[0]);
+  for (std::size_t i = 1; i < curves.size(); ++i) {
+    const Vec3& reached = curves[i - 1].end;
+    reversed[i] = distance(reached, curves[i].end) + margin < distance(reached, curves[i].start);
     curves[i] = curves[i].turned(reversed[i]);
   }
   return reversed;

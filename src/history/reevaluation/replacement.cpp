@@ -86,10 +86,8 @@ class Replacement {
         typeOf(newElement) == ElementType::CompositeCurve)
       return sordid(oldElement, newElement, error_) == 0 ? keepOld(old, fresh, 21) : Fault{20, error_};
 
-    int level = 0;
     copyVisualWord(oldElement, newElement);
-    platform::lecniv(oldElement, level);
-    platform::modniv(newElement, level);
+    platform::modniv(newElement, levelOf(oldElement));
     platform::visele(newElement);
     platform::mbures(newElement);
     return supersede(old, fresh, 23);

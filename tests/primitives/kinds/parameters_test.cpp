@@ -4,6 +4,9 @@
 #include "primitives/kinds/surfaces.h"
 #include "primitives/kinds/transformation.h"
 #include "standin/geometry/curve.h"
+#include "history/wires/canonical_primitives.h"
+#include "samples/shapes.h"
+#include "standin/geometry/curve.h"
 #include "tests/primitives/primitive_fixture.h"
 
 namespace yelt {
@@ -118,6 +121,24 @@ TEST_F(KindParametersTest, SurfaceKindsReadBack) {
   EXPECT_EQ(plane, from(8, 9));
   EXPECT_EQ(get(split, &RukSolPrimitive::GetColor), 4);
   EXPECT_EQ(split->GetPlane(out = nullptr), 27);
+}
+
+TEST_F(KindParametersTest, APrismMadeFromAPentagonOpens) {
+  Ints sides;
+  for (const auto& side : samples::polygon({{0, 0, 0}, {4, 0, 0}, {5, 3, 0}, {2, 5, 0}, {-1, 3, 0}}))
+    sides.push_back(standin::createCurve(side));
+  const auto atHeight = [](double z) { return platform::PlaneData::of({0, 0, z}, {1, 0, 0}, {0, 1, 0}); };
+  Element made = 0;
+  WorkArrayDescriptor list;
+  ASSERT_EQ(sofcpr(5, sides.data(), 0, {0, 0, 1}, atHeight(0), atHeight(7), 0, made, 0, list, error), 0);
+  standin::addParent(solid, made, LinkKind::Operand);
+
+  const auto prism = open<RukModelPrism>(made);
+  ASSERT_TRUE(prism);
+  int elements = 0, domains = 0, faces = 0;
+  prism->GetNbProf(elements, domains);
+  prism->GetNbJrel(faces);
+  EXPECT_EQ((Ints{elements, domains, faces}), (Ints{5, 1, 8}));
 }
 
 TEST_F(KindParametersTest, APrismSharesItsElementsAmongDomains) {

@@ -1,0 +1,219 @@
+#include "history/reevaluation/replacement.h"
+
+#include "history/reevaluation/catch_up.h"
+#include "history/reevaluation/comparison.h"
+#include "history/reevaluation/decoding.h"
+#include "history/reevaluation/pairing.h"
+#include "history/short_list.h"
+#include "history/wires/in_place_update.h"
+#include "standin/entities/standing.h"
+#include "support/element_stack.h"
+#include "tests/history/wire_fixture.h"
+
+namespace yelt {
+namespace {
+
+using standin::elementCount;
+using standin::entity;
+
+struct Replacing : WireTest {
+  int replace(Element primitive, const Ints& codes, Ints news) {
+    const ProfilePair pair{primitive, primitive};
+    return sovrep(2, &pair, 1, codes.data(), news.data(), sizeOf(news), platform::data, oldSide, newSide, error);
+  }
+
+  using Account = std::vector<std::pair<int, int>>;
+  Account account() {
+    Account records;
+    for (int n : oneTo(oldSide.size())) records.emplace_back(oldSide.entries()[n], newSide.entries()[n]);
+    return records;
+  }
+
+  static Element anyLine() { return line({}, {1, 0, 0}); }
+
+  ScopedList<Element> oldSide, newSide;
+};
+
+TEST_F(Replacing, AnElementThatIsFreeAndAlikeIsUpdatedInPlace) {
+  const auto wall = platform::PlaneData::of({}, {1, 0, 0}, {0, 0, 1});
+  const std::pair<Element, Element> cases[] = {
+      {anyLine(), line({1, 1, 1}, {2, 3, 4})},
+      {arc(1, 0, 1), arc(2, 1, 3, wall)},
+      {composite({anyLine(), arc(1, 0, 1)}), composite({-line({2, 0, 0}, {}), arc(2, 0, 3, wall)})},
+      {composite({anyLine()}), composite({line({0, 7, 7}, {2, 0, 0}), arc(2, 0, 1), -arc(2, 1, 2)})},
+      {composite({anyLine()}), composite({standin::createCurve(samples::arc({}, 2, {0, 2}))})}};
+  for (const auto& [old, fresh] : cases) {
+    const Element primitive = prism({old});
+    const Points wanted = cornersOf({fresh});
+    ASSERT_EQ(replace(primitive, {1}, {fresh}), 0);
+    EXPECT_EQ(parentsOf(primitive), Ints{old});
+    EXPECT_TRUE(runsThrough({old}, wanted));
+    EXPECT_EQ(account().back(), std::pair(old, -old));
+    soeffc(primitive, error);
+  }
+  EXPECT_EQ(elementCount(), 0);
+}
+
+TEST_F(Replacing, AFailedUpdateLeavesTheOldElementAsItWas) {
+  const auto curve = [](int quarters) { return standin::createCurve(samples::arc({}, 1, {0, quarters})); };
+  const Element old = composite({curve(1), arc(1, kPi / 2, 3)}), longer = composite({curve(2), anyLine(), arc(1, 0, 1)});
+  const Element alike = composite({curve(3), arc(2, 0, 1)});
+  standin::attach(parentOf(chainOf(alike, Chain::Members).back(), 1), standin::Standing{.temporary = true});
+  for (const auto& [update, fresh] : {std::pair{&socmat, alike}, {&sordid, longer}}) {
+    const Points before = cornersOf({old});
+    const int count = elementCount();
+    failEachAllocation([&, update = update, fresh = fresh] {
+      const bool failed = update(old, fresh, error) != 0;
+      EXPECT_TRUE(runsThrough({old}, failed ? before : cornersOf({fresh})));
+      EXPECT_TRUE(!failed || elementCount() == count);
+    });
+  }
+}
+
+TEST_F(Replacing, TheAccountCollapsesAChainOfReplacements) {
+  const Element lost = anyLine(), first = anyLine(), second = arc(1, 0, 1), third = anyLine(), gained = anyLine();
+  const Element primitive = prism({lost, first});
+  entity(first).level = 7;
+  entity(first).visual = 99;
+  ASSERT_EQ(replace(primitive, {0, 1, -1}, {second, gained}), 0);
+  EXPECT_EQ(account(), (Account{{lost, 0}, {first, second}, {0, gained}}));
+  EXPECT_EQ(entity(gained).visual, 99);
+
+  ASSERT_EQ(replace(primitive, {1, 0}, {third}), 0);
+  EXPECT_EQ(account(), (Account{{lost, 0}, {first, third}, {0, 0}}));
+  EXPECT_EQ(parentsOf(primitive), Ints{third});
+  EXPECT_EQ(std::pair(entity(third).level, entity(third).visual), std::pair(7, 99));
+  EXPECT_EQ(typeOf(second) + typeOf(gained), 0);
+
+  const Element indirection = standin::create(ElementType::Indirection, ElementType::Line);
+  ScopedList<int> indirections, states;
+  fill(indirections, {indirection});
+  entity(lost).forbiddenActions = {"ERASE   "};
+  ASSERT_EQ(sorppo(platform::data, indirections, oldSide, newSide, states, error), 0);
+  EXPECT_EQ(account(), (Account{{lost, 0}, {first, third}, {0, 0}, {indirection, indirection}}));
+  EXPECT_EQ(valuesOf(states.entries()), (Ints{1, 0, 0, 4}));
+  EXPECT_EQ((Ints{typeOf(lost), typeOf(first)}), (Ints{ElementType::Line, 0}));
+}
+
+TEST_F(Replacing, CodesThatDoNotFitAreRefused) {
+  const Element gained = anyLine(), empty = prism({});
+  const int visual = entity(gained).visual;
+  ASSERT_EQ(replace(empty, {-1}, {gained}), 0);
+  EXPECT_EQ(entity(gained).visual, visual);
+
+  for (const auto& [codes, report] : {std::pair{Ints{7}, 25256}, {{0, 0}, 2256}, {{-1, -1}, 6256}, {{0, 1}, 13256}}) {
+    replace(prism({anyLine()}), codes, {anyLine()});
+    EXPECT_EQ(takeReports(), (Reports{{report, "SOVRAP;"}, {9256, "SOVREP;"}}));
+  }
+
+  const ProfilePair pair{prism({anyLine(), standin::create(ElementType::Point)}), 0};
+  EXPECT_EQ(sodecl(&pair, 1, platform::data, oldSide, newSide, error), 1);
+  EXPECT_EQ(takeReports(), (Reports{{2256, "SODREP;"}, {4256, "SODECL;"}}));
+}
+
+TEST_F(Replacing, ComparisonWeighsFreedomAndLikeness) {
+  const auto surface = [](double topRadius) { return standin::createSurface(samples::roundWall({}, 5, topRadius, 9, {0, 2})); };
+  const auto withLink = [](bool used) {
+    const Element curve = anyLine(), link = standin::create(ElementType::Link);
+    standin::appendToChain(Chain::EdgeLinks, standin::edgeOf(curve), link);
+    if (used) standin::addParent(standin::create(ElementType::Face), link);
+    return curve;
+  };
+  const Element fixed = anyLine(), triangle = standin::create(ElementType::Face), inSolid = anyLine();
+  entity(fixed).forbiddenActions = {"TRANSLAT"};
+  for (int side = 0; side < 3; ++side) standin::addParent(triangle, standin::create(ElementType::Link));
+  solidOf({inSolid});
+
+  const std::tuple<Element, Element, int> cases[] = {
+      {withLink(false), anyLine(), 3},
+      {withLink(true), anyLine(), 2},
+      {fixed, anyLine(), 2},
+      {inSolid, anyLine(), 2},
+      {anyLine(), arc(1, 0, 1), 5},
+      {arc(1, 0, 1), standin::createCurve(samples::arc({}, 1, {0, 1})), 5},
+      {composite({anyLine()}), anyLine(), 5},
+      {composite({anyLine(), anyLine()}), anyLine(), 1},
+      {surface(0), surface(0), 3},
+      {surface(0), surface(5), 1},
+      {triangle, surface(0), 5}};
+  for (int n = 0; const auto& [old, fresh, expected] : cases) {
+    int code = -1;
+    EXPECT_EQ(sotcpa(old, fresh, 1, code, error), 0);
+    EXPECT_EQ(code, expected) << "case " << ++n;
+  }
+
+  Vec2 straight, round;
+  surcot(surface(5), straight.x, straight.y, round.x, round.y, error);
+  EXPECT_TRUE(isNear({straight.x, straight.y, 0}, {9, 9, 0}, 1e-6));
+  EXPECT_TRUE(isNear({round.x, round.y, 0}, {5 * kPi, 5 * kPi, 0}, 1e-6));
+}
+
+struct ProfilePairing : WireTest {
+  /// The primitives that are paired with one, which comes last. Each is given a solid first.
+  Ints pairedWith(Element primitive) {
+    for (Element element : standin::allElements())
+      if (typeOf(element) == ElementType::Primitive && dependantsOf(element).empty()) solidOf({element});
+    alignas(8) ProfilePair base{};
+    ScopedDescriptor list;
+    Ints paired;
+    if (sopaco(primitive, &base, list, error) != 0) return paired;
+    for (const ProfilePair& pair : entriesOfShortList<ProfilePair>(&base, list)) {
+      EXPECT_EQ(dependantsOf(pair.primitive), Ints{pair.partner});
+      paired.push_back(pair.primitive);
+    }
+    return paired;
+  }
+
+  const Ints profile = lines({{1, 0, 0}, {2, 0, 0}, {2, 0, 1}});
+  const Ints swapped{profile[1], profile[0]};
+};
+
+TEST_F(ProfilePairing, PrismsPairOnTheSameCurvesInTheSamePlace) {
+  const Element primitive = prism(profile), reordered = prism(swapped), unplaced = prism(profile);
+  prism(profile, {.translation = {2e-15, 0, 0}});
+  prism({profile[0]});
+  revolution(profile);
+  StoredBytes{}.words(6, {7}).storeAs(prism(profile), Block::Activity);
+  entity(unplaced).blocks.erase(Block::Placement);
+  EXPECT_EQ(pairedWith(primitive), (Ints{reordered, unplaced, primitive}));
+
+  const Element moved = prism(profile, kTurned);
+  EXPECT_EQ(pairedWith(moved), Ints{moved});
+}
+
+TEST_F(ProfilePairing, RevolutionsAlsoNeedTheSameOrderAndAxis) {
+  const auto withAxis = [&](const Vec3& point, const Vec3& direction) {
+    const Element made = revolution(profile);
+    *blockOf(made, Block::Parameters).record<Vec3>(24) = direction;
+    *blockOf(made, Block::Parameters).record<Vec3>(48) = point;
+    return made;
+  };
+  const Element primitive = revolution(profile), coaxial = withAxis({0, 0, 9}, {0, 0, -1});
+  withAxis({0.01, 0, 0}, {0, 0, 1});
+  withAxis({}, {1, 0, 0});
+  revolution(swapped);
+  EXPECT_EQ(pairedWith(primitive), (Ints{coaxial, primitive}));
+}
+
+TEST_F(ProfilePairing, CandidatesAreMappedAndWarnedOf) {
+  const Element stranger = line({}, {1, 1, 1}), candidate = prism({stranger, profile[1]});
+  prism({profile[0], standin::create(ElementType::Indirection, ElementType::Line)});
+  ElementStack<CandidateRecord> records;
+  ShortList mapped, own;
+  const auto search = [&] {
+    return sopapa(profile.data(), swapped.data(), 2, records.out(), &mapped.base, mapped.descriptor, &own.base,
+                  own.descriptor, error);
+  };
+  EXPECT_EQ(search(), 1);
+  EXPECT_EQ(takeReports(), (Reports{{6089, "SOPAPA;"}}));
+
+  solidOf({candidate});
+  ASSERT_EQ(search(), 0);
+  EXPECT_EQ(error, -3);
+  EXPECT_EQ(records.size(), 1);
+  EXPECT_EQ(valuesOf(mapped.entries()), (Ints{stranger, profile[0]}));
+  EXPECT_EQ(valuesOf(own.entries()), (Ints{stranger, profile[1]}));
+}
+
+}  // namespace
+}  // namespace yelt
