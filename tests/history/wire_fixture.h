@@ -73,7 +73,8 @@ class WireTest : public HostTest {
 
   /// About z, with its profile in the plane y = 0.
   static Element revolution(const Ints& profile, bool closed = false, const Placement& at = {}) {
-    const auto parameters = StoredBytes{}.at(24, Vec3{0, 0, 1}).at(88, Vec3{0, 1, 0}).words(120, {closed, sizeOf(profile)});
+    const auto parameters =
+        StoredBytes{}.at(24, Vec3{0, 0, 1}).at(88, Vec3{0, 1, 0}).words(120, {closed, sizeOf(profile)});
     return standingOn(profile, PrimitiveType::Vase, parameters, at);
   }
 

@@ -24,8 +24,8 @@ inline constexpr int Within = 2;   ///< its elements are the one before, its own
 }  // namespace FaultKind
 
 /// Lists the faults of a primitive's profile: for each its FaultKind, its class, three designations of parents (0 where
-/// there is none) and, in `points`, three reals. The class tells what stands on either side: 1 two lines, 2 a line and a
-/// curve, 3 a line and a circle, 4 two curves, 5 a curve and a circle, 6 two circles, and with nothing on one side 7
+/// there is none) and, in `points`, three reals. The class tells what stands on either side: 1 two lines, 2 a line and
+/// a curve, 3 a line and a circle, 4 two curves, 5 a curve and a circle, 6 two circles, and with nothing on one side 7
 /// for a fault within an element and 8 for one between two. The array of `kinds` holds the next four lists too.
 /// `profile` gets the lines, curves and composite curves among the parents. The mode is a DecodingMode.
 YELT_ROUTINE int sobrdg(const int& mode, const Element& primitive, const void* base, const void* realBase,

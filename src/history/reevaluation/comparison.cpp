@@ -52,8 +52,9 @@ Fault checkFreedom(Element element, bool operationsAllowed, bool& free) {
     return {};
   }
   const std::vector<Element> parents = parentsOf(element);
-  free = std::none_of(edges.begin(), edges.end(), boundsAFace) &&
-         std::none_of(parents.begin(), parents.end(), [](Element parent) { return typeOf(parent) == ElementType::Skin; });
+  free =
+      std::none_of(edges.begin(), edges.end(), boundsAFace) &&
+      std::none_of(parents.begin(), parents.end(), [](Element parent) { return typeOf(parent) == ElementType::Skin; });
   return {};
 }
 
@@ -75,7 +76,8 @@ int likenessOfComposites(Element old, Element fresh) {
 
 int likenessOfWires(Element old, Element fresh) {
   const int oldType = typeOf(old), newType = typeOf(fresh);
-  const bool oldComposite = oldType == ElementType::CompositeCurve, newComposite = newType == ElementType::CompositeCurve;
+  const bool oldComposite = oldType == ElementType::CompositeCurve,
+             newComposite = newType == ElementType::CompositeCurve;
   if (oldComposite && newComposite) return likenessOfComposites(old, fresh);
   if (oldComposite || newComposite)
     return memberCountOf(oldComposite ? old : fresh) == 1 ? Likeness::Compatible : Likeness::Different;

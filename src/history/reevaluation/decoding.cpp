@@ -18,7 +18,8 @@ using namespace wires;
 Fault checkExtent(Element member, bool& hasExtent) {
   const int type = typeOf(member);
   const BlockView block = blockOf(member, type == ElementType::ConicEdge ? Block::Header : Block::Range);
-  if (!block) return {type == ElementType::CurveEdge ? 11 : type == ElementType::ConicEdge ? 12 : 13, Status::MissingBlock};
+  if (!block)
+    return {type == ElementType::CurveEdge ? 11 : type == ElementType::ConicEdge ? 12 : 13, Status::MissingBlock};
   if (type == ElementType::ConicEdge) {
     const auto conic = block.read<platform::ConicData>(0);
     hasExtent = conic.start != 0 || conic.end != 0;

@@ -7,7 +7,7 @@ namespace yelt {
 
 /// A mode of `soddcd` is a sum: 1 or 2, plus 10 or nothing.
 namespace DecodingMode {
-inline constexpr int KeepOld = 1;    ///< an old element stands for itself where its new curves are of its own kinds
+inline constexpr int KeepOld = 1;  ///< an old element stands for itself where its new curves are of its own kinds
 inline constexpr int AllNew = 2;
 inline constexpr int AsStored = 10;  ///< the host is not to simplify the curves
 }  // namespace DecodingMode

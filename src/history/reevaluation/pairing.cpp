@@ -104,7 +104,8 @@ struct Stance {
     if (const Fault fault = readAxis(revolution, firstStep, axis)) return fault;
     double range[platform::kRangeUnits];
     int error = 0;
-    if (platform::ptptln(axis.point, axis.point + axis.direction, range, axisLine, error) != 0) return {lineStep, error};
+    if (platform::ptptln(axis.point, axis.point + axis.direction, range, axisLine, error) != 0)
+      return {lineStep, error};
     return {};
   }
 

@@ -23,7 +23,10 @@ struct Equation {
 
 /// The unit, from 1, of the parameters at which the equation is stored; 0 for a primitive that has none.
 int planeUnitOf(int subtype) {
-  return subtype == PrimitiveType::Prism ? 15 : subtype == PrimitiveType::Pyramid ? 7 : subtype == PrimitiveType::Vase ? 12 : 0;
+  return subtype == PrimitiveType::Prism     ? 15
+         : subtype == PrimitiveType::Pyramid ? 7
+         : subtype == PrimitiveType::Vase    ? 12
+                                             : 0;
 }
 
 Fault findPlane(Element primitive, Element copy, Equation& plane) {
@@ -62,7 +65,8 @@ Fault storePlane(Element primitive, int unit, const Equation& plane) {
   if (!block.appendAll(stored.as<std::int64_t>())) return {7, Status::NoMemory};
   std::memcpy(&block[unit], &plane, sizeof plane);
   int error = 0;
-  return platform::moddes(primitive, Block::Parameters, block.size(), block.data(), error) == 0 ? Fault{} : Fault{8, error};
+  return platform::moddes(primitive, Block::Parameters, block.size(), block.data(), error) == 0 ? Fault{}
+                                                                                                : Fault{8, error};
 }
 
 }  // namespace

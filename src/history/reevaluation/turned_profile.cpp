@@ -71,7 +71,8 @@ class TurnedProfile {
     StoredProfile stored;
     if (!stored.read(primitive_, error_)) return {10, error_};
     closed_ = stored.closed;
-    if (sorcpf(primitive_, Indirections::Omit, platform::data, parents_, indirections, error_) != 0) return {11, error_};
+    if (sorcpf(primitive_, Indirections::Omit, platform::data, parents_, indirections, error_) != 0)
+      return {11, error_};
 
     CallerArray<int> origins = origins_.array();
     if (!origins.reserve(curves().size())) return {12, Status::NoMemory};
@@ -122,7 +123,8 @@ class TurnedProfile {
       const int origin = origins[first];
       size = 1;
       while (origin != 0 && origins.has(first + size) && origins[first + size] == origin) ++size;
-      if (const Fault fault = origin == 0 ? add(0, curves()[first]) : pairRun(parents[origin], curves().slice(first, size)))
+      if (const Fault fault =
+              origin == 0 ? add(0, curves()[first]) : pairRun(parents[origin], curves().slice(first, size)))
         return fault;
     }
     return {};

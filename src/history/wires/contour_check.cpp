@@ -66,8 +66,7 @@ class ContourCheck {
       : elements_(elements), closed_(closed), items_(items) {}
 
   Fault run() {
-    if (!edges_.assign(elements_.size(), 0) || !senses_.assign(elements_.size(), 1) ||
-        !ends_.resize(elements_.size()))
+    if (!edges_.assign(elements_.size(), 0) || !senses_.assign(elements_.size(), 1) || !ends_.resize(elements_.size()))
       return {1, Status::NoMemory};
     if (const Fault fault = findEdges()) return fault;
 

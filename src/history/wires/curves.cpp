@@ -34,7 +34,9 @@ int memberCountOf(Element composite) {
   return ringLength - 1;
 }
 
-int pieceCountOf(Element element) { return typeOf(element) == ElementType::CompositeCurve ? memberCountOf(element) : 1; }
+int pieceCountOf(Element element) {
+  return typeOf(element) == ElementType::CompositeCurve ? memberCountOf(element) : 1;
+}
 
 int dependantCountOf(Element element) {
   int count = 0;

@@ -114,7 +114,8 @@ TEST_F(CatchingUp, AWideGapIsClosedAndAStubIsDropped) {
 }
 
 TEST_F(CatchingUp, ChangedCurvesAreReplacedInEveryPrimitiveThatSharesThem) {
-  const Ints old{polyline({{0, 0, 0}, {10, 0, 0}}), polyline({{10, 0, 0}, {10, 20, 0}, {0, 20, 0}}), line({0, 20, 0}, {})};
+  const Ints old{polyline({{0, 0, 0}, {10, 0, 0}}), polyline({{10, 0, 0}, {10, 20, 0}, {0, 20, 0}}),
+                 line({0, 20, 0}, {})};
   for (Element curve : old) {
     entity(curve).level = 12;
     entity(curve).visual = 77;
@@ -243,7 +244,8 @@ TEST_F(CatchingUp, AClosedTurnedProfileEndsOnTheAxis) {
   const Ints touching = lines({{5, 0, 0}, {0, 0, 0}, {0, 0, 5}, {5, 0, 0}});
   const Element cone = revolution(touching, true);
   const Element ring = revolution(lines({{5, 0, 0}, {1, 0, 0}, {1, 0, 5}, {5, 0, 0}}), true);
-  const Element cut = revolution({composite(lines({{5, 0, 0}, {0, 0, 0}, {0, 0, 5}, {5, 0, 5}})), line({5, 0, 5}, {5, 0, 0})}, true);
+  const Element cut =
+      revolution({composite(lines({{5, 0, 0}, {0, 0, 0}, {0, 0, 5}, {5, 0, 5}})), line({5, 0, 5}, {5, 0, 0})}, true);
   for (Element primitive : {cone, ring, cut}) EXPECT_EQ(catchUp(primitive), 1);
   EXPECT_EQ(parentsOf(cone), (Ints{touching[2], touching[0], touching[1]}));
   EXPECT_EQ(loopFieldsOf(cone, 3), (Ints{1, 3, 1}));
@@ -261,7 +263,10 @@ TEST_F(CatchingUp, NoFailureLeavesAnOrphanOrABrokenProfile) {
         solidOf({twin, primitive});
         return primitive;
       },
-      [&] { return revolution({composite(lines({{0, 0, -1}, {0, 0, 0}, {5, 0, 0}, {5, 0, 5}})), line({5, 0, 5.01}, {6, 0, 6})}); }};
+      [&] {
+        return revolution(
+            {composite(lines({{0, 0, -1}, {0, 0, 0}, {5, 0, 0}, {5, 0, 5}})), line({5, 0, 5.01}, {6, 0, 6})});
+      }};
   const auto primitiveCount = [] {
     const Ints all = standin::allElements();
     return std::count_if(all.begin(), all.end(), [](Element one) { return typeOf(one) == ElementType::Primitive; });

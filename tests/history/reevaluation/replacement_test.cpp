@@ -56,7 +56,8 @@ TEST_F(Replacing, AnElementThatIsFreeAndAlikeIsUpdatedInPlace) {
 
 TEST_F(Replacing, AFailedUpdateLeavesTheOldElementAsItWas) {
   const auto curve = [](int quarters) { return standin::createCurve(samples::arc({}, 1, {0, quarters})); };
-  const Element old = composite({curve(1), arc(1, kPi / 2, 3)}), longer = composite({curve(2), anyLine(), arc(1, 0, 1)});
+  const Element old = composite({curve(1), arc(1, kPi / 2, 3)}),
+                longer = composite({curve(2), anyLine(), arc(1, 0, 1)});
   const Element alike = composite({curve(3), arc(2, 0, 1)});
   standin::attach(parentOf(chainOf(alike, Chain::Members).back(), 1), standin::Standing{.temporary = true});
   for (const auto& [update, fresh] : {std::pair{&socmat, alike}, {&sordid, longer}}) {
@@ -112,7 +113,9 @@ TEST_F(Replacing, CodesThatDoNotFitAreRefused) {
 }
 
 TEST_F(Replacing, ComparisonWeighsFreedomAndLikeness) {
-  const auto surface = [](double topRadius) { return standin::createSurface(samples::roundWall({}, 5, topRadius, 9, {0, 2})); };
+  const auto surface = [](double topRadius) {
+    return standin::createSurface(samples::roundWall({}, 5, topRadius, 9, {0, 2}));
+  };
   const auto withLink = [](bool used) {
     const Element curve = anyLine(), link = standin::create(ElementType::Link);
     standin::appendToChain(Chain::EdgeLinks, standin::edgeOf(curve), link);

@@ -122,7 +122,8 @@ TEST_F(ContourChecks, AnItemTellsWhereItLies) {
   EXPECT_EQ(check({broken, next}, false), (Ints{ContourItem::InnerGap, ContourItem::Gap}));
   EXPECT_TRUE(isNear(points[0], {1, 0, 0}));
   EXPECT_TRUE(isNear(points[1], {2, 0.01, 0}));
-  EXPECT_EQ((Ints{pairs[0].before, pairs[0].after, pairs[1].before, pairs[1].after}), (Ints{broken, broken, broken, next}));
+  EXPECT_EQ((Ints{pairs[0].before, pairs[0].after, pairs[1].before, pairs[1].after}),
+            (Ints{broken, broken, broken, next}));
 }
 
 struct AxisProximity : WireTest {
