@@ -1,13 +1,13 @@
 # A thin front on the CMake presets. `make test` is all that a fresh Debian machine needs.
 JOBS ?= $(shell nproc)
 WERROR = $(if $(CI),ON,OFF)
-SOURCES = $(shell find src standin samples tests bench -name '*.h' -o -name '*.cpp')
+SOURCES = $(shell find src standin samples examples tests bench -name '*.h' -o -name '*.cpp')
 
 configure = cmake --preset $(1) -DYELT_WERROR=$(WERROR) --log-level=WARNING
 compile = cmake --build build/$(1) -j $(JOBS)
 run-tests = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --timeout 600
 
-.PHONY: all test sanitize bench format format-check tools clean
+.PHONY: all test sanitize demo bench windows-check package-check format format-check tools clean
 
 all: tools
 	$(call configure,release)
@@ -20,6 +20,31 @@ sanitize: tools
 	$(call configure,sanitize)
 	$(call compile,sanitize)
 	$(call run-tests,sanitize)
+
+demo: tools
+	$(call configure,release)
+	$(call compile,release) --target yelt_example
+	@mkdir -p build/demo
+	build/release/yelt_example build/demo >build/demo/figures.txt
+	@cat build/demo/figures.txt
+	@echo "Wrote build/demo/bracket.obj and build/demo/bracket.svg"
+
+# Cross-builds the DLLs and the example, whose figures under Wine must be those of the native build.
+windows-check: demo
+	@scripts/install-packages g++-mingw-w64-x86-64-posix wine wine64
+	$(call configure,windows)
+	$(call compile,windows)
+	@mkdir -p build/windows/demo
+	scripts/run-under-wine build/windows/yelt_example.exe build/windows/demo >build/windows/demo/figures.txt
+	diff --strip-trailing-cr build/demo/figures.txt build/windows/demo/figures.txt
+
+# Installs the package into the build folder, and builds and runs a separate project against it.
+package-check: all
+	rm -rf build/package
+	cmake --install build/release --prefix build/package/prefix >/dev/null
+	cmake -S tests/package -B build/package/consumer -G Ninja -DCMAKE_PREFIX_PATH=$(CURDIR)/build/package/prefix
+	cmake --build build/package/consumer
+	build/package/consumer/consumer
 
 bench: all
 	build/release/yelt_bench

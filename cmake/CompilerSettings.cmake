@@ -19,9 +19,6 @@ add_compile_options(
   -ffp-contract=off    # the mesher compares coordinates exactly
   -fno-semantic-interposition)
 
-if(NOT WIN32)
-  add_link_options(LINKER:--allow-shlib-undefined LINKER:-z,lazy)
-endif()
 if(YELT_WERROR)
   add_compile_options(-Werror)
 endif()
