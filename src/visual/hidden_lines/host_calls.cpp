@@ -67,8 +67,13 @@ int vshvad(RukYeltHLRMotor* const& motor, int& kind, int& elem, int& hostWord, i
   return status != 0;
 }
 
+/// The engine's way to the one operation of the motor that is not public.
+struct MotorRewind {
+  static void rewind(RukYeltHLRMotor& motor) { motor.CallBackResetInstance(); }
+};
+
 int vshvbi(RukYeltHLRMotor* const& motor, int& status) {
-  if (reaches(motor, status)) motor->CallBackResetInstance();
+  if (reaches(motor, status)) MotorRewind::rewind(*motor);
   return status != 0;
 }
 

@@ -90,7 +90,7 @@ class YELT_API RukYeltHLRMotor {
   int chainElem = 0;  ///< the piece handed out last, while a chain is being walked
 
  private:
-  friend YELT_API int vshvbi(RukYeltHLRMotor* const& motor, int& status);
+  friend struct MotorRewind;
 };
 
 }  // namespace yelt
