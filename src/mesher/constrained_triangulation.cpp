@@ -229,7 +229,8 @@ Fault triangulateGroup(int group, int pointCount, bool triangulate, MesherRunArr
   const int outcome = flat.split();
   const bool partial = outcome == Status::Malformed;
   if (partial && !(triangulate && flat.wasSplit())) return later;
-  if (outcome != Status::Ok && !partial) return {3, outcome == kLoopTooLong ? Status::TooLarge : outcome};
+  if (outcome == Status::NoMemory) return {3, outcome};
+  if (outcome != Status::Ok && !partial) return {3, outcome == kLoopTooLong ? Status::TooLarge : Status::Malformed};
   if (check && !partial)
     if (const Fault fault = verify(flat.solid(), arrays.areas[2])) return fault;
 
@@ -244,13 +245,13 @@ Fault triangulateGroup(int group, int pointCount, bool triangulate, MesherRunArr
 
 }  // namespace
 
-int ysytr1(const int& loop, const int& pointCount, const int& triangulate, MesherRunArrays& arrays, const int& check,
-           int& error) {
+int ysytr1(const int& loop, const int& pointCount, const int&, const int& triangulate, MesherRunArrays& arrays,
+           const int& check, int& error) {
   const Report report = Report::icod("YSYTR1", error);
 
   const Fault fault = triangulateGroup(loop, pointCount, isSet(triangulate), arrays, isSet(check));
   if (fault.status == kLeftForLater) return report.failSilently(kLeftForLater);
-  if (!fault || fault.status == Status::NoMemory || !run.switches.tolerateFailures) return report.finish(fault);
+  if (fault.status != Status::Malformed || !run.switches.tolerateFailures) return report.finish(fault);
   return isSet(triangulate) ? ysyges(Drop::Group, 0, 0, loop, error) : report.ok();
 }
 

@@ -114,7 +114,7 @@ class GroupTriangulation {
       ysytr0(group_, pointCount_, startHalfEdge_, triangulate, kTrue, error_);
       if (error_ >= 0) return conclude(3, 6);
     }
-    ysytr1(group_, pointCount_, triangulate, arrays_, repeats_, error_);
+    ysytr1(group_, pointCount_, startHalfEdge_, triangulate, arrays_, repeats_, error_);
     if (error_ >= 0) return conclude(4, 7);
     if (!triesPattern) return postpone();
 

@@ -17,8 +17,10 @@ YELT_ROUTINE int ysytr0(const int& loop, const int& pointCount, const int& start
 
 /// Triangulates a group with its holes in its mean plane. Error -1, unreported, when that cannot be done. `check` has
 /// the triangles verified first. Without `triangulate` the group is only tested, and accepted whole.
-YELT_ROUTINE int ysytr1(const int& loop, const int& pointCount, const int& triangulate, mesher::MesherRunArrays& arrays,
-                        const int& check, int& error);
+/// `startHalfEdge` is not read. When failures are tolerated a malformed group is dropped, or without `triangulate` left
+/// as it is; one that is too large for a faceted record is always the caller's to deal with (527).
+YELT_ROUTINE int ysytr1(const int& loop, const int& pointCount, const int& startHalfEdge, const int& triangulate,
+                        mesher::MesherRunArrays& arrays, const int& check, int& error);
 
 /// Swaps the diagonals from `firstHalfEdge` on for as long as that brings their triangles closer to `normal`.
 YELT_ROUTINE int ysytr2(const Vec3& normal, const int& firstHalfEdge, int& error);

@@ -40,7 +40,8 @@ YELT_HOST_ROUTINE int yssnca(const Element& surface, const int* patch, const int
 
 /// Measures how far a triangle (`count` is 3) strays from the patch record `patch`, on which its corners have the
 /// given `fractions`. The measure keeps a tenth of `threshold` in hand: above the rest, `split` is not 0, and `side` is
-/// to be split at `newFraction` and `newPoint`. Side k, from 1, runs from corner k to the next.
+/// to be split at `newFraction` and `newPoint`. Side k, from 1, runs from corner k to the next. Of two
+/// triangles on one bar, the one with the larger `deviation` is split first.
 YELT_HOST_ROUTINE int wsflpo(const int& count, const Vec3* corners, const void* patch, const Vec2* fractions,
                              const double& threshold, int& split, double& deviation, int& side, Vec2& newFraction,
                              Vec3& newPoint, int& error);

@@ -135,7 +135,7 @@ class Bisection {
 
   /// False when the split has to wait for a later pass, because this one has dealt with the neighbour. Each pass
   /// reverses the list of a patch, so the triangle's turn will come. The order of the patches never changes, though: a
-  /// neighbour in another patch would be ahead for ever, so its copy is split instead.
+  /// good neighbour in another patch would be ahead for ever, so its copy is split instead.
   bool findNeighbour(int bar) {
     const BarTriangles& uses = pass_.adjacency[bar];
     const int other = uses.triangles[0] == ownUnit() ? 1 : 0;
@@ -145,13 +145,14 @@ class Bisection {
     const int patchUnit = static_cast<int>(uses.patches[other]);
     const bool isCopy = unit < 0;
     TessCell* cell = recordAtUnit<TessCell>(isCopy ? pass_.fresh.cells : pass_.old.cells, std::abs(unit));
-    if (isCopy ? patchUnit == own_.patchUnit : isDone(*cell)) return false;
+    const bool aheadForEver = patchUnit != own_.patchUnit && cell->loopCount == kFoundGood;
+    if (isCopy ? !aheadForEver : isDone(*cell)) return false;
     neighbour_ = Side{cell, patchUnit, {*cell, pass_.fresh.bars}, isCopy};
     return neighbour_->triangle.startAt(bar);
   }
 
   /// Whether the neighbour strays further and is to be split on another bar. Cutting it on this one would leave that
-  /// bar whole and add another as long: pass after pass, that breeds slivers which turn over and use up the room.
+  /// bar whole and add another as long: pass after pass, that breeds slivers which turn over and never settle.
   bool neighbourGoesFirst(const Verdict& own) const {
     if (!neighbour_ || neighbour_->cell->loopCount == kFoundGood) return false;
     Verdict other;

@@ -41,6 +41,10 @@ struct RefinementPass {
 /// Refines the result of a surface of type 5, or of a face on one, to a deviation of `step`, in at most 52 passes.
 /// `refined` stays 0 when nothing needs refining, and for any other element. Every triangle keeps its winding and has
 /// its normal; the table of point normals covers only the old points.
+///
+/// Running out of passes or of room is no failure: the last complete pass is handed back, and may still stray. That
+/// takes a step of some thousandth of the grid's sag. A caller that has to know refines the result once more, which
+/// gives no new table exactly when the step has been reached.
 YELT_ROUTINE int yszraf(const Element& element, const double& step, const int& table, int& refined, int& error);
 
 /// Copies the result and estimates the counts of its refinement; `copy` is 0 when no triangle strays.

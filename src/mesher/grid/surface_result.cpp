@@ -1,6 +1,7 @@
 #include "mesher/grid/surface_result.h"
 
 #include "mesher/grid/cell_triangles.h"
+#include "mesher/grid/point_normals.h"
 #include "mesher/grid/refinement.h"
 #include "mesher/grid/result_view.h"
 #include "mesher/grid/tessellator.h"
@@ -11,6 +12,19 @@
 namespace yelt {
 
 using namespace mesher;
+
+namespace {
+
+/// Refinement leaves its new points without normals, yet readers take one for each point.
+bool completeNormals(Element surface, int table, int& error) {
+  TessResultTable* header = locateResult(table, error);
+  if (!header) return false;
+  if (header->normals == 0) return true;
+  header->normalCount = header->pointCount;
+  return ysznor(surface, header->pointCount, header->parameters, 1, header->normals, error) == 0;
+}
+
+}  // namespace
 
 int ysymis(const Element& surface, const double& refinement, int& table, int& error) {
   const Report report = Report::icod("YSYMIS", error);
@@ -36,6 +50,7 @@ int ysymis(const Element& surface, const double& refinement, int& table, int& er
     int refined = 0;
     if (yszraf(surface, refinement, working, refined, error) != 0) return report.fail(3);
     goOnWith(refined);
+    if (refined != 0 && !completeNormals(surface, working, error)) return report.fail(3);
   }
 
   if (!(header = locateResult(working, error))) return report.fail(4);

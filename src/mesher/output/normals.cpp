@@ -1,6 +1,7 @@
 #include "mesher/output/normals.h"
 
 #include "mesher/grid/bar_chains.h"
+#include "mesher/grid/result_view.h"
 #include "mesher/output/surface_normal.h"
 #include "mesher/result_table.h"
 #include "platform/entities.h"
@@ -78,6 +79,7 @@ int ysynor(const Element& surface, const int& pointCount, const int& parameterTa
            int& normalTable, int& error) {
   const Report report = Report::icod("YSYNOR", error);
 
+  if (pointCount < 0 || pointCount > INT_MAX / 3) return report.fail(3, Status::NoMemory);
   BlockView normals;
   if (normalTable != 0 && !(normals = locateTable(normalTable, error))) return report.fail(1);
   if (normalTable == 0 || normals.as<Vec3>().size() < pointCount)
@@ -106,30 +108,25 @@ int ysynor(const Element& surface, const int& pointCount, const int& parameterTa
 int ysynrm(const int& table, int& error) {
   const Report report = Report::icodUnnamed(error);
 
-  const TessResultTable* result = locateResult(table, error);
-  if (!result) return report.fail(1);
-  BlockView groups, patches, cells, bars, points;
-  if (!(groups = locateTable(result->groups, error))) return report.fail(4);
-  if (!(patches = locateTable(result->patches, error))) return report.fail(5);
-  if (!(cells = locateTable(result->cells, error)) || !(bars = locateTable(result->bars, error)) ||
-      !(points = locateTable(result->points, error)))
-    return report.fail(6);
+  const TessResultTable* header = locateResult(table, error);
+  if (!header) return report.fail(1);
+  const std::pair<int, int> stepsOfTables[] = {
+      {header->groups, 4}, {header->patches, 5}, {header->cells, 6}, {header->bars, 6}, {header->points, 6}};
+  for (const auto& [handle, step] : stepsOfTables)
+    if (!locateTable(handle, error)) return report.fail(step);
+  ResultView result;
+  if (const Fault fault = result.open(table)) return report.fail(3, fault.status);
 
   WorkArray<Vec3> corners;
-  Fault fault;
-  forEachCell(groups, patches, cells, [&](TessCell& cell) {
-    if (fault) return;
-    const Table<int> chain = cell.outerBars();
-    int unused = 0;
-    if (!corners.resizeUncleared(chain.size() + 1))
-      fault = {7, Status::NoMemory};
-    else if (yszmas(ChainOutput::Coordinates + ChainOutput::UnitNormal, chain.size(), chain.data(),
-                    bars.record<TessBar>(), points.record<Vec3>(), &unused, corners.data(), error) != 0)
-      fault = {3, error};
-    else
-      cell.normal = corners.back();
-  });
-  return report.finish(fault);
+  return report.finish(result.tryEachCell([&](const TessNode&, TessCell& cell) -> Fault {
+    const Table<int> chain = cell.loopCount >= 1 ? cell.outerBars() : Table<int>{};
+    if (!corners.resizeUncleared(chain.size() + 1)) return {7, Status::NoMemory};
+    if (yszmas(ChainOutput::Coordinates + ChainOutput::UnitNormal, chain.size(), chain.data(), result.bars.data(),
+               result.points.data(), nullptr, corners.data(), error) != 0)
+      return {3, error};
+    cell.normal = corners.back();
+    return {};
+  }));
 }
 
 }  // namespace yelt

@@ -1,9 +1,7 @@
 #include "visual/display/table_strips.h"
 
-#include <algorithm>
-
 #include "mesher/grid/bar_chains.h"
-#include "mesher/result_table.h"
+#include "mesher/grid/result_view.h"
 #include "mesher/run.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -19,33 +17,23 @@ namespace {
 
 class TableTriangles {
  public:
-  Fault read(const TessResultTable& result) {
-    BlockView groups, patches, cells;
-    if (!(bars_ = locateTable(result.bars, error_)) || !(points_ = locateTable(result.points, error_)) ||
-        !(groups = locateTable(result.groups, error_)) || !(patches = locateTable(result.patches, error_)) ||
-        !(cells = locateTable(result.cells, error_)))
-      return {2, error_};
-    if (!triangles.reserve(result.cellCount)) return {14, Status::NoMemory};
-    if (!uses.assign(result.barCount, {})) return {15, Status::NoMemory};
-
-    Fault fault;
-    forEachCell(groups, patches, cells, [&](const TessCell& cell) {
-      if (!fault && cell.loopCount == 1 && cell.outerBars().size() == 3) fault = add(cell.outerBars());
+  Fault read(const ResultView& result) {
+    if (!triangles.reserve(result.header->cellCount)) return {14, Status::NoMemory};
+    if (!uses.assign(result.header->barCount, {})) return {15, Status::NoMemory};
+    return result.tryEachCell([&](const TessNode&, const TessCell& cell) {
+      return cell.loopCount == 1 && cell.outerBars().size() == 3 ? add(result, cell.outerBars()) : Fault{};
     });
-    return fault;
   }
 
   WorkArray<TableTriangle> triangles;
   WorkArray<BarUses> uses;
 
  private:
-  Fault add(Table<const int> bars) {
-    if (!std::all_of(bars.begin(), bars.end(), [this](int bar) { return uses.has(bar); }))
-      return {10, Status::OutOfOrder};
+  Fault add(const ResultView& result, Table<const int> bars) {
     TableTriangle triangle{{bars[1], bars[2], bars[3]}, {}};
-    if (yszmas(ChainOutput::Numbers, 3, triangle.bars, bars_.record<TessBar>(), points_.record<Vec3>(),
-               triangle.corners, nullptr, error_) != 0)
-      return {12, error_};
+    if (int error = 0; yszmas(ChainOutput::Numbers, 3, triangle.bars, result.bars.data(), result.points.data(),
+                              triangle.corners, nullptr, error) != 0)
+      return {12, error};
     if (!triangles.append(triangle)) return {14, Status::NoMemory};
 
     for (int bar : bars) {
@@ -55,24 +43,20 @@ class TableTriangles {
     }
     return {};
   }
-
-  BlockView bars_;
-  BlockView points_;
-  int error_ = 0;
 };
 
-Fault appendPoints(const TessResultTable& result, CallerArray<double> vertices, CallerArray<double> normals) {
-  int error = 0;
-  const int count = 3 * result.pointCount;
-  const BlockView points = locateTable(result.points, error);
-  if (!points) return {2, error};
+Fault appendPoints(const ResultView& result, CallerArray<double> vertices, CallerArray<double> normals) {
+  const int count = 3 * result.header->pointCount;
   if (!vertices.reserve((std::int64_t{vertices.size()} + count) * (state.sixValues ? 2 : 1)) ||
-      !vertices.appendAll(points.table<const double>(0, count)))
+      !vertices.appendAll({reinterpret_cast<const double*>(result.points.data()), count}))
     return {3, Status::NoMemory};
-  if (result.normals == 0) return {};
+  if (result.header->normals == 0) return {};
 
-  const BlockView given = locateTable(result.normals, error);
+  int error = 0;
+  const BlockView given = locateTable(result.header->normals, error);
   if (!given) return {4, error};
+  // With too few, the normals of every later face would be out of step with their vertices.
+  if (given.as<double>().size() < count) return {4, Status::Inconsistent};
   return normals.appendAll(given.table<const double>(0, count)) ? Fault{} : Fault{5, Status::NoMemory};
 }
 
@@ -106,18 +90,18 @@ int yszfan(const int& colourFlag, const Colour& colour, const int& table, const 
            const void* stripBase, WorkArrayDescriptor& strips, int& error) {
   const Report report = Report::icod("YSZFAN", error);
 
-  const TessResultTable* result = locateResult(table, error);
-  if (!result) return report.fail(1);
+  ResultView result;
+  if (const Fault fault = result.open(table)) return report.fail(fault.step == 1 ? 1 : 2, fault.status);
   const int verticesBefore = CallerArray<double>{vertexBase, vertices}.size() / 3;
-  if (const Fault fault = appendPoints(*result, {vertexBase, vertices}, {normalBase, normals}))
+  if (const Fault fault = appendPoints(result, {vertexBase, vertices}, {normalBase, normals}))
     return report.fail(fault);
 
   TableTriangles source;
-  if (const Fault fault = source.read(*result)) return report.fail(fault);
+  if (const Fault fault = source.read(result)) return report.fail(fault);
   ScopedDescriptor work;
   StripMesh mesh;
   const int count = source.triangles.size();
-  if (yszext(count, source.triangles.data(), source.uses.data(), result->pointCount, work, mesh, error) != 0)
+  if (yszext(count, source.triangles.data(), source.uses.data(), result.header->pointCount, work, mesh, error) != 0)
     return report.fail(7);
 
   WorkArray<int> words;

@@ -1,6 +1,7 @@
 // Whole surfaces through the grid tessellator, judged against their closed forms.
 #include <cmath>
 
+#include "mesher/grid/patchwork.h"
 #include "mesher/grid/refinement.h"
 #include "mesher/grid/tessellator.h"
 #include "mesher/options.h"
@@ -112,6 +113,32 @@ TEST_F(GridSurfaces, RefinementReachesTheValueAskedFor) {
     }
 }
 
+// Here a triangle has to split a bar that it shares with a good triangle of an earlier patch.
+TEST_F(GridSurfaces, RefinementCrossesPatchBorders) {
+  const Element element = kSurfaces[0].make(5);
+  int refined = 0, again = -1;
+  ASSERT_EQ(yszraf(element, 0.0025, triangulate(tessellate(element, 0.1)), refined, error), 0);
+  Result{refined}.expectSewn();
+  EXPECT_EQ(yszraf(element, 0.0025, refined, again, error), 0);
+  EXPECT_EQ(again, 0);
+}
+
+TEST_F(GridSurfaces, APassThatOutgrowsItsRoomStopsAndLeavesItsSourceUsable) {
+  const Element element = halfSphere();
+  const int table = triangulate(tessellate(element, 0.5));
+  const TessResultTable& source = *locateResult(table, error);
+  std::vector<BarTriangles> adjacency(source.barCount);
+  int fresh = 0, goOn = -1, stop = 0, nextRecords = 0;
+  ASSERT_EQ(yszrf1(table, patchDataOf(element), 0.01, adjacency.data(), {source.barCount, source.cellCount}, fresh,
+                   goOn, stop, nextRecords, error),
+            0);
+  EXPECT_EQ(stop, -1);
+  EXPECT_LE(locateResult(fresh, error)->cellCount, source.cellCount);
+  ASSERT_EQ(yszrf0(table, error), 0);
+  ASSERT_EQ(ysynrm(table, error), 0);
+  expectFaithful(Result{table}, kSurfaces[1]);
+}
+
 TEST_F(GridSurfaces, CellsAreListedByPatchWithTheirBoxes) {
   const int table = tessellate(samples::freeFormSurface(12, 10), 0.5, 2, 0);
   const Result result{table};
@@ -202,6 +229,7 @@ TEST_F(GridSurfaces, TheMesherGivesOneTableWhoseStripsCoverIt) {
     const KnownSurface& surface = kSurfaces[type == 5 ? 1 : 0];
     const Element element = surface.make(type);
     ysyohl(0, 0, error);
+    setOptions({{Option::PointData, PointBit::All}});
     setRatio(Option::RefinementRatio, ratio);
     MeshRun run{element, 0.1, 0, {element}};
     ASSERT_EQ(run.error, 0);
@@ -211,6 +239,9 @@ TEST_F(GridSurfaces, TheMesherGivesOneTableWhoseStripsCoverIt) {
     EXPECT_EQ(result.header.complete, 1);
     expectFaithful(result, surface);
     EXPECT_LE(worstDeviation(result, surface), type == 5 ? ratio * 0.1 : 0.1);
+    ASSERT_EQ(result.normals.size(), result.points.size());
+    for (int point : result.points.numbers())
+      ASSERT_TRUE(isNear(result.normals[point], surface.normalAt(result.points[point]), 1e-4));
 
     ScopedDescriptor vertices{EntryKind::Bits64}, normals{EntryKind::Bits64}, strips;
     ASSERT_EQ(yszfan(1, {}, entry.result, 0, platform::data, vertices, platform::data, normals, platform::data, strips,

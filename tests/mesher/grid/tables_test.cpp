@@ -12,6 +12,7 @@
 #include "mesher/grid/tessellator.h"
 #include "mesher/options.h"
 #include "mesher/output/edge_chains.h"
+#include "mesher/output/normals.h"
 #include "samples/solids.h"
 #include "standin/geometry/surface.h"
 #include "tests/mesher/grid/grid_fixture.h"
@@ -208,6 +209,18 @@ TEST_F(GridTables, ACellWithAHoleIsTriangulatedInItsOwnWinding) {
   }
 }
 
+TEST_F(GridTables, ACellThatFailsFromEveryEdgeLeavesNoCopy) {
+  const samples::Sample plate = samples::prism({{{0, 0}, {40, 0}, {50, 20}, {20, 40}, {-10, 20}}}, 5);
+  const int table = faceTables(plate, {plate.faces[0]}).at(0);
+  const Result source{table};
+  const Ints& corners = source.cells.at(0).corners;
+  std::swap(source.points[corners[0]], source.points[corners[1]]);
+  int copy = -1;
+  EXPECT_EQ(yszetr(table, copy, error), 1);
+  EXPECT_EQ(copy, 0);
+  expectReport(4775, 17, "YSZETR");
+}
+
 TEST_F(GridTables, ContoursAreRenumberedAndBoxed) {
   const samples::Sample box = samples::cuboid({40, 30, 20});
   const int table = faceTables(box, {box.faces[5]}).at(0);
@@ -247,6 +260,8 @@ TEST_F(GridTables, ADamagedTableIsRefused) {
   expectReport(4771, 1, "YSZETR");
   EXPECT_EQ(yszblv(table, error), 1);
   expectReport(4776, 1, "YSZBLV");
+  EXPECT_EQ(ysynrm(table, error), 1);
+  EXPECT_EQ(takeReports(), (Reports{{4776, "ICOD =           3 ;"}}));
 }
 
 }  // namespace
