@@ -67,7 +67,7 @@ class OrientedChain {
     if (platform::ytfecv(form, curves_.size(), curves_.data(), senses_.data(), platform::data, faces, error) != 0)
       return false;
     if (!alongLeastCurve_)
-      for (platform::FaceAtChain& face : faces.entries()) face.side = 3 - face.side;
+      for (platform::FaceAtChain& face : faces.entries()) face.side = face.side == 1 ? 2 : 1;
     return true;
   }
 

@@ -51,8 +51,8 @@ class LabelLister {
     }
     if (forms.error != Status::Ok) return {formCount == 0 ? 1 : 8, forms.error};
 
-    if (curves_) sortRows(curves_->table(), {kElementColumn});
-    if (links_) sortRows(links_->table(), {kElementColumn});
+    if (curves_) sortRows(curves_->table(), {kElementColumn, kLabelColumn});
+    if (links_) sortRows(links_->table(), {kElementColumn, kLabelColumn});
     if (faces_) sortRows(faces_->table(), {kLabelColumn, kElementColumn});
     return {};
   }
@@ -149,8 +149,10 @@ class FaceEdgeTable {
     }
   }
 
-  /// The sort by curve kept each curve's labels ascending, so its two least come first.
-  int writeEdges(Table<LabelledElement> labelled) {
+  /// A curve lies between the two least of its labels. A seam within one label is no edge, however often it is listed.
+  int writeEdges(Table<LabelledElement> listed) {
+    const LabelledElement* end = std::unique(listed.begin(), listed.end());
+    const Table<LabelledElement> labelled = listed.slice(1, static_cast<int>(end - listed.begin()));
     int count = 0;
     for (int n = 1; n < labelled.size(); ++n) {
       const Element curve = labelled[n].element;

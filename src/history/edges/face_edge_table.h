@@ -13,6 +13,7 @@ namespace yelt {
 struct LabelledElement {
   Element element;
   int label;
+  bool operator==(const LabelledElement&) const = default;
 };
 
 /// The option bits of `solcrf`.
@@ -23,7 +24,7 @@ inline constexpr int Links = 4;
 }  // namespace LabelListing
 
 /// Appends a LabelledElement for each curve, link and face of each label. The first two lists end up sorted by
-/// element, the faces by label and then element.
+/// element and then label, the faces the other way round.
 YELT_ROUTINE int solcrf(const Element& element, const int& options, int& formCount, WorkArrayDescriptor& curves,
                         const void* curveBase, WorkArrayDescriptor& links, const void* linkBase,
                         WorkArrayDescriptor& faces, const void* faceBase, int& error);

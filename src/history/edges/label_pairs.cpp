@@ -105,12 +105,7 @@ class EdgeLabels {
       return {8, error_};
 
     PathStacks faces[2];
-    Element sameSolid = 0;
-    Element owners[2];
-    int subtypes[2];
-    soacsc(simple.elements.handle(), simple.keys.handle(), sameSolid, faces[0].elements.out(), faces[0].keys.out(),
-           owners[0], subtypes[0], faces[1].elements.out(), faces[1].keys.out(), owners[1], subtypes[1], error_);
-    if (error_ != Status::Ok) return {9, error_};
+    if (const int error = splitIntoFaces(simple, faces[0], faces[1])) return {9, error};
 
     const int elements[] = {faces[0].elements.handle(), faces[1].elements.handle()};
     const int keys[] = {faces[0].keys.handle(), faces[1].keys.handle()};
@@ -145,13 +140,8 @@ class EdgeLabels {
   /// Its faults take three steps from `firstStep` on.
   Fault score(Table<int> labels, Table<FaceName> expected, int firstStep, BestLabels& best) {
     for (int label : labels) {
-      int formIndex = 0;
-      int numberInForm = 0;
-      Element form = 0;
-      if (sorlsv(searched_, label, formIndex, numberInForm, form, error_) != 0) return {firstStep, error_};
       ScopedList<FaceName> around;
-      soijn2(form, numberInForm, platform::data, around, error_);
-      if (error_ != Status::Ok) return {firstStep + 1, error_};
+      if (const Fault fault = listNamesAround(searched_, label, firstStep, around)) return fault;
       double value = 0;
       if (socmpr(expected.data(), expected.size(), around.entries().data(), around.size(), value, error_) != 0)
         return {firstStep + 2, error_};

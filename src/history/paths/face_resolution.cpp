@@ -1,6 +1,7 @@
 #include "history/paths/face_resolution.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "history/paths/face_following.h"
 #include "history/paths/path_stacks.h"
@@ -168,14 +169,8 @@ class LabelChoice {
 
   /// Each reference claims at most one neighbour, and the last reference chooses first.
   Fault addCandidate(Element searched, int label) {
-    int formIndex = 0;
-    int numberInForm = 0;
-    Element form = 0;
-    int error = 0;
-    if (sorlsv(searched, label, formIndex, numberInForm, form, error) != 0) return {12, error};
     ScopedList<FaceName> neighbours;
-    soijn2(form, numberInForm, platform::data, neighbours, error);
-    if (error != Status::Ok) return {13, error};
+    if (const Fault fault = listNamesAround(searched, label, 12, neighbours)) return fault;
 
     Candidate candidate{.label = label};
     CallerArray<FaceName> unclaimed = neighbours.array();
@@ -259,7 +254,7 @@ Fault resolveFace(Element given, int branch, Element path, const void* base, Wor
 
   FurtherReferences further;
   if (kind == PathKind::ReferencedFace) {
-    const PathStacks whole = std::move(stacks);
+    const PathStacks whole = std::exchange(stacks, {});
     if (sorsrs(whole.elements.handle(), whole.keys.handle(), stacks.elements.out(), stacks.keys.out(), platform::data,
                further, error) != 0)
       return {7, error};

@@ -82,6 +82,16 @@ int appendLabelsOf(FaceName face, Element searched, const void* base, WorkArrayD
   return error;
 }
 
+Fault listNamesAround(Element searched, int label, int firstStep, ScopedList<FaceName>& names) {
+  int formIndex = 0;
+  int numberInForm = 0;
+  Element form = 0;
+  int error = 0;
+  if (sorlsv(searched, label, formIndex, numberInForm, form, error) != 0) return {firstStep, error};
+  soijn2(form, numberInForm, platform::data, names, error);
+  return error != Status::Ok ? Fault{firstStep + 1, error} : Fault{};
+}
+
 int sorlsv(const Element& element, const int& label, int& formIndex, int& numberInForm, Element& form, int& error) {
   const Report report = Report::stepAndError("SORLSV;", error);
 

@@ -3,6 +3,7 @@
 
 #include "history/paths/face_names.h"
 #include "history/scoped_list.h"
+#include "support/report.h"
 
 namespace yelt {
 
@@ -12,6 +13,9 @@ using LabelList = ScopedList<int, Origin::OneBelow>;
 /// Appends the labels of a face to such a list, and gives the error word. A face whose operand is no longer the
 /// solid's has none.
 int appendLabelsOf(FaceName face, Element searched, const void* base, WorkArrayDescriptor& labels);
+
+/// `soijn2` for a label numbered through all the forms. Its faults take two steps from `firstStep` on.
+Fault listNamesAround(Element searched, int label, int firstStep, ScopedList<FaceName>& names);
 
 /// The form that holds a label of a solid, holder or branch form: its position, the label's number in it, and itself.
 YELT_ROUTINE int sorlsv(const Element& element, const int& label, int& formIndex, int& numberInForm, Element& form,

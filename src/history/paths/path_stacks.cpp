@@ -222,11 +222,7 @@ Fault splitEdge(Element path, PathStacks& first, PathStacks& second, CallerArray
     reference = {};
   }
 
-  Element solid = 0;
-  Element owners[2];
-  int subtypes[2];
-  soacsc(simple.elements.handle(), simple.keys.handle(), solid, first.elements.out(), first.keys.out(), owners[0],
-         subtypes[0], second.elements.out(), second.keys.out(), owners[1], subtypes[1], error);
+  error = splitIntoFaces(simple, first, second);
   return error != Status::Ok ? Fault{5, error} : Fault{};
 }
 
@@ -266,6 +262,16 @@ Fault listFurtherReferences(FurtherReferences& further, int firstStep, CallerArr
 }
 
 }  // namespace
+
+int splitIntoFaces(const PathStacks& edge, PathStacks& first, PathStacks& second) {
+  Element solid = 0;
+  Element owners[2];
+  int subtypes[2];
+  int error = 0;
+  soacsc(edge.elements.handle(), edge.keys.handle(), solid, first.elements.out(), first.keys.out(), owners[0],
+         subtypes[0], second.elements.out(), second.keys.out(), owners[1], subtypes[1], error);
+  return error;
+}
 
 int solepa(const Element& path, const int&, int& elements, int& keys, int& kind, int& error) {
   const Report report = Report::stepAndError("SOLEPA ;", error);

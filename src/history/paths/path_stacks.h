@@ -33,6 +33,9 @@ struct PathStacks {
   ElementStack<int> keys;
 };
 
+/// `soacsc` for a caller that wants only the two face paths. Gives the error word.
+int splitIntoFaces(const PathStacks& edge, PathStacks& first, PathStacks& second);
+
 /// Opens a path into two new stacks, which the caller releases.
 YELT_ROUTINE int solepa(const Element& path, const int& unused, int& elements, int& keys, int& kind, int& error);
 /// Makes a path of two stacks, which stay the caller's.

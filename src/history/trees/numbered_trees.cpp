@@ -58,6 +58,32 @@ Fault resolveMacroElements(Element solid, Table<HistoryNodeRecord> nodes) {
   return {};
 }
 
+/// Callers build a tree only when they have none, so one that is half numbered would answer their next question.
+int finishTree(const Report& report, Fault fault, const void* base, WorkArrayDescriptor& tree) {
+  if (fault) CallerArray<std::int64_t>{base, tree, Origin::OneBelow}.release();
+  return report.finish(fault);
+}
+
+Fault buildOperandTree(Element solid, const void* base, const void* sameBase, WorkArrayDescriptor& tree) {
+  LogicalByte upToDate = 0;
+  int error = 0;
+  if (csglcs(solid, StatusBit::UpToDate, upToDate, error) != 0) return {1, error};
+  if (!holdsTrue(upToDate)) return copySavedSubtree(solid, base, tree);
+
+  if (sogarb(solid, base, sameBase, tree, {}, 0, 0, kOff, kOff, Selection::AllSolids, kOff, error) != 0)
+    return {2, error};
+  return sojarb(nodesOf(base, tree).data(), error) != 0 ? Fault{3, error} : Fault{};
+}
+
+Fault buildExpandedTree(Element solid, const void* base, const void* sameBase, WorkArrayDescriptor& tree) {
+  int error = 0;
+  if (sogarb(solid, base, sameBase, tree, {}, 0, 0, kOff, kOn, Selection::AllSolids, kOn, error) != 0)
+    return {1, error};
+  const Table<HistoryNodeRecord> nodes = nodesOf(base, tree);
+  if (sojarb(nodes.data(), error) != 0) return {2, error};
+  return resolveMacroElements(solid, nodes);
+}
+
 Fault findFormOfBranch(Element solid, int branch, Element& form) {
   constexpr int kFirstTriple = -1;
   ScopedDescriptor triples;
@@ -165,13 +191,7 @@ int sovarb(const Element& solid, const void* base, const void* sameBase, WorkArr
   const Report report = Report::stepAndError("SOVARB  ", error);
 
   tree = {.start = 0, .kind = EntryKind::Bits64};
-  LogicalByte upToDate = 0;
-  if (csglcs(solid, StatusBit::UpToDate, upToDate, error) != 0) return report.fail(1);
-  if (!holdsTrue(upToDate)) return report.finish(copySavedSubtree(solid, base, tree));
-
-  if (sogarb(solid, base, sameBase, tree, {}, 0, 0, kOff, kOff, Selection::AllSolids, kOff, error) != 0)
-    return report.fail(2);
-  return sojarb(nodesOf(base, tree).data(), error) == 0 ? report.ok() : report.fail(3);
+  return finishTree(report, buildOperandTree(solid, base, sameBase, tree), base, tree);
 }
 
 int sogpth(const int& mode, const Element& solid, const void* base, const void* sameBase, WorkArrayDescriptor& tree,
@@ -181,11 +201,7 @@ int sogpth(const int& mode, const Element& solid, const void* base, const void* 
   if (mode != TreeMode::Fresh) return sovarb(solid, base, sameBase, tree, error) == 0 ? report.ok() : report.fail(6);
 
   tree = {.start = 0, .kind = EntryKind::Bits64};
-  if (sogarb(solid, base, sameBase, tree, {}, 0, 0, kOff, kOn, Selection::AllSolids, kOn, error) != 0)
-    return report.fail(1);
-  const Table<HistoryNodeRecord> nodes = nodesOf(base, tree);
-  if (sojarb(nodes.data(), error) != 0) return report.fail(2);
-  return report.finish(resolveMacroElements(solid, nodes));
+  return finishTree(report, buildExpandedTree(solid, base, sameBase, tree), base, tree);
 }
 
 void soupfd(const Element& solid, const int& branch, Element& form, int& error) {

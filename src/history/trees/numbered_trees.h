@@ -21,6 +21,7 @@ YELT_ROUTINE int souarb(const Element& element, const void* base, const void* sa
                         const LogicalByte& expandMacros, int& error);
 
 // The next two overwrite the descriptor with a new array (see nodesOf and ScopedTree), which the caller releases.
+// A failure leaves no array.
 
 /// The numbered tree of a solid's operands: its part of the saved tree if that applies, else a fresh one.
 YELT_ROUTINE int sovarb(const Element& solid, const void* base, const void* sameBase, WorkArrayDescriptor& tree,

@@ -99,12 +99,10 @@ void listOnly(Element element, Element* base, WorkArrayDescriptor& elements) {
   if (sizeShortList(base, elements, 1)) *base = element;
 }
 
-/// A tree that could not be numbered is left empty, or the next question would be answered from it.
+/// An empty tree may still have its array.
 bool buildKeptTree(Element solid, const void* base, WorkArrayDescriptor& tree, int& error) {
   platform::detes64(tree.handle);
-  if (sogpth(TreeMode::Fresh, solid, base, base, tree, error) == 0) return true;
-  tree.count = 0;
-  return false;
+  return sogpth(TreeMode::Fresh, solid, base, base, tree, error) == 0;
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include <map>
+
 #include "history/forms/solid_editing.h"
 #include "tests/history/edges/edge_references.h"
 
@@ -148,6 +150,63 @@ TEST_F(EdgeResolution, TheFacesAtItsEndsChooseBetweenTheHalvesOfASplitEdge) {
   for (int n : oneTo(query.curves.size()))
     EXPECT_TRUE(
         isNear(Segment{query.curves.entries()[n]}.middle, {query.pairs.entries()[n] == left ? 5. : 25., 10, 10}));
+}
+
+TEST_F(EdgeResolution, AChainOfSeveralCurvesIsChosenByTheFacesAtItsTwoEnds) {
+  // The sides y = 0 and x = 9 share label 3. It meets each cap along two curves, from the side x = 0 to the side y = 9.
+  samples::SolidBuilder builder;
+  builder.cuboid({}, {9, 9, 10});
+  const Element piece =
+      namedPrism(builder, {{0, 0}, {9, 0}, {9, 9}, {0, 9}}, {{1, 5}, {1, 6}, {1, 3}, {1, 3}, {1, 4}, {1, 1}}, 4);
+  const Element solid = builder.finish(samples::leaf(1), {piece}).solid;
+  ASSERT_EQ(sotowf(solid, data, table, error), 0);
+  Ints low, high;
+  for (const FaceEdgeRecord& record : table.entries().slice(8, table.size() - 7))
+    if (record.secondLabel == 3) (record.label == 1 ? low : high).push_back(record.element);
+  ASSERT_EQ((Ints{static_cast<int>(low.size()), static_cast<int>(high.size())}), (Ints{2, 2}));
+
+  // The sides do not depend on the order in which the curves come.
+  const auto neighboursOf = [&](const Ints& group) {
+    const int labels[] = {1, 3};
+    ScopedList<ChainNeighbourRecord> records;
+    EXPECT_EQ(sochli(1, solid, data, table, labels, 2, group.data(), 3, data, records, error), 0);
+    std::map<int, int> sideByKey;
+    for (const ChainNeighbourRecord& record : records.entries().slice(2, records.size() - 1))
+      sideByKey[record.jrel] += record.side;
+    return sideByKey;
+  };
+  const std::map<int, int> sides = neighboursOf({2, low[0], low[1]});
+  EXPECT_EQ(sides.at(2 + 1) + sides.at(2 + 4), 1 + 2);
+  EXPECT_EQ(neighboursOf({2, low[1], low[0]}), sides);
+
+  // With the lower cap as the support, only the upper chain has the upper cap for a neighbour.
+  const LabelPair pair{1, 3};
+  const Ints groups{2, low[0], low[1], 2, high[0], high[1]};
+  const AlternativeFace upperCap{2 + 6, 1};
+  ScopedList<Element> curves;
+  WorkArrayDescriptor copies;
+  int selected = 0, quality = 0;
+  ASSERT_EQ(soapp3(0, solid, 0, data, table, &pair, 1, groups.data(), 6, &upperCap, 1, data, copies, data, copies, data,
+                   copies, data, curves, selected, quality, error),
+            0);
+  EXPECT_EQ(valuesOf(curves.entries()), high);
+  EXPECT_EQ((Ints{selected, quality}), (Ints{1, 2}));
+}
+
+TEST_F(EdgeResolution, ATreeThatCouldNotBeNumberedIsNotKeptForTheNextEdge) {
+  const Element box = samples::cuboid().solid;
+  const Element wide = solidOf(Ints(300, primitiveWith(PrimitiveType::Cuboid)));
+  for (int n = 0; n < 9; ++n) standin::addParent(box, wide, LinkKind::Operand);
+  EdgeQuery query;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    EXPECT_EQ(query.run(plainEdge(box, {{1, 1}, {1, 3}})), 1);
+    EXPECT_EQ(takeReports(), (Reports{{1, "SOJARB   "},
+                                      {2530, "SOGPTH ;"},
+                                      {6530, "SOJRTH ;"},
+                                      {9530, "SOALSV;"},
+                                      {1530, "SOAPP1;"},
+                                      {9530, "SOARCU;"}}));
+  }
 }
 
 TEST_F(EdgeResolution, TheFacesAroundASplitFaceChooseItsLabel) {

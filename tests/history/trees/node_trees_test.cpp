@@ -4,7 +4,7 @@
 #include "history/trees/numbered_trees.h"
 #include "history/trees/tree_builder.h"
 #include "history/trees/tree_queries.h"
-#include "samples/solids.h"
+#include "samples/features.h"
 #include "standin/entities/standing.h"
 #include "tests/fixture.h"
 #include "tests/history/elements.h"
@@ -121,6 +121,31 @@ TEST_F(NodeTrees, TheSavedTreeIsServedUntilItIsClosed) {
     const SavedTreeScope scope{solid, -2, error};
     EXPECT_EQ(error, standin::allocationFailed() ? 27 : 0);
   });
+}
+
+TEST_F(NodeTrees, FeaturesAreLeavesThatTakeTheirOwnFaceNumbers) {
+  // Each takes one number more than it has faces. Before it is evaluated, a fillet or chamfer has a face for each bloc.
+  const samples::Bracket part = samples::bracket();
+  samples::SolidBuilder builder{part};
+  const samples::ConstraintBloc bloc{{samples::edgeChamfer(1, 22, 1, 2, 2)}};
+  const Element chamfer =
+      builder.applyFeature(PrimitiveType::Chamfer, samples::chamferParameters({bloc, bloc}), {part.edgeReference});
+  const Element draft = builder.applyFeature(PrimitiveType::Draft, samples::draftParameters({}), {});
+  StoredBytes{}.words(4, {4}).at(16, 0.0).storeAs(draft, Block::FaceCounts);
+  const Element trim = builder.applyFeature(PrimitiveType::Trim, samples::trimParameters({}), {});
+  const Element shell = builder.applyFeature(PrimitiveType::Shell, samples::shellParameters(1, 0, 0), {});
+
+  ScopedTree tree;
+  ASSERT_EQ(sogpth(TreeMode::Fresh, part.solid, data, data, tree, error), 0);
+  EXPECT_EQ(column(tree, &Node::element), (Ints{part.solid, part.primitives[0], part.primitives[1], part.primitives[2],
+                                                chamfer, draft, trim, shell}));
+  EXPECT_EQ(column(tree, &Node::subtreeSize), (Ints{8, 1, 1, 1, 1, 1, 1, 1}));
+  EXPECT_EQ(column(tree, &Node::kindWord), (Ints{0x100, 0x103, 0x103, 0x183, 0x183, 0x183, 0x183, 0x183}));
+  EXPECT_EQ(column(tree, &Node::faceField), (Ints{1, 2, 2 + 13, 15 + 5, 20 + 2, 22 + 3, 25 + 5, 30 + 1}));
+
+  const SavedTreeScope scope{part.solid, -1, error};
+  ASSERT_EQ(scope.form(), part.inputForm);
+  EXPECT_EQ(faceNumbers(TreeMode::Saved, part.solid), (Ints{1, 2, 2, 2, 2, 2, 2, 2}));
 }
 
 TEST_F(NodeTrees, OnTheSavedTreeAnInnerSolidCountsFromThree) {
