@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <new>
 
 #include "platform/base.h"
 #include "platform/trace.h"
@@ -54,6 +55,25 @@ Result inErrorFrame(Result onHostError, Body body) {
     platform::Flush(error);
     return onHostError;
   }
+}
+
+/// Runs `body` and gives its result, or `onNoMemory` when one of its containers cannot grow.
+template <class Result, class Body>
+Result unlessOutOfMemory(Result onNoMemory, Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return onNoMemory;
+  }
+}
+
+/// Gives a vector `count` entries; false when there is no memory for them.
+template <class Vector>
+bool tryResize(Vector& values, int count) {
+  return unlessOutOfMemory(false, [&] {
+    values.resize(count);
+    return true;
+  });
 }
 
 }  // namespace yelt

@@ -277,7 +277,8 @@ Element edgeOf(Element element) {
 Element curveOf(Element element) {
   const Element edge = edgeOf(element);
   const Element curve = edge == 0 ? 0 : nextOnChain(Chain::Members, edge);
-  return isCurve(typeOfElement(curve)) ? curve : 0;
+  const int type = typeOfElement(curve);
+  return isCurve(type == ElementType::Indirection ? entity(curve).subtype : type) ? curve : 0;
 }
 
 std::vector<Element> linksOf(Element edge) {

@@ -103,11 +103,19 @@ constexpr Kind kSweep{"SWEP", "Sweep ", "Appel au constructeur de Model Sweep ",
 
 // Contours
 
+/// Lists `count` parents, from rank `first` on; false when there is no memory for them.
+bool listParents(Element primitive, int first, int count, std::vector<Element>& elements) {
+  if (!tryResize(elements, count)) return false;
+  for (Element& element : elements) element = parentOf(primitive, first++);
+  return true;
+}
+
 /// For the kinds whose parents are all contour elements.
 template <class Parameters>
 Fault readContourKind(Element primitive, BlockView block, std::vector<Element>& elements, Parameters& parameters) {
-  elements = parentsOf(primitive);
-  if (elements.empty()) return {9003, Status::BadDefinition};
+  const int count = parentCountOf(primitive);
+  if (count < 1) return {9003, Status::BadDefinition};
+  if (!listParents(primitive, 1, count, elements)) return {9004, Status::NoMemory};
   return readParameters(block, 9005, parameters);
 }
 
@@ -130,14 +138,10 @@ PlaneEquation planeThrough(const Vec3& start, const Vec3& end) {
   return {normal.x, normal.y, normal.z, dot(normal, start)};
 }
 
-/// Leaves the contour as it is when the search fails.
+/// After a failure the contour's flags mean nothing.
 bool findPlane(Contour& contour) {
-  Contour found = contour;
-  if (RukModelPipe::SearchMediumPlane(static_cast<int>(found.elements.size()), found.elements.data(), found.planar,
-                                      found.straight, found.plane.data()) != Status::Ok)
-    return false;
-  contour = std::move(found);
-  return true;
+  return RukModelPipe::SearchMediumPlane(static_cast<int>(contour.elements.size()), contour.elements.data(),
+                                         contour.planar, contour.straight, contour.plane.data()) == Status::Ok;
 }
 
 template <class Elements>
@@ -174,7 +178,8 @@ Fault RukModelPrism::read(BlockView block) {
   if (domains.ok() && domainCount < 1) return {9006, Status::WrongType};
   const auto sizes = domains.nextTable<std::int16_t>(domainCount);
   if (!domains.ok()) return {9005, Status::BadDefinition};
-  domainSizes_.assign(sizes.begin(), sizes.end());
+  if (!tryResize(domainSizes_, domainCount)) return {9007, Status::NoMemory};
+  std::copy(sizes.begin(), sizes.end(), domainSizes_.begin());
   return {};
 }
 
@@ -367,21 +372,22 @@ Fault RukModelSweep::read(BlockView block) {
   axis_ = parentOf(primitive_, 2);
 
   int nextRank = SweepLayout::kFirstFreeParent;
-  const auto takeParents = [&](int count, std::vector<Element>& elements) {
-    if (count < 1 || nextRank - 1 + count > parentCount_) return false;
-    while (count-- > 0) elements.push_back(parentOf(primitive_, nextRank++));
-    return true;
+  const auto takeParents = [&](int step, int count, Contour& contour) -> Fault {
+    if (count < 1 || nextRank - 1 + count > parentCount_) return {step, Status::WrongType};
+    if (!listParents(primitive_, nextRank, count, contour.elements)) return {step + 1, Status::NoMemory};
+    nextRank += count;
+    return {};
   };
 
   pullable_ = layout.mayPull() ? layout.pullingCount : 0;
   if (pullable_ != 0 && pullable_ != 1) return {9004, Status::WrongType};
   if (pullable_) pullingDirection_ = parentOf(primitive_, nextRank++);
 
-  if (!takeParents(layout.centreCurveCount, centreCurve_.elements)) return {9005, Status::WrongType};
+  if (const Fault fault = takeParents(9005, layout.centreCurveCount, centreCurve_)) return fault;
   centreCurve_.closed = layout.centreCurveClosed;
   centreCurve_.planar = layout.centreCurvePlanar == 2 ? 0 : layout.centreCurvePlanar;
 
-  if (!takeParents(layout.profileCount, profile_.elements)) return {9007, Status::WrongType};
+  if (const Fault fault = takeParents(9007, layout.profileCount, profile_)) return fault;
   if (layout.profileClosed != 0) profile_.closed = 1;
   return {};
 }

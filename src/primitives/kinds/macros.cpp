@@ -1,12 +1,12 @@
 #include "primitives/kinds/macros.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/entities.h"
 #include "primitives/kinds/kind_frame.h"
 #include "primitives/queries/solids.h"
+#include "support/element_walks.h"
 #include "support/elements.h"
-#include "support/scope_exit.h"
 
 namespace yelt {
 
@@ -25,9 +25,28 @@ struct WorkspaceView {
   bool operator==(const WorkspaceView&) const = default;
 };
 
-/// The counts under way, outermost first. Meeting one again would never end. It cannot be passed down as an argument,
-/// since the way back leads through the static face count of a primitive.
-std::vector<WorkspaceView> viewsBeingCounted;
+/// One of the nested counts under way. They find each other through a static link, since the way from one to the next
+/// leads through the face count of a primitive, which takes no such argument.
+class CountUnderWay {
+ public:
+  explicit CountUnderWay(WorkspaceView view) : view_(view), outer_(std::exchange(innermost_, this)) {}
+  CountUnderWay(const CountUnderWay&) = delete;
+  CountUnderWay& operator=(const CountUnderWay&) = delete;
+  ~CountUnderWay() { innermost_ = outer_; }
+
+  /// Such a count would never end.
+  bool repeatsAnOuterOne() const {
+    for (const CountUnderWay* outer = outer_; outer; outer = outer->outer_)
+      if (outer->view_ == view_) return true;
+    return false;
+  }
+
+ private:
+  static inline const CountUnderWay* innermost_ = nullptr;
+
+  WorkspaceView view_;
+  const CountUnderWay* outer_;
+};
 
 Desc21* asFilter(BlockView block) { return reinterpret_cast<Desc21*>(block.data()); }
 
@@ -87,9 +106,9 @@ int RukModelMacroPrimitive::GetLayerFilter(char*& filter) {
 }
 
 int GetElemsVusWsp(Element workspace, int state, int, Desc21* filter, RukRawCollint& elements, RukRawCollint& kinds) {
-  for (Element set : chainOf(workspace, Chain::Members)) {
+  for (Element set : eachOnChain(workspace, Chain::Members)) {
     if (kindOf(set) != TypeAndSubtype{ElementType::Set, 0}) continue;
-    for (Element member : membersOfSet(set)) {
+    for (Element member : eachInSet(set)) {
       const int type = typeOf(member);
       if ((type != ElementType::Solid && type != ElementType::Instance) || !isVisible(member)) continue;
       if (filter && type == ElementType::Solid) {
@@ -109,11 +128,8 @@ int GetElemsVusWsp(Element workspace, int state, int, Desc21* filter, RukRawColl
 
 int GetNbJrelWsp(Element workspace, int state, int flag, Desc21* filter, int& count) {
   constexpr auto report = ClassReport::wideStepAndStatus("erreur GetNbJrelWsp ");
-  const WorkspaceView view{workspace, state, filter != nullptr};
-  if (std::count(viewsBeingCounted.begin(), viewsBeingCounted.end(), view) != 0)
-    return report.fail(9402, Status::Inconsistent);
-  viewsBeingCounted.push_back(view);
-  const ScopeExit done{[] { viewsBeingCounted.pop_back(); }};
+  const CountUnderWay underWay{{workspace, state, filter != nullptr}};
+  if (underWay.repeatsAnOuterOne()) return report.fail(9402, Status::Inconsistent);
 
   RukRawCollint elements, inherits;
   if (const int status = GetElemsVusWsp(workspace, state, flag, filter, elements, inherits))
@@ -140,7 +156,7 @@ int GetNbJrelWsp(Element workspace, int state, int flag, Desc21* filter, int& co
 
 int GetNbJrelSolide(Element solid, int& count) {
   count = 1;
-  for (Element primitive : parentsOf(solid)) {
+  for (Element primitive : eachParent(solid)) {
     int faces = 0;
     if (const int status = RukSolPrimitive::GetNbJrel(primitive, faces))
       return ClassReport::wideStepAndStatus("erreur GetNbJrelSolide ").fail(9301, status);

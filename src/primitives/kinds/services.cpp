@@ -13,10 +13,11 @@ Fault readSubtype(RukSolPrimitive* primitive, int firstStep, int& subtype) {
   return {};
 }
 
-/// Calls a getter of the kind that the primitive is known to be.
+/// Calls a getter of the class that the subtype calls for. An object built without the factory may be of another.
 template <class Class, class... Out>
 Fault ask(RukSolPrimitive* primitive, int step, int (Class::*getter)(Out...), std::type_identity_t<Out>... out) {
-  const int status = (static_cast<Class*>(primitive)->*getter)(out...);
+  auto* ofKind = dynamic_cast<Class*>(primitive);
+  const int status = ofKind ? (ofKind->*getter)(out...) : Status::WrongType;
   return status == Status::Ok ? Fault{} : Fault{step, status};
 }
 
@@ -64,6 +65,9 @@ Fault readRadius(RukSolPrimitive* primitive, int which, double& radius) {
 
 }  // namespace
 
+RukSolPrimCanonicServices& RukSolPrimCanonicServices::operator=(const RukSolPrimCanonicServices&) = default;
+RukSolPrimFilletServices& RukSolPrimFilletServices::operator=(const RukSolPrimFilletServices&) = default;
+
 int RukSolPrimCanonicServices::GetAxis(RukSolPrimitive* primitive, RukMathVector& axis) {
   double xyz[3] = {};
   const Fault fault = readAxis(primitive, xyz);
@@ -90,8 +94,7 @@ int RukSolPrimFilletServices::GetMinMaxRadii(RukSolPrimitive* primitive, int& kn
   int subtype = 0;
   if (const Fault fault = readSubtype(primitive, 9001, subtype)) return report.fail(fault);
   if (subtype != PrimitiveType::Fillet) return report.fail(9003, Status::WrongType);
-  const int status = static_cast<RukModelFillet*>(primitive)->GetMinMaxRadii(known, min, max);
-  return status == Status::Ok ? status : report.fail(9004, status);
+  return report.finish(ask(primitive, 9004, &RukModelFillet::GetMinMaxRadii, known, min, max));
 }
 
 }  // namespace yelt

@@ -8,6 +8,8 @@ namespace yelt {
 
 class YELT_API RukSolPrimCanonicServices {
  public:
+  RukSolPrimCanonicServices& operator=(const RukSolPrimCanonicServices&);
+
   /// The axis of a torus.
   static int GetAxis(RukSolPrimitive* primitive, RukMathVector& axis);
   /// End 1 or 2 of a cylinder or a cone; as point 1, also the centre of a sphere or a torus.
@@ -18,6 +20,8 @@ class YELT_API RukSolPrimCanonicServices {
 
 class YELT_API RukSolPrimFilletServices {
  public:
+  RukSolPrimFilletServices& operator=(const RukSolPrimFilletServices&);
+
   static int GetMinMaxRadii(RukSolPrimitive* primitive, int& known, double& min, double& max);
 };
 

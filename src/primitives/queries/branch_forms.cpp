@@ -8,6 +8,7 @@
 #include "primitives/kinds/primitive.h"
 #include "primitives/queries/history_lines.h"
 #include "primitives/stored_blocks.h"
+#include "support/element_walks.h"
 #include "support/elements.h"
 #include "support/primitive_types.h"
 
@@ -83,7 +84,7 @@ bool isPlainForm(Element form) {
 }
 
 Fault findFormOfBranch(Element solid, Branch branch, Element& found) {
-  const SolidHistoryBlock history{blockOf(solid, Block::History)};
+  const SolidHistoryBlock history = historyOf(solid);
   if (!history.exists()) return {9101, Status::WrongType};
   const Words all = history.words();
   const std::int16_t leaf = branch.length >= -INT16_MAX ? static_cast<std::int16_t>(-branch.length) : 0;
@@ -92,9 +93,9 @@ Fault findFormOfBranch(Element solid, Branch branch, Element& found) {
                        : inHistory       ? all.slice(branch.position, branch.length)
                                          : Words{};
 
-  for (Element form : chainOf(solid, Chain::ResolvedForms)) {
+  for (Element form : eachOnChain(solid, Chain::ResolvedForms)) {
     if (isPlainForm(form)) continue;
-    const SolidHistoryBlock own{blockOf(form, Block::History)};
+    const SolidHistoryBlock own = historyOf(form);
     if (!own.exists()) return {9102, Status::WrongType};
     const Words shown = own.words();
     if (wanted.empty() || !std::equal(wanted.begin(), wanted.end(), shown.begin(), shown.end())) continue;
@@ -145,12 +146,12 @@ Fault findSmallestForm(Element solid, Element primitive, Element& found) {
 
   Element holder = 0, smallest = 0;
   int smallestSize = INT_MAX;
-  for (Element form : chainOf(solid, Chain::ResolvedForms)) {
+  for (Element form : eachOnChain(solid, Chain::ResolvedForms)) {
     if (isPlainForm(form)) {
       if (subtypeOf(form) == FormKind::Holder) holder = form;
       continue;
     }
-    const SolidHistoryBlock own{blockOf(form, Block::History)};
+    const SolidHistoryBlock own = historyOf(form);
     if (!own.exists()) return {9103, Status::WrongType};
     if (own.words().size() >= smallestSize || positionOfLeaf(own.words(), rank) == 0) continue;
     smallest = form;
@@ -243,7 +244,7 @@ Fault findOffsetUnderMacro(Element solid, const RukRawCollint* chain, int& jrel)
 }  // namespace
 
 Fault readHistoryWords(Element solid, int step, Words& words) {
-  const SolidHistoryBlock history{blockOf(solid, Block::History)};
+  const SolidHistoryBlock history = historyOf(solid);
   if (!history.exists()) return {step, Status::WrongType};
   words = history.words();
   return words.empty() ? Fault{step + 1, Status::WrongType} : Fault{};

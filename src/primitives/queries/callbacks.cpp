@@ -16,6 +16,12 @@ int asKernelResult(int status, int& error) {
   return status != Status::Ok;
 }
 
+int sweptFaceOf(int numsur, int profilePieces) {
+  constexpr int kPacking = 65536;
+  const std::int64_t earlierPieces = numsur / kPacking - 1;
+  return boundedFaceCount(earlierPieces * profilePieces + numsur % kPacking + kinds::kEndFaces);
+}
+
 }  // namespace
 
 int solbrp(const Element& element, int& answer, int& error) {
@@ -56,15 +62,12 @@ int getsolidinfo(const Element& element, int& state, int& historyLength, int& fo
 }
 
 int soljrl(const int& subtype, const int& itysur, const int& numsur, const int& count, int& djrel, int& error) {
-  constexpr int kPacking = 65536;
   const bool isPlane = itysur == SurfaceCode::Plane;
   switch (subtype) {
     case PrimitiveType::Pyramid: djrel = isPlane ? 1 : numsur + kinds::kEndFaces; break;
     case PrimitiveType::Vase: djrel = isPlane ? numsur : numsur + kinds::kEndFaces; break;
     case PrimitiveType::Sweep:
-      djrel = isPlane || itysur == SurfaceCode::Given
-                  ? numsur
-                  : (numsur / kPacking - 1) * count + numsur % kPacking + kinds::kEndFaces;
+      djrel = isPlane || itysur == SurfaceCode::Given ? numsur : sweptFaceOf(numsur, count);
       break;
     default: return asKernelResult(ClassReport::statusOnly("erreur soljrl ").fail(0, Status::WrongType), error);
   }

@@ -1,6 +1,7 @@
 #include "primitives/queries/history_lines.h"
 
 #include <algorithm>
+#include <array>
 #include <initializer_list>
 #include <new>
 #include <vector>
@@ -20,6 +21,9 @@ using Lines = Table<const HistoryLine>;
 constexpr int kLineWidth = sizeof(HistoryLine) / sizeof(int);
 constexpr int kPositionedLineWidth = sizeof(PositionedHistoryLine) / sizeof(int);
 
+/// A stored history counts its words, two for each line, in 16 bits.
+constexpr int kMaxLines = INT16_MAX / 2;
+
 Lines linesAt(const int* lines, int count) { return {reinterpret_cast<const HistoryLine*>(lines), lines ? count : 0}; }
 
 bool isAmong(int value, std::initializer_list<int> values) {
@@ -36,6 +40,14 @@ class BranchReader {
   };
 
   explicit BranchReader(Table<const std::int16_t> words) : words_(words) {}
+
+  /// Takes all the memory that read() may need; false when there is none.
+  bool reserve() {
+    return unlessOutOfMemory(false, [&] {
+      open_.reserve(std::count_if(words_.begin(), words_.end(), HistoryWord::isOperation));
+      return true;
+    });
+  }
 
   /// Hands each line to `store` with its number, which follows `count`. Returns the size of the branch, or 0 when the
   /// words do not hold a whole one.
@@ -70,10 +82,7 @@ class BranchReader {
 /// The lines of a solid, for the searches that need them all.
 class History {
  public:
-  int read(Element solid, int length) {
-    values_.resize(length * kLineWidth);
-    return GetHistory(solid, data());
-  }
+  bool allocate(int length) { return tryResize(values_, length * kLineWidth); }
   int* data() { return values_.data(); }
   Lines lines() const { return linesAt(values_.data(), static_cast<int>(values_.size()) / kLineWidth); }
 
@@ -104,7 +113,8 @@ Fault findContextualBranch(Element solid, Element operation, Element path, Eleme
   const int supportRank = rankAmongParents(solid, support != 0 ? support : parentOf(path, 2));
 
   History history;
-  if (history.read(solid, count) != Status::Ok) return fail(9005);
+  if (!history.allocate(count)) return fail(9004);
+  if (GetHistory(solid, history.data()) != Status::Ok) return fail(9005);
   int other = 0, line = 0;
   CoBrancheStandard(rankAmongParents(solid, operation), count, history.data(), other, line);
   if (other == 0) return fail(9006);
@@ -142,7 +152,7 @@ int GetHistory(Element solid, int* lines) {
   constexpr auto report = ClassReport::wideStepAndStatus("GetHistory KO ");
   constexpr Fault kNotATree{9203, 3};
   if (solid < 1 || !lines) return report.fail(9201, 1);
-  const SolidHistoryBlock history{blockOf(solid, Block::History)};
+  const SolidHistoryBlock history = historyOf(solid);
   if (!history.exists()) return report.fail(9202, 2);
   if (history.words().empty()) return report.fail(kNotATree);
 
@@ -151,9 +161,11 @@ int GetHistory(Element solid, int* lines) {
     out[1] = {0, history.words()[1], 0};
     return Status::Ok;
   }
+  BranchReader reader{history.words()};
+  if (!reader.reserve()) return report.fail(9204, 4);
   int count = 0;
   const auto store = [&](int number, const PositionedHistoryLine& positioned) { out[number] = positioned.line; };
-  if (BranchReader{history.words()}.read(1, count, store) == 0 || count != out.size()) return report.fail(kNotATree);
+  if (reader.read(1, count, store) == 0 || count != out.size()) return report.fail(kNotATree);
   return Status::Ok;
 }
 
@@ -164,6 +176,7 @@ int GetYeltHist(std::int16_t* words, int position, int* lines, int& count, int& 
 
   const auto out = Table<PositionedHistoryLine>::unbounded(reinterpret_cast<PositionedHistoryLine*>(lines));
   BranchReader reader{{words + 1, words[0] - 1}};
+  if (!reader.reserve()) return report.fail(9101, Status::WrongType);
   size = reader.read(position, count, [&](int number, const PositionedHistoryLine& line) { out[number] = line; });
   if (size != 0) return Status::Ok;
 
@@ -202,10 +215,10 @@ int GetYeltHistoryWithoutTri(int width, int& count, int*& lines) {
   int kept = 0;
   for (int number : oneTo(count)) kept += !IsATri(*lineAt(lines, number));
   if (kept == count) return Status::Ok;
-  int* remaining = new (std::nothrow) int[kept * width];
+  std::vector<int> nodeOfLine;
+  int* remaining = tryResize(nodeOfLine, count + 1) ? new (std::nothrow) int[kept * width] : nullptr;
   if (!remaining) return report.fail(9002, Status::NoMemory);
 
-  std::vector<int> nodeOfLine(count + 1);
   const auto renamed = [&](int node) { return node < 0 && node >= -count ? nodeOfLine[-node] : node; };
   kept = 0;
   for (int number : oneTo(count)) {
@@ -232,18 +245,21 @@ int IsATrim(int code) { return isAmong(code, {21, 22}); }
 
 int PrimDansBranche(int* lines, int count, int irel, int node) {
   if (node >= 0) return node != 0 && node == irel;
-  const Lines history = linesAt(lines, count);
-  std::vector<int> waiting{node};
+  const Lines history = linesAt(lines, std::min(count, kMaxLines));
+  // The search has no way to fail, so its room is fixed: each visit adds at most one line to those that wait.
+  std::array<std::int16_t, kMaxLines + 1> waiting;
+  int waitingCount = 0;
+  const auto visitLater = [&](int operand) {
+    if (operand < 0 && operand >= -history.size()) waiting[waitingCount++] = static_cast<std::int16_t>(-operand);
+  };
+  visitLater(node);
   // A tree has each line once: lines that refer to each other do not keep the search going.
-  for (int visits = 0; !waiting.empty() && visits < count; ++visits) {
-    const int next = waiting.back();
-    waiting.pop_back();
-    if (next < -history.size()) continue;
-    const HistoryLine& line = history[-next];
+  for (int visits = 0; waitingCount > 0 && visits < history.size(); ++visits) {
+    const HistoryLine& line = history[waiting[--waitingCount]];
     if (line.left == irel) return 1;
     if (line.right == irel) return 2;
-    for (int operand : {line.right, line.left})
-      if (operand < 0) waiting.push_back(operand);
+    visitLater(line.right);
+    visitLater(line.left);
   }
   return 0;
 }
@@ -289,7 +305,8 @@ int GetDownStreamOperator(Element solid, int irel, int flag) {
   if (infos.status != Status::Ok) return fail(9001, infos.status);
   if (infos.historyLength < 1) return fail(9002, Status::WrongType);
   History history;
-  if (const int status = history.read(solid, infos.historyLength)) return fail(9003, status);
+  if (!history.allocate(infos.historyLength)) return fail(9003, Status::NoMemory);
+  if (const int status = GetHistory(solid, history.data())) return fail(9003, status);
 
   const Lines lines = history.lines();
   const int user = lineUsing(lines, irel);

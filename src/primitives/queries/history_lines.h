@@ -24,7 +24,7 @@ struct PositionedHistoryLine {
 static_assert(sizeof(PositionedHistoryLine) == 5 * sizeof(int));
 
 /// Fills as many HistoryLines as GetSolidInfos() counts. Returns 1 for a missing argument, 2 without a history, 3 for
-/// one that is not a tree.
+/// one that is not a tree, 4 for a lack of memory.
 YELT_API int GetHistory(Element solid, int* lines);
 /// The same with PositionedHistoryLines; every failure is 27.
 YELT_API int GetYeltHistory(Element solid, int* lines);

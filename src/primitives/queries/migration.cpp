@@ -10,6 +10,7 @@
 #include "primitives/queries/solids.h"
 #include "primitives/stored_blocks.h"
 #include "support/class_report.h"
+#include "support/element_walks.h"
 #include "support/elements.h"
 #include "support/primitive_types.h"
 
@@ -38,7 +39,7 @@ bool settingAsksForFeatures() {
 
 /// Whether one of the solid's primitives cannot, or is not to, become a feature.
 bool needsGraphics(Element solid, bool graphicsPreferred) {
-  for (Element primitive : parentsOf(solid)) {
+  for (Element primitive : eachParent(solid)) {
     const int subtype = subtypeOf(primitive);
     if (subtype == PrimitiveType::Pyramid || subtype == PrimitiveType::IsolatedSurface) return true;
     if (subtype == PrimitiveType::IsolatedSolid && graphicsPreferred) return true;
@@ -94,7 +95,7 @@ int GetVMQName(KordynModel* model, Element solid, RukUnicodeString& name, RukUni
   if (!model) return Status::Ok;
   model->Activate();
   const char* path = model->GetPathName();
-  if (!path) return Status::Ok;
+  if (!path || *path == '\0') return Status::Ok;
 
   RukUnicodeString file;
   platform::RukSplitPath(path, folder, file);

@@ -11,6 +11,7 @@
 #include "primitives/queries/solids.h"
 #include "primitives/stored_blocks.h"
 #include "support/class_report.h"
+#include "support/element_walks.h"
 #include "support/elements.h"
 
 namespace yelt {
@@ -48,10 +49,11 @@ Fault restoreFaceGeometry(KordynModel* model, Element face) {
   int surfaceType = 0;
   platform::recfon(face, surface, surfaceType);
   if (const int status = Defantomisation(model, surface)) return {9010, status};
-  for (Element link : parentsOf(face)) {
+  for (Element link : eachParent(face)) {
     Element curve = 0;
     if (platform::recsyn(link, curve) != 0 || curve == link) continue;
-    if (const int status = Defantomisation(model, curve)) return {9012, status};
+    for (Element boundary : {link, curve})
+      if (const int status = Defantomisation(model, boundary)) return {9012, status};
   }
   return {};
 }
@@ -68,7 +70,7 @@ Fault restore(KordynModel* model, Element element) {
 
   if (kind.subtype == ElementType::Face) return restoreFaceGeometry(model, element);
   if (kind.subtype == ElementType::Volume || kind.subtype == ElementType::Skin)
-    for (Element face : parentsOf(element))
+    for (Element face : eachParent(element))
       if (const int status = Defantomisation(model, face)) return {9005, status};
   return {};
 }
@@ -88,7 +90,7 @@ int PutSolideDEquerre(int model, Element solid) {
   const SolidInfos infos = solidInfosOf(solid);
   if (infos.status != Status::Ok) return report.fail(9004, infos.status);
   if (infos.state != SolidState::Smart) return kNotSmart;
-  return report.finish(squareUp(model, solid));
+  return report.finish(unlessOutOfMemory(Fault{9007, Status::NoMemory}, [&] { return squareUp(model, solid); }));
 }
 
 int Defantomisation(KordynModel* model, Element element) {

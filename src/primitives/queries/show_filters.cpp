@@ -6,6 +6,7 @@
 #include "platform/topology.h"
 #include "primitives/queries/solids.h"
 #include "primitives/stored_blocks.h"
+#include "support/element_walks.h"
 #include "support/elements.h"
 #include "support/status.h"
 
@@ -180,7 +181,7 @@ void RukNoShowAndFamilyFilters::Run() {
 void RukNoShowAndFamilyFilters::RunFaceBoundary(RukRawCollint& curves) {
   clearMarks(curves);
   for (Element face : faces_)
-    for (Element link : parentsOf(face))
+    for (Element link : eachParent(face))
       if (Element curve = 0; platform::recsyn(link, curve) == 0) mark(curve, face);
   removeMarked(curves);
 }
@@ -213,7 +214,7 @@ void RukNoShowAndFamilyFilters::runSolidFathers() {
 
 void RukNoShowAndFamilyFilters::TagFatherFromClosedBodies(const RukRawCollint& bodies) {
   for (Element body : bodies)
-    for (Element face : parentsOf(body)) mark(face, body);
+    for (Element face : eachParent(body)) mark(face, body);
 }
 
 void RukNoShowAndFamilyFilters::AddTaggedSupport(const RukRawCollint& faces, RukRawCollint& out, int& count) {

@@ -1,6 +1,6 @@
 #include "primitives/queries/solids.h"
 
-#include <algorithm>
+#include <new>
 
 #include "faceted/packed_solid.h"
 #include "history/records/history_block.h"
@@ -8,6 +8,7 @@
 #include "platform/workspaces.h"
 #include "primitives/stored_blocks.h"
 #include "support/class_report.h"
+#include "support/element_walks.h"
 #include "support/elements.h"
 
 namespace yelt {
@@ -22,7 +23,7 @@ constexpr int kNoSolid = 4;
 /// The first member of the element's chain of forms that `matches`; 0 when there is none.
 template <class Test>
 Element findOnChain(Element element, Test matches) {
-  for (Element member = 0; platform::lecchn(Chain::ResolvedForms, element, member, member) == 0;)
+  for (Element member : eachOnChain(element, Chain::ResolvedForms))
     if (matches(kindOf(member))) return member;
   return 0;
 }
@@ -44,10 +45,8 @@ Element setOf(Element element) {
 
 /// The first form of the piece's own set that has the piece among its parents.
 Element formHolding(Element piece) {
-  const std::vector<Element> dependants = dependantsOf(piece);
-  for (Element member : membersOfSet(setOf(piece)))
-    if (std::count(dependants.begin(), dependants.end(), member) != 0 && ElementType::isForm(typeOf(member)))
-      return member;
+  for (Element member : eachInSet(setOf(piece)))
+    if (ElementType::isForm(typeOf(member)) && rankAmongParents(member, piece) != 0) return member;
   return 0;
 }
 
@@ -55,8 +54,8 @@ Fault collectGrandparents(Element solid, RukRawCollint*& parents) {
   // Callers know these failures by these statuses, although 36 means a lack of memory elsewhere.
   if (solid == 0) return {9001, Status::NoMemory};
   if (typeOf(solid) != ElementType::Solid) return {9002, Status::NoMemory};
-  for (Element primitive : parentsOf(solid)) {
-    for (Element parent : parentsOf(primitive)) {
+  for (Element primitive : eachParent(solid)) {
+    for (Element parent : eachParent(primitive)) {
       if (typeOf(parent) == ElementType::Path) continue;
       if (!parents) parents = new (std::nothrow) RukRawCollint;
       if (!parents) return {9003, Status::WrongType};
@@ -111,9 +110,10 @@ int GetSolidInfos(Element element, int& state, int& historyLength, int& formCoun
     return Status::Ok;
   }
 
-  Element first = 0;
-  if (const int status = platform::recchn(element, Chain::ResolvedForms, first)) return report.fail(9003, status);
-  if (const TypeAndSubtype kind = kindOf(first); kind.subtype == FormKind::Piece && kind.type != ElementType::Solid) {
+  Element partner = 0;
+  if (const int status = platform::recchn(element, Chain::ResolvedForms, partner)) return report.fail(9003, status);
+  const TypeAndSubtype first = kindOf(firstOnChain(element, Chain::ResolvedForms));
+  if (first.subtype == FormKind::Piece && first.type != ElementType::Solid) {
     platform::nomeci(Chain::ResolvedForms, element, formCount);
     --formCount;
   } else {
@@ -121,7 +121,7 @@ int GetSolidInfos(Element element, int& state, int& historyLength, int& formCoun
     formCount = parentCountOf(holderOf(element));
   }
 
-  const SolidHistoryBlock history{blockOf(element, Block::History)};
+  const SolidHistoryBlock history = historyOf(element);
   if (history.exists()) historyLength = history.tripleCount();
   return Status::Ok;
 }
@@ -167,15 +167,6 @@ int ParentsDeSolide(Element solid, RukRawCollint*& parents) {
 std::int32_t IsSolidShaded(Element solid, int& shaded) {
   const int status = ClassReport::wideStepAndStatus("IsSolidShaded ").finish(readShading(solid, shaded));
   return status == Status::Ok ? status : kResultFail;
-}
-
-std::vector<Element> membersOfSet(Element set) {
-  std::vector<Element> members;
-  for (Element next = 0; platform::lecisu(members.empty() ? set : members.back(), next) == 0;) {
-    if (next == 0 || next == set) break;
-    members.push_back(next);
-  }
-  return members;
 }
 
 }  // namespace yelt

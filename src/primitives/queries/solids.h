@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "primitives/host_classes.h"
 #include "support/export.h"
@@ -45,8 +44,5 @@ YELT_API int ParentsDeSolide(Element solid, RukRawCollint*& parents);
 
 /// Returns 0 or kResultFail.
 YELT_API std::int32_t IsSolidShaded(Element solid, int& shaded);
-
-/// The elements of a set, in the order of its ring.
-std::vector<Element> membersOfSet(Element set);
 
 }  // namespace yelt

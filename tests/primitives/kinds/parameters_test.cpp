@@ -97,6 +97,11 @@ TEST_F(KindParametersTest, CanonicalShapesReadBack) {
   EXPECT_EQ(RukSolPrimFilletServices::GetMinMaxRadii(cuboid.get(), known, least, greatest), 27);
   EXPECT_EQ(known + least + greatest, 0);
   EXPECT_EQ(takeCodes(), (Ints{9111, 9101, 2027, 9102, 9003}));
+
+  // A kind without parameters does not check its subtype, so it can claim to be a sphere.
+  RukModelPyramide impostor{model, solid, add(5, offsets())};
+  EXPECT_EQ(RukSolPrimCanonicServices::GetRadius(&impostor, least, 1), 27);
+  EXPECT_EQ(takeCodes(), Ints{9103});
 }
 
 TEST_F(KindParametersTest, SurfaceKindsReadBack) {

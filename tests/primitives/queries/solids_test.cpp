@@ -99,7 +99,11 @@ TEST_F(SolidQueriesTest, IndirectionsAmongTheParentsAreRestoredWithTheirGeometry
   Element surface = 0;
   int surfaceType = 0;
   platform::recfon(skin.faces[0], surface, surfaceType);
-  const Element elements[] = {skin.skin, skin.faces[0], surface};
+  const Element link = parentOf(skin.faces[0], 1);
+  Element curve = 0;
+  ASSERT_EQ(platform::recsyn(link, curve), 0);
+  const int curveType = typeOf(curve);
+  const Element elements[] = {skin.skin, skin.faces[0], surface, curve};
   for (Element element : elements) {
     standin::Entity& entity = standin::entity(element);
     entity.subtype = std::exchange(entity.type, ElementType::Indirection);
@@ -107,6 +111,7 @@ TEST_F(SolidQueriesTest, IndirectionsAmongTheParentsAreRestoredWithTheirGeometry
   const auto primitive = open(add(106, BlockBytes{8}, {skin.skin}));
   EXPECT_EQ(get(primitive, &RukSolPrimitive::GetParents, 1), Ints{skin.skin});
   EXPECT_EQ((Ints{typeOf(elements[0]), typeOf(elements[1]), typeOf(elements[2])}), (Ints{13, 6, surfaceType}));
+  EXPECT_EQ(typeOf(curve), curveType);
   EXPECT_EQ(primitive->GetParents(nullptr), 256);
   EXPECT_EQ(Defantomisation(nullptr, surface), 27);
   EXPECT_EQ(takeCodes(), (Ints{256, 90010027}));

@@ -1,0 +1,98 @@
+// What the class layer answers when its own containers cannot grow. It replaces the global allocator, which is why it
+// is a program of its own: the others keep the sanitizers' checks of new and delete.
+#include <cstdlib>
+#include <new>
+
+#include "primitives/queries/history_lines.h"
+#include "samples/histories.h"
+#include "samples/solids.h"
+#include "tests/primitives/primitive_fixture.h"
+
+namespace {
+
+constexpr int kLongList = 1000;
+/// Only lists that long are refused, so the stand-in can go on reporting.
+constexpr std::size_t kLargeBytes = kLongList * sizeof(int);
+
+int largeAllocationsBeforeRefusal = -1;
+
+void* allocate(std::size_t bytes) noexcept {
+  if (bytes >= kLargeBytes && largeAllocationsBeforeRefusal >= 0 && largeAllocationsBeforeRefusal-- == 0)
+    return nullptr;
+  return std::malloc(bytes + (bytes == 0));
+}
+
+}  // namespace
+
+[[gnu::noinline]] void* operator new(std::size_t bytes) {
+  if (void* memory = allocate(bytes)) return memory;
+  throw std::bad_alloc{};
+}
+void* operator new[](std::size_t bytes) { return operator new(bytes); }
+void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
+void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
+[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { operator delete(memory); }
+void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
+
+namespace yelt {
+namespace {
+
+class OutOfMemoryTest : public PrimitiveTest {
+ protected:
+  /// Refuses the first long list that `succeeds` asks for, then the second, and so on. Gives all the reports' codes.
+  template <class Attempt>
+  static Ints codesOfEachRefusal(Attempt succeeds) {
+    for (int granted = 0;; ++granted) {
+      largeAllocationsBeforeRefusal = granted;
+      const bool succeeded = succeeds();
+      const bool refused = std::exchange(largeAllocationsBeforeRefusal, -1) < 0;
+      EXPECT_NE(succeeded, refused);
+      if (!refused) return takeCodes();
+    }
+  }
+};
+
+TEST_F(OutOfMemoryTest, ContourKindsFailTheirInitialisation) {
+  const Ints curves = newElements(2 + 2 * kLongList, ElementType::Line);
+  const struct {
+    int subtype;
+    BlockBytes parameters;
+    Ints codes;
+  } kinds[] = {
+      {4, BlockBytes{146 + 2 * kLongList}.words(144, {kLongList}), {90040036, 9005027, 90070036, 9005027}},
+      {8, BlockBytes{40}, {90040036, 9005027}},
+      {10, BlockBytes{128}, {90040036, 9005027}},
+      {24, BlockBytes{48}.words(30, {kLongList}).words(42, {kLongList}), {90060036, 9005027, 90080036, 9005027}},
+  };
+  for (const auto& kind : kinds) {
+    const Element primitive = add(kind.subtype, kind.parameters, curves);
+    EXPECT_EQ(codesOfEachRefusal([&] { return open(primitive) != nullptr; }), kind.codes) << kind.subtype;
+  }
+}
+
+TEST_F(OutOfMemoryTest, HistoryQueriesGiveTheirStatus) {
+  solid = samples::solidWithHistory(samples::oneSidedHistory(kLongList + 1));
+  standin::appendToChain(Chain::ResolvedForms, solid, standin::create(ElementType::ClosedForm, FormKind::Holder));
+  add(PrimitiveType::Cuboid);
+  const Element fillet = add(PrimitiveType::Fillet);
+
+  Ints lines(5 * kLongList);
+  int branch = 0;
+  EXPECT_EQ(codesOfEachRefusal([&] { return GetYeltHistory(solid, lines.data()) == 0; }), (Ints{91010027, 90040027}));
+  EXPECT_EQ(codesOfEachRefusal([&] { return GetHistory(solid, lines.data()) == 0; }), Ints{92040004});
+  EXPECT_EQ(codesOfEachRefusal([&] { return CoBrancheContextuelle(solid, fillet, 0, 0, branch) == 0; }),
+            (Ints{9004027, 92040004, 9005027}));
+  EXPECT_EQ(codesOfEachRefusal([&] { return GetDownStreamOperator(solid, 2, 0) == -1; }),
+            (Ints{90030036, 92040004, 90030004}));
+
+  int count = kLongList;
+  int* rows = new int[3 * kLongList]{HistoryLine::kPassThrough, 1, 2};
+  EXPECT_EQ(codesOfEachRefusal([&] { return GetYeltHistoryWithoutTri(3, count, rows) == 0; }),
+            (Ints{90020036, 90020036}));
+  delete[] rows;
+}
+
+}  // namespace
+}  // namespace yelt
