@@ -92,7 +92,7 @@ bool CoedgeTable::isClosed() const {
 double CoedgeTable::angleAt(int number) const {
   const Coedge& coedge = coedges()[number];
   const Coedge& twin = coedges()[coedge.twin];
-  if (coedge.isDummy() || twin.isDummy()) return kPi;
+  if (coedge.isDummy() || twin.isDummy()) return 0;
 
   const auto outward = [this](const Coedge& side) {
     return faces()[side.face].sense * side.curve->surfaceNormal(side.curve->portion().at(0.5));

@@ -68,7 +68,7 @@ class YELT_HOST_API CoedgeTable {
   /// Whether every edge has a face of the set on both sides.
   bool isClosed() const;
   /// The turn from the outward normal of a coedge's face to its twin's, halfway along: positive at a convex edge.
-  /// It is pi at a free edge.
+  /// It is 0 at a free edge.
   double angleAt(int coedge) const;
 
  private:

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kLinkZone = 1;
 constexpr int kDataInElement = -1;
+constexpr int kIncomplete = -1;
 constexpr int kDummyMark = -1;
 constexpr int kPoleMark = -2;
 
@@ -37,6 +38,8 @@ struct Loader {
   int lastContext = 0;
   int depth = 0;
   int readsToFailure = 0;
+  standin::LoaderHabits habits;
+  std::unordered_set<int> completed;  ///< contexts
 };
 
 Loader& loader() { return standin::current<Loader>(); }
@@ -103,6 +106,7 @@ int supportOf(const LoadedBody& body, const CoedgeTable::Coedge& coedge) {
   return standin::edgeOf(body.table.coedges()[coedge.twin].link) != 0 ? kDummyMark : kPoleMark;
 }
 
+// A free edge has no angle between faces: whether it counts as sharp is for the caller to say.
 LoadedEdge edgeRecord(const LoadedBody& body, int number) {
   const CoedgeTable& table = body.table;
   const CoedgeTable::Coedge& coedge = table.coedges()[number];
@@ -121,9 +125,14 @@ LoadedEdge edgeRecord(const LoadedBody& body, int number) {
           .leadingVertex = table.entryVertex(number),
           .equivalent = number,
           .sense = coedge.sense,
-          .sharp = isFree || !standin::isSmooth(standin::edgeOf(coedge.link)),
+          .sharp = !isFree && !standin::isSmooth(standin::edgeOf(coedge.link)),
           .role = 0,
           .angle = table.angleAt(number)};
+}
+
+Table<double> zoneDataOf(const CoedgeTable& table, int zone) {
+  const BlockView block = standin::storedBlock(table.coedges()[zone].link, Block::Header);
+  return block.table<double>(0, block.units());
 }
 
 LoadedUvBox uvBoxOf(const standin::Face& face) {
@@ -221,9 +230,16 @@ int isblpt(const int& vertex, int& coincident) {
 
 int istcha(const Element& body, int& context, int& error) { return answer(load(body, {}, context), error); }
 
-// A table is complete once it is loaded: there is nothing to prepare.
-int istch22(const int& context, int& error) { return answerFor(bodyOf(context), error); }
-int istch3(const int& context, int& error) { return answerFor(bodyOf(context), error); }
+// A table is whole once it is loaded: these two only keep to their order.
+int istch22(const int& context, int& error) {
+  if (loader().habits.loadsIncomplete && !loader().completed.contains(context)) return answer(kIncomplete, error);
+  return answerFor(bodyOf(context), error);
+}
+
+int istch3(const int& context, int& error) {
+  loader().completed.insert(context);
+  return answerFor(bodyOf(context), error);
+}
 
 int istlinf(const int& context, TopologyCounts& counts, int& error) {
   const LoadedBody& body = bodyOf(context);
@@ -314,17 +330,18 @@ int isgkzbl(const int& number, LoadedZone& zone, int& error) {
   const CoedgeTable& table = lastLoaded().table;
   return give(number, table.realCoedgeCount(), zone, error, [&] {
     const Element surface = table.faces()[table.coedges()[number].face].geometry.surfaceElement();
-    return LoadedZone{kLinkZone,     following(number, table.realCoedgeCount()), 1, ElementType::Link, surface,
-                      kDataInElement};
+    const int size = loader().habits.handsOutZoneData ? zoneDataOf(table, number).size() : kDataInElement;
+    return LoadedZone{kLinkZone, following(number, table.realCoedgeCount()), 1, ElementType::Link, surface, size};
   });
 }
 
 int isgkzb2(const int& number, const int& size, double* values, int& error) {
   const CoedgeTable& table = lastLoaded().table;
   if (number < 1 || number > table.realCoedgeCount()) return answer(Status::BadArgument, error);
-  const auto reals = standin::storedBlock(table.coedges()[number].link, Block::Header).table<double>(0, size);
-  std::copy(reals.begin(), reals.end(), values);
-  return answer(reals.size() == size ? Status::Ok : Status::BadArgument, error);
+  const Table<double> reals = zoneDataOf(table, number);
+  if (size < 0 || size > reals.size()) return answer(Status::BadArgument, error);
+  std::copy_n(reals.begin(), size, values);
+  return answer(Status::Ok, error);
 }
 
 int isgkext(const int& number, LoadedExtremity& extremity, int& error) {
@@ -350,3 +367,4 @@ int isgkxyz(const int& number, double* box, int& error) {
 }  // namespace yelt::platform
 
 void yelt::standin::failRecordRead(int n) { platform::loader().readsToFailure = n; }
+yelt::standin::LoaderHabits& yelt::standin::loaderHabits() { return platform::loader().habits; }

@@ -28,6 +28,7 @@ RukFilletAnalyzer::RukFilletAnalyzer(RukSolPrimitive* fillet) : primitive_(fille
 RukFilletAnalyzer::RukFilletAnalyzer(const RukFilletAnalyzer& other) { *this = other; }
 
 RukFilletAnalyzer& RukFilletAnalyzer::operator=(const RukFilletAnalyzer& other) {
+  if (this == &other) return *this;
   primitive_ = other.primitive_;
   topology_ = other.topology_ ? std::make_unique<RukTopoloAccess>(*other.topology_) : nullptr;
   shape_ = other.shape_;

@@ -144,7 +144,8 @@ class RukFilletAnalyzer::EdgeCover {
         return 0;
       }
       if (covered > 0) {
-        if (analyzer_.MergeDomains(number, constraint.primitive, ribbon, analysis_) != 0) return 9620;
+        for (auto uncovered = curves.Size() - covered; uncovered > 0; --uncovered)
+          if (analyzer_.MergeDomains(number, constraint.primitive, ribbon, analysis_) != 0) return 9620;
         continue;
       }
 

@@ -71,10 +71,11 @@ int findFirstKey(RukModelFillet& fillet, Element shape, int irel, int constraint
   fillet.GetNbJrel(faceCount);
   // A key is stored in 16 bits.
   const int lastKey = std::min<int>(std::max(faceCount, constraintCount) + kKeyOffset, INT16_MAX);
-  std::vector<std::vector<Element>> labels;
   for (int key : Numbers{1 + kKeyOffset, lastKey}) {
-    if (readFaces(shape, irel, key, labels, 1, 1) != 0) return 0;
-    if (!labels.empty()) return key;
+    RukRawCollint labels;
+    int last = 0;
+    if (GetSvlFromIJrel(LabelSearch::All, shape, irel, key, last, &labels) != 0) return 0;
+    if (labels.Size() > 0) return key;
   }
   return 0;
 }

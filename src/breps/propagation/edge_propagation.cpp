@@ -121,6 +121,8 @@ Fault checkCurveArguments(Element body, Element curve, const RukSuperArete* chai
 
 }  // namespace
 
+RukEdgePropagate& RukEdgePropagate::operator=(const RukEdgePropagate&) = default;
+
 int RukEdgePropagate::Run(Element body, Element link, ModePropagation mode, RukTopoloAccess*& topology,
                           RukSuperArete* chain, RukRawCollint* others) {
   constexpr int kAddStep = 9008;
@@ -138,6 +140,8 @@ int RukEdgePropagate::Run(Element body, Element link, ModePropagation mode, RukT
                           RukRawCollint* links, RukRawCollint* others) {
   return runIntoList<RukEdgePropagate>("RukEdgePropagate::Run_Edges", body, link, mode, topology, links, others);
 }
+
+RukCurvePropagate& RukCurvePropagate::operator=(const RukCurvePropagate&) = default;
 
 int RukCurvePropagate::Run(Element body, Element curve, ModePropagation mode, RukTopoloAccess*& topology,
                            RukSuperArete* chain, RukRawCollint* others) {

@@ -13,6 +13,8 @@ namespace yelt {
 /// From a link of a volume, a skin or a closed piece, to links on the same side of the crease. 483 for a smooth edge.
 class YELT_API RukEdgePropagate {
  public:
+  RukEdgePropagate& operator=(const RukEdgePropagate&);
+
   static int Run(Element body, Element link, ModePropagation mode, RukTopoloAccess*& topology, RukSuperArete* chain,
                  RukRawCollint* others);
   static int Run(Element body, Element link, ModePropagation mode, RukTopoloAccess*& topology, RukRawCollint* links,
@@ -23,6 +25,8 @@ class YELT_API RukEdgePropagate {
 /// it uses the curve.
 class YELT_API RukCurvePropagate {
  public:
+  RukCurvePropagate& operator=(const RukCurvePropagate&);
+
   static int Run(Element body, Element curve, ModePropagation mode, RukTopoloAccess*& topology, RukSuperArete* chain,
                  RukRawCollint* others);
   static int Run(Element body, Element curve, ModePropagation mode, RukTopoloAccess*& topology, RukRawCollint* curves,

@@ -40,6 +40,8 @@ int getAsObjects(const char* message, int step, RukMathPoint& point, RukMathVect
 
 }  // namespace
 
+RukYeltProcConnexity& RukYeltProcConnexity::operator=(const RukYeltProcConnexity&) = default;
+
 int RukYeltProcConnexity::IsConnected(const RukRawCollint& faces, RukTopoloAccess* topology, int& connected) {
   constexpr auto report = ClassReport::stepAndStatus(
       "RukYeltProcConnexity::IsConnected(const RukListOfInt &ListJeleFac, RukTopoloAccess *topolo,int &oResult)");
@@ -56,6 +58,8 @@ int RukYeltProcConnexity::IsConnected(const RukRawCollint& faces, RukTopoloAcces
   connected = !records.contains(0) && hangTogether(TopologyView{*topology}, std::move(records));
   return Status::Ok;
 }
+
+RukYeltProcGetPointFromFace& RukYeltProcGetPointFromFace::operator=(const RukYeltProcGetPointFromFace&) = default;
 
 int RukYeltProcGetPointFromFace::Get(Element face, double*& point, double*& normal) {
   constexpr auto report = ClassReport::stepAndStatus("RukYeltProcGetPointFromFace::Get(int,double*&,double*&");

@@ -8,6 +8,8 @@ namespace yelt {
 
 class YELT_API RukYeltProcConnexity {
  public:
+  RukYeltProcConnexity& operator=(const RukYeltProcConnexity&);
+
   /// 1 when the faces are joined, among themselves, by edges of the loaded bodies, and 0 when they are not. A single
   /// face is connected without being looked up; an empty list leaves `connected` alone.
   static int IsConnected(const RukRawCollint& faces, RukTopoloAccess* topology, int& connected);
@@ -16,6 +18,8 @@ class YELT_API RukYeltProcConnexity {
 /// The arrays are the caller's, of three reals each.
 class YELT_API RukYeltProcGetPointFromFace {
  public:
+  RukYeltProcGetPointFromFace& operator=(const RukYeltProcGetPointFromFace&);
+
   /// A point well inside a face, or inside the first parent of another element, and the unit normal of its surface.
   static int Get(Element face, double*& point, double*& normal);
   static int Get(Element face, RukMathPoint& point, RukMathVector& normal);

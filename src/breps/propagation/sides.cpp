@@ -56,6 +56,8 @@ Fault findSides(Element body, RukTopoloAccess*& topology, RukRawCollint& links, 
 
 }  // namespace
 
+RukComputeSides& RukComputeSides::operator=(const RukComputeSides&) = default;
+
 int RukComputeSides::Run(Element body, RukTopoloAccess*& topology, RukRawCollint& links, RukRawCollint& counts) {
   const auto emptyLists = [&] {
     links.RemoveAll();

@@ -52,6 +52,8 @@ Fault breps::loadInto(RukTopoloAccess*& topology, Element body, int createStep, 
   return status != Status::Ok ? Fault{step, status} : Fault{};
 }
 
+RukCreateTopolo& RukCreateTopolo::operator=(const RukCreateTopolo&) = default;
+
 int RukCreateTopolo::Create(int count, const Element* bodies, RukTopoloAccess*& topology, int mode) {
   constexpr auto report = ClassReport::stepOnly("RukCreateTopolo::Create avec Tableau de Brep");
   topology = nullptr;

@@ -11,6 +11,8 @@ namespace yelt {
 /// The caller deletes the topology, which is null after a failure. `mode` is a LoadMode.
 class YELT_API RukCreateTopolo {
  public:
+  RukCreateTopolo& operator=(const RukCreateTopolo&);
+
   /// Loads the pieces of a solid, of its holder or of one of its branch forms.
   static int Create(Element solid, RukTopoloAccess*& topology, int mode);
   /// Loads volumes, skins and pieces, and leaves room for five more.

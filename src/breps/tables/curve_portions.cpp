@@ -84,6 +84,8 @@ Fault describe(const ZoneCurve& curve, Ends ends, double tolerance, double* desc
 
 }  // namespace
 
+MacgeoTools& MacgeoTools::operator=(const MacgeoTools&) = default;
+
 int MacgeoTools::GetInfo(RukMacgeoAccess* geometry, int zone, int from, int to, MonoparType& curveKind, double*& curve,
                          BiparType& surfaceKind, double*& surface, double* descriptor, int& closed, int closedWanted) {
   return runFramed(ClassReport::stepOnly("MacgeoTools::GetInfo"), {9199, Status::Malformed}, [&]() -> Fault {

@@ -9,6 +9,7 @@ using namespace breps;
 namespace {
 
 constexpr int kNullObject = -1214;
+constexpr std::size_t kRecordRule = 28, kClosingRule = 59;
 
 template <class... Items>
 void line(const Items&... items) {
@@ -100,7 +101,7 @@ class TableWriter {
     if (++current_ != chosen_ && chosen_ != 0) return;
     for (int number : table.numbers()) {
       line(title, number);
-      rule(28);
+      rule(kRecordRule);
       write(table[number]);
     }
   }
@@ -111,6 +112,8 @@ class TableWriter {
 };
 
 }  // namespace
+
+RukDbgTopolo& RukDbgTopolo::operator=(const RukDbgTopolo&) = default;
 
 void RukDbgTopolo::Dump(RukTopoloAccess* topology, int table, int headerOff) {
   line("**************** Dump de Topolo **************");
@@ -145,8 +148,10 @@ void RukDbgTopolo::Dump(RukTopoloAccess* topology, int table, int headerOff) {
   writer.next("Arete numero ", all.edges_);
   writer.next("Sommet numero ", all.vertices_);
   writer.next("Fond numero ", all.supports_);
-  rule(59);
+  rule(kClosingRule);
 }
+
+RukDbgMacgeo& RukDbgMacgeo::operator=(const RukDbgMacgeo&) = default;
 
 void RukDbgMacgeo::Dump(RukMacgeoAccess* geometry, int table, int) {
   line("**************** Dump de Macgeo **************");
@@ -171,7 +176,7 @@ void RukDbgMacgeo::Dump(RukMacgeoAccess* geometry, int table, int) {
   writer.next("Extremite numero ", all.extremities_);
   writer.next("BoxUV numero ", all.uvBoxes_);
   writer.next("BoxXYZ numero ", all.xyzBoxes_);
-  rule(59);
+  rule(kClosingRule);
 }
 
 }  // namespace yelt

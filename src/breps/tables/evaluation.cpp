@@ -67,6 +67,8 @@ int evaluateUnit(CalculType what, UnitSteps steps, const char* message, RukMathV
 
 }  // namespace
 
+MacgeoEval& MacgeoEval::operator=(const MacgeoEval&) = default;
+
 int MacgeoEval::FromExt(RukMacgeoAccess* geometry, CalculType what, int zone, int extremity, double* result,
                         int* cell) {
   constexpr auto report = ClassReport::stepOnly("MacgeoEval::FromExt-1C");

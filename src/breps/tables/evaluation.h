@@ -18,6 +18,8 @@ inline constexpr int kEndOfCurve = -2;
 /// normalise answer 4710 for a vector shorter than the model's second tolerance, and leave it as it is.
 class YELT_API MacgeoEval {
  public:
+  MacgeoEval& operator=(const MacgeoEval&);
+
   /// CalculPointUV also gives the column and row of the patch in `cell`; the forms without it refuse that.
   static int FromExt(RukMacgeoAccess* geometry, CalculType what, int zone, int extremity, double* result, int* cell);
   static int FromExt(RukMacgeoAccess* geometry, CalculType what, int zone, int extremity, double* result);
@@ -45,6 +47,8 @@ class YELT_API MacgeoEval {
 
 class YELT_API MacgeoTools {
  public:
+  MacgeoTools& operator=(const MacgeoTools&);
+
   /// The data of a zone, and in the three reals of `descriptor` its portion between two extremities: an ArcRange, or
   /// the two parameters of a line, or nothing for a conic. A portion that passes the start of a closed curve ends on an
   /// arc beyond the last. `closed` is written only when it is wanted.

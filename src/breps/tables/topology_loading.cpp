@@ -250,10 +250,11 @@ int InitLienFaceTopolo(Element form, int& labelCount, RukTopoloAccess* topology)
   int volumes = 0;
   if (const int status = countVolumes(*topology, volumes)) return report.fail(9002, status);
   if (volumes < 1) return report.fail(9003, Status::BadArgument);
-  double* block = nullptr;
-  if (const int status = findGeometryData(form, block)) return report.fail(9007, status);
   const FaceLabelTable labels = FaceLabelTable::of(form);
-  if (!labels) return report.fail(9007, Status::Malformed);
+  if (!labels) {
+    double* block = nullptr;  // a missing block has the host's status, and a damaged one ours
+    return report.fail(9007, statusOr(findGeometryData(form, block), Status::Malformed));
+  }
 
   int status = Status::Ok;
   for (const FaceLabel& label : labels) {

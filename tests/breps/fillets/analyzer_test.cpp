@@ -244,6 +244,16 @@ TEST_F(FilletAnalysis, TheDomainsOfASplitEdgeAreMerged) {
   EXPECT_EQ(takeCodes(), (Ints{9705, 9613, 9107}));
 }
 
+// The second constraint's ribbon covers the third's whole edge, part by part.
+TEST_F(FilletAnalysis, ARibbonCoversEveryPartOfASplitEdge) {
+  const Element fillet = apply(slottedCuboid(), {{4, 5}, {3, 6}},
+                               {{{edgeFillet(1, 3)}}, {{edgeFillet(2, 4)}}, {{edgeFillet(2, 4)}}}, {{1, 0}, {2, 1}});
+  BlockBytes{24}.words(4, {3, 4}).words(24, {2, 1, 7, 2, 1, 8, 2, 2, 5, 2, 2, 6}).store(fillet, Block::FaceCounts);
+  EXPECT_EQ(analyse(), 0);
+  EXPECT_EQ(ribbons, (Ribbons{{1}, {2, -3}}));
+  EXPECT_EQ(takeReports(), Reports{});
+}
+
 TEST_F(FilletAnalysis, OnlyEdgeFilletsWithAShapeAreAnalysed) {
   EXPECT_EQ(analyse(), 9101);
   const samples::Bracket plain = samples::bracket({.placement = {}, .smart = false});

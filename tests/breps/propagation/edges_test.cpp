@@ -123,6 +123,51 @@ TEST_F(EdgePropagation, ACautiousRunDoesNotEnterAConvexCorner) {
   EXPECT_EQ(run(bracket, linkAt(bracket.faces[BracketFace::HoleHalf], {15, 20, 20}), PropagCautious).count, 2);
 }
 
+/// A roof whose ridge, along x, has a vertex at the origin. Each slope is a fan of so many faces about that vertex.
+samples::Sample fannedRoof(int leftFaces, int rightFaces) {
+  samples::BrepBuilder brep;
+  samples::Sample roof;
+  std::vector<samples::Use> faces;
+  for (auto [side, count] : {std::pair{1.0, leftFaces}, {-1.0, rightFaces}}) {
+    const std::vector<Vec3> eaves{{10, 0, 0}, {5, 5 * side, -5}, {-5, 5 * side, -5}, {-10, 0, 0}};
+    for (int face : oneTo(count)) {
+      std::vector<Vec3> corners{eaves.begin() + face - 1, face == count ? eaves.end() : eaves.begin() + face + 1};
+      corners.push_back({0, 0, 0});
+      faces.push_back(brep.planar(Vec3{0, side, 1} / std::sqrt(2.0), {samples::polygon(corners)}));
+      roof.faces.push_back(faces.back().element);
+    }
+  }
+  roof.pieces = {samples::SolidBuilder{}.piece({{1, 1, faces}})};
+  return roof;
+}
+
+TEST_F(EdgePropagation, ACautiousRunOnlyJudgesVerticesOfThreeOrFourFaces) {
+  const struct {
+    int leftFaces, rightFaces, step;
+  } cases[] = {{1, 2, 0}, {2, 1, 0}, {2, 2, 0}, {1, 1, 9304}, {1, 3, 9306}, {3, 1, 9306}, {2, 3, 9302}};
+  for (const auto& expected : cases) {
+    SCOPED_TRACE(&expected - cases);
+    dropTopology();
+    const samples::Sample roof = fannedRoof(expected.leftFaces, expected.rightFaces);
+    const Element ridge = linkAt(roof.faces[0], {5, 0, 0});
+    EXPECT_EQ(run(roof, ridge).count, 2);
+    if (expected.step == 0) {
+      EXPECT_EQ(run(roof, ridge, PropagCautious).count, 2);
+    } else {
+      EXPECT_EQ(RukEdgePropagate::Run(roof.pieces[0], ridge, PropagCautious, topology, &chain, nullptr), 161);
+      // The ridge's loop runs from the origin, so the backward walk meets that vertex.
+      EXPECT_EQ(takeCodes(), (Ints{expected.step, 9202, 9009, 9010}));
+    }
+  }
+
+  // The turn passes a taken edge, which still counts as a second crease at the vertex.
+  const samples::Sample cuboid = samples::cuboid({40, 30, 20});
+  RukRawCollint upright{linkAt(cuboid.faces[1], {40, 0, 10})};
+  const Element start = linkAt(cuboid.faces[5], {20, 0, 20});
+  EXPECT_EQ(RukEdgePropagate::Run(cuboid.pieces[0], start, PropagCautious, topology, &chain, &upright), 161);
+  EXPECT_EQ(takeCodes(), (Ints{9303, 9202, 9006, 9010}));
+}
+
 // Once the vertical edges of a cuboid count as filleted, its top edges form a ring.
 TEST_F(EdgePropagation, TakenEdgesArePassedOrStoppedAtByMode) {
   const samples::Sample cuboid = samples::cuboid({40, 30, 20});

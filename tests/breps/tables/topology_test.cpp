@@ -144,6 +144,22 @@ TEST_F(TopologyTables, ABodyThatFailsToLoadCanBeLoadedLater) {
   EXPECT_EQ(topology->Geti4azm(36), 36);
 }
 
+TEST_F(TopologyTables, TheLoaderMayAskToCompleteABodyAndHandOutItsCurves) {
+  standin::loaderHabits() = {.loadsIncomplete = true, .handsOutZoneData = true};
+  const Element pieces[] = {samples::cuboid().pieces[0], samples::cylinder().pieces[0]};
+  ASSERT_EQ(RukCreateTopolo::Create(2, pieces, topology, breps::LoadMode::Prepared), 0);
+  topology->GetMacgeo(geometry);
+
+  for (int edge : oneTo(topology->GetNbAretes())) {
+    const int zone = topology->Geti4azm(edge);
+    RukMathPoint middle;
+    EXPECT_EQ(geometry->Getjelzir(zone), 0);
+    ASSERT_EQ(MacgeoEval::Point(geometry, zone, kStartOfCurve, kEndOfCurve, 0.5, middle), 0);
+    EXPECT_TRUE(isNear(vectorOf(middle), pointOn(topology->Getiajel(edge), 0.5)));
+  }
+  EXPECT_EQ(takeReports(), Reports{});
+}
+
 TEST_F(TopologyTables, UnfitBodiesAreRefused) {
   const samples::Sample cuboid = samples::cuboid();
   RukTopoloAccess single{cuboid.pieces[0], 0, 0};
