@@ -31,7 +31,8 @@ Fault BorderChains::addForm(const PackedPolySolid& form, int facesBefore) {
     return {203, Status::NoMemory};
   placesOfFace_.assign(form.faceCount + 1, {});
 
-  // Edges that no loop uses come first, and those within one face after all borders between two.
+  // Edges that no loop uses come first. Free edges and those within one face share the last key; the first of the
+  // latter ends the list.
   const Table<EdgeFaceRecord> records = sorted.table<EdgeFaceRecord>(Origin::OneBelow);
   for (int first = 1; records.has(first);) {
     const Table<EdgeFaceRecord> border = runFrom(records, first, [](const EdgeFaceRecord& edge) {

@@ -22,7 +22,7 @@ class BorderChains {
   /// Fills in the vertices of one of that form's faces. `pointOf` gives each vertex's number within the face.
   void numberVertices(int face, Table<const int> pointOf, int verticesBefore);
 
-  /// Sets to 0 the vertices of faces that were never written.
+  /// Sets to 0 the vertices of faces that were never written, and those on the open side of a free edge.
   void dropUnnumbered();
 
  private:

@@ -124,7 +124,6 @@ class FormTriangulator {
       if (status == Status::NoMemory) return {22, Status::NoMemory};
       if (status != TriangulationStatus::Impossible || nothingElse) return {22, Status::OutOfOrder};
       triangles.clear();
-      skippedFace = true;
       break;
     }
     return {};
@@ -132,7 +131,6 @@ class FormTriangulator {
 
   WorkArray<DisplayTriangle> triangles;
   WorkArray<CornerNormal> corners;
-  bool skippedFace = false;
 
  private:
   /// The head of an array whose start is kept at Origin::OneBelow.
@@ -196,7 +194,7 @@ class FacetedRoute {
       if (const Fault fault = forms.load(number, form)) return fault;
       if (const Fault fault = addForm(*form)) return fault;
     }
-    if (state.keepBorders && triangulator_.skippedFace) borders_.dropUnnumbered();
+    if (state.keepBorders) borders_.dropUnnumbered();
     return {};
   }
 

@@ -8,7 +8,7 @@ namespace yelt::display {
 
 /// An entry of the face table.
 struct FaceRange {
-  int face;    ///< negated when the face is plane
+  int face;    ///< negated when the face is plane; of facets, when it has one loop
   int offset;  ///< the number of values in the strip list before the face's groups
 };
 

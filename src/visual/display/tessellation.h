@@ -46,7 +46,7 @@ YELT_ROUTINE int gcwtrs3(const int& model, const Element& designation, const int
                          YELT_OUTPUT(normal), YELT_OUTPUT(strip), YELT_OUTPUT(face), int& error);
 
 /// `gcwtrs` with the borders between the faces, as pairs of integers laid out like mesher::BorderWords. They name
-/// output vertices; 0 stands for one whose face was left out.
+/// output vertices; 0 stands for one whose face is missing or was left out.
 YELT_ROUTINE int gcwtrr(const int& model, const Element& designation, const int& numberCount, const int* numbers,
                         const double& sag, const double& step, YELT_OUTPUT(vertex), YELT_OUTPUT(normal),
                         YELT_OUTPUT(strip), YELT_OUTPUT(face), YELT_OUTPUT(border), int& error);

@@ -323,6 +323,15 @@ TEST_F(DisplayFacets, AFaceThatCannotBeTriangulatedIsLeftOutUnlessItIsAllThereIs
             (Reports{{3999, icodText(22, "SOLCHR")}, {4775, icodText(5, "GCWTRI")}}));
 }
 
+TEST_F(DisplayFacets, AFreeEdgeHasNoVerticesOnItsOpenSide) {
+  const Element solid =
+      solidOf({boxPolyhedron({0, 0, 2}, {1, 1, 3}), sheetPolyhedron({rectangleRing({0, 0}, {1, 1})})});
+  const Shown shown{solid, {WithBorders}};
+  ASSERT_EQ(shown.chains.size(), 12u + 1);
+  EXPECT_EQ(std::pair(shown.chains.back().faces.low, shown.chains.back().faces.high), std::pair(0, 7));
+  expectChainsAlongTheBorders(shown);
+}
+
 TEST_F(DisplayFacets, DamagedRecordsNeverLeadOutsideTheirBlock) {
   const OwnedPolySolid sound = prismPolyhedron({circleRing(9, 5), circleRing(2, 3)}, 0, 2, true);
   for (int word = 0; word < 4 * sound->units(); ++word) {
@@ -537,9 +546,7 @@ TEST_F(DisplayEntries, NoRouteLeavesAnythingBehindWhenMemoryRunsOut) {
     const std::vector<int> whole = Shown{element, ask}.strips.values();
     failEachAllocation([&] {
       const Shown shown{element, ask};
-      // The mesher goes on without a face whose boundary it could not sample, and says so.
-      const auto tellsOfDroppedFace = [](const auto& report) { return report.text.starts_with("(YSYGES)"); };
-      if (shown.error == 0 && std::ranges::none_of(takeReports(), tellsOfDroppedFace)) {
+      if (shown.error == 0) {
         EXPECT_EQ(shown.strips.values(), whole);
       }
       EXPECT_TRUE(shown.error == 0 || standin::allocationFailed());

@@ -121,6 +121,13 @@ TEST_F(ElementQueries, OpenSolidsAndFacesAreMeasuredByArea) {
   EXPECT_EQ(storedMass(top).density, 2);
 }
 
+TEST_F(ElementQueries, AVolumeKeepsItsMassDataBehindTheHostsOwnValues) {
+  const Element volume = standin::createBody(ElementType::Volume, *standin::facesOf(cuboid({2, 3, 4}).pieces[0]));
+  expectBox(volume, {0, 0, 0}, {2, 3, 4});
+  expectMass(volume, 24, {1, 1.5, 2}, {50, 40, 26}, {}, 52);
+  EXPECT_EQ(blockOf(volume, Block::MassData).units(), 14 + blockOf(volume, Block::Header).read<std::int16_t>(0));
+}
+
 TEST_F(ElementQueries, StoredDataAreKeptAndOnlyANewDensityChangesTheModel) {
   const Element box = cuboid().solid;
   std::uint8_t& changed = *atByteOffset<std::uint8_t>(platform::ensor, platform::decalv[3] + 36);
@@ -187,6 +194,24 @@ TEST_F(ElementQueries, EachKindOfElementHasItsBoxService) {
     EXPECT_TRUE(isNear({found.xMax, found.yMax, found.xMin}, {60, 40, 0}, 1e-3));
     EXPECT_TRUE(found.zMin <= freeFormHeight(17, 9) && freeFormHeight(17, 9) <= found.zMax);
   }
+}
+
+TEST_F(ElementQueries, TheCurvesOfABoxTogetherHaveItsBox) {
+  Box all = Box::empty();
+  for (Element face : cuboid({2, 3, 4}).faces)
+    for (Element link : parentsOf(face)) {
+      Element curve = 0;
+      Vec3 lowest, highest;
+      ASSERT_EQ(platform::recsyn(link, curve), 0);
+      ASSERT_EQ(gcwbox(kModel, curve, 0, lowest, highest, error), 0);
+      EXPECT_LT(distance(lowest, highest), 4.001);
+      all.add(lowest);
+      all.add(highest);
+    }
+  EXPECT_TRUE(isNear(all.lowCorner(), {}, 1e-5) && isNear(all.highCorner(), {2, 3, 4}, 1e-5));
+
+  expectNoBox(standin::create(46), 460, 3997);
+  EXPECT_EQ(gmacer.error, 27);
 }
 
 TEST_F(ElementQueries, AGroupHasTheBoxOfItsItems) {

@@ -121,8 +121,9 @@ int grnnfr(const Element& element, int& count, WorkArrayDescriptor& forms, int& 
     Report::send(error, text);
     return 1;
   }
+  const std::int64_t address = dataAddressOf(words.data());
   words.handOver(forms);
-  forms.start -= platform::decale[8];
+  forms.start = address;
   forms.capacity = forms.count;
   return 0;
 }

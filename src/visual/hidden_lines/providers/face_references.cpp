@@ -71,6 +71,7 @@ class FaceLister {
 
   Fault reserveForLargestForm(Element solid) {
     constexpr std::int64_t kCurvesPerFace = 4;
+    // What a faceted form counts as loops and faces are the faces and the labels of an exact one.
     int units = 0, vertices = 0, edges = 0, faces = 0, labels = 0;
     if (lrall0(solid, units, vertices, edges, faces, labels, error_) != 0) return {17, error_};
     const std::int64_t curves = wantsCurves() ? kCurvesPerFace * faces : 0;

@@ -45,7 +45,7 @@ class PieceMaker {
       first += faceCounts[n];
     }
     for (int face : faces_.numbers())
-      if (tables_[face] == 0 || tables_[face] == -1) serials_[face] = 0;
+      if (tables_[face] == 0) serials_[face] = 0;
     return anyMeshed_ ? Fault{} : Fault{12, mesher::kNothingMeshed};
   }
 

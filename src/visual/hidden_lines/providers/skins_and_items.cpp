@@ -41,7 +41,8 @@ Fineness finenessOfBody(const HlrFrRecord& body) {
 }
 
 Fault selectOfBody(const HlrFrRecord& body, const WindowTest& window, FaceSelection& selection) {
-  constexpr int kBodyOptions = 64 | kListingOptions;
+  constexpr int kWholeBody = 64;  // the host expects it for a body, and not for an item
+  constexpr int kBodyOptions = kWholeBody | kListingOptions;
   int error = 0, labels = 0, noBox = 0, viewClass = ViewClass::Inside;
   FaceSelection::Listing listing;
   if (platform::sorskb(body.elem, body.visual, kBodyOptions, labels, platform::data, listing.faces, platform::data,

@@ -110,6 +110,8 @@ Fault hasRoundSurface(Element face, int side, bool& round) {
 Fault bordersOnFillet(Element solid, HlrPieceRecord& polyline, bool& fillet) {
   const FaceName* names = FaceName::of(polyline.solid().faces().nth(1));
   for (const FaceName& name : {names[0], names[1]}) {
+    // A wire has no second name, and a face may come from no primitive.
+    if (name.irel < 1 || name.irel > parentCountOf(solid)) continue;
     const int subtype = subtypeOf(parentOf(solid, name.irel));
     fillet = subtype == PrimitiveType::Fillet;
     if (fillet) break;

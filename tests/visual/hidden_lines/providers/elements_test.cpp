@@ -109,6 +109,17 @@ TEST_F(HlrElements, ASurfaceDrawsItsBorderAndHidesFromBothSides) {
     }
 }
 
+TEST_F(HlrElements, APieceOfAFaceHasTheFacesBox) {
+  FloatBox box;
+  hlr::HlrFrRecord piece;
+  piece.elem = flatFace({rectangleRing({1, 2}, {3, 4})}, 5).element;
+  ASSERT_EQ(bipbfr(piece, 1, {}, box, error), 0);
+  EXPECT_TRUE(isNear(box.lowCorner(), {1, 2, 5}, 1e-5) && isNear(box.highCorner(), {3, 4, 5}, 1e-5));
+  piece.elem = standin::create(ElementType::Plane);
+  EXPECT_EQ(bipbfr(piece, 1, {}, box, error), 1);
+  EXPECT_EQ(takeReports(), (Reports{{1027, "TPGBOX  "}, {27, icodText(1, "BIPBFR")}}));
+}
+
 TEST_F(HlrElements, AVolumeAndASinglePieceDrawLikeTheirSolid) {
   const Sample drum = cylinder();
   motor.camera = Camera::towards({3, -4, 2});
@@ -158,6 +169,18 @@ TEST_F(HlrElements, FacesOutsideTheWindowChangeNothingWithinIt) {
   EXPECT_LT(motor.kept.at(plate).size(), wholeUnits);
   EXPECT_NEAR(culled.length(true), whole.length(true), 0.05);
   EXPECT_NEAR(draw().length(true), culled.length(true), 1e-9) << "from the table that the host has kept";
+}
+
+TEST_F(HlrElements, EachPieceOfASolidIsCulledByItsOwnBox) {
+  motor.keepsTables = true;
+  const Element row = cubesInRow(3).solid;
+  show({row});
+  for (double left : {0, 20, 40}) {
+    setWindow({left - 1, left + 11, -1, 11});
+    EXPECT_NEAR(draw().length(true), 40, 1e-6);
+    Words kept = std::exchange(motor.kept, {}).at(row);
+    EXPECT_EQ(reinterpret_cast<hlr::HlrPieceList&>(kept[0]).faceCount, 6);
+  }
 }
 
 TEST_F(HlrElements, WithoutSharedEdgesEachFaceDrawsItsOwnBorder) {

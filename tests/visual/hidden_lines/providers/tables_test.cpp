@@ -6,6 +6,7 @@
 #include "tests/visual/hidden_lines/providers/model_scenes.h"
 #include "visual/hidden_lines/providers/mesh_tables.h"
 #include "visual/hidden_lines/providers/meshed_pieces.h"
+#include "visual/hidden_lines/providers/piece_packing.h"
 #include "visual/hidden_lines/providers/providers.h"
 
 namespace yelt {
@@ -101,6 +102,53 @@ TEST_F(HlrMeshTables, TheTwoSidesOfAPolylineRunTheSameWay) {
   tables[0] = 9999;
   EXPECT_EQ(vshpll(4, tables.data(), flags, edges.table<int>().data(), values, list, platform::data, error), 1);
   EXPECT_EQ(std::pair(list.handle, takeReports().size()), (std::pair<std::int64_t, std::size_t>(0, 1)));
+}
+
+TEST_F(HlrMeshTables, TheLoopAcrossABarIsFoundWhereverTheOtherChainStarts) {
+  const Sample drum = cylinder();
+  mesh(drum.solid, drum.faces);
+  std::vector<int> numbers{1, 2, 3, 4};
+  Words words(MeshedFaceList::unitsFor(4));
+  auto& meshed = reinterpret_cast<MeshedFaceList&>(words[0]);
+  int warning = 0, oneSided = 0;
+  ASSERT_EQ(vshtmp(1, 4, drum.faces.data(), tables.data(), 0, numbers.data(), nullptr, platform::data, meshed,
+                   numbers.data(), nullptr, warning, error),
+            0);
+  ASSERT_EQ(
+      vshpll(4, tables.data(), numbers.data(), edges.table<int>().data(), numbers.data(), list, platform::data, error),
+      0);
+  auto& table = *blockAt(list).record<HlrEdgePolylineTable>();
+  const auto loopsAcross = [&] {
+    EXPECT_EQ(yszfap(meshed, table, oneSided, error), 0);
+    std::vector<std::pair<int, int>> loops;
+    for (const EdgePolyline& polyline : table.polylines())
+      for (const auto& [sides] : polyline.positions(0)) loops.emplace_back(sides[1].face, sides[1].loop);
+    return loops;
+  };
+
+  const auto inStep = loopsAcross();
+  for (EdgePolyline& polyline : table.polylines()) {
+    const Table<EdgePolyline::Position> positions = polyline.positions(1);
+    for (int n = 1; n < positions.size(); ++n) std::swap(positions[n].sides[1], positions[n + 1].sides[1]);
+  }
+  EXPECT_EQ(loopsAcross(), inStep);
+  platform::detes64(meshed.faces()[1].solid.handle);
+}
+
+TEST_F(HlrMeshTables, FacesTooFineForTheFormatLeaveWiresToTheirNeighbours) {
+  const Sample tile = cuboid({130, 130, 0.5});
+  std::vector<int> serials{1, 2, 3, 4, 5, 6};
+  const HlrPieceList& pieces = makePieces(tile, serials, 1);
+  EXPECT_EQ(serials, (std::vector{1, 2, 3, 4, 0, 0}));
+  EXPECT_EQ(pieces.polylineCount(), 4 + 8);
+  for (const HlrPieceRecord& piece : pieces.faces()) {
+    double underWires = 0;
+    for (const PolyEdge& edge : piece.solid().edges())
+      if (edge.mark == EdgeMark::UnderWire)
+        underWires += distance(piece.solid().vertices()[edge.a], piece.solid().vertices()[edge.b]);
+    EXPECT_EQ(piece.wireCount, 2);
+    EXPECT_NEAR(underWires, 2 * 130, 1e-6);
+  }
 }
 
 TEST_F(HlrMeshTables, AFaceWithoutSerialLeavesWiresToItsNeighbours) {
