@@ -25,7 +25,12 @@ int set(Element element, int Entity::*field, int value) {
 
 }  // namespace
 
-int modtyp(const Element& element, const int& type) { return set(element, &Entity::type, type); }
+int modtyp(const Element& element, const int& type) {
+  Entity* found = standin::find(element);
+  if (found) found->type = type;
+  return !found;
+}
+
 int modtys(const Element& element, const int& subtype) { return set(element, &Entity::subtype, subtype); }
 int lecivi(const Element& element, int& visual) { return get(element, &Entity::visual, visual); }
 int modvis(const Element& element, const int& visual) { return set(element, &Entity::visual, visual); }

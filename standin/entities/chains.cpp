@@ -15,9 +15,8 @@ int lecchn(const int& kind, const Element& element, const Element& cursor, Eleme
 }
 
 int lecchi(const int& kind, const Element& element, Element& last) {
-  const standin::Entity* found = find(element);
   const Element start = element;
-  last = found && found->chains.contains(kind) ? found->chains.at(kind).previous : start;
+  last = find(start) ? standin::placeOnChain(kind, start).previous : start;
   return last == start;
 }
 

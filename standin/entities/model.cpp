@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -17,6 +18,10 @@ namespace {
 struct Model {
   std::vector<std::unique_ptr<Entity>> entities;  ///< element n at n - 1; null once erased
   int count = 0;
+
+  // These are numbered alike. They lie apart from the entities so that a walk over a large body stays in the cache.
+  std::deque<int> types;  ///< 0 once erased
+  std::map<int, std::vector<ChainPlace>> chains;  ///< by kind; each ends at or after its last chained element
 };
 
 Model& model() { return current<Model>(); }
@@ -27,8 +32,16 @@ void dropDependant(Element parent, Element dependant) {
   dependants.erase(std::find(dependants.rbegin(), dependants.rend(), dependant).base() - 1);
 }
 
-Entity::ChainPlace& placeOf(int kind, Element element) {
-  return entity(element).chains.try_emplace(kind, Entity::ChainPlace{element, element, element}).first->second;
+void requireElement(Element element) { static_cast<void>(entity(element)); }
+
+constexpr ChainPlace alone(Element element) { return {element, element, element}; }
+
+/// The reference holds until the next element is created.
+ChainPlace& placeOf(int kind, Element element) {
+  requireElement(element);
+  std::vector<ChainPlace>& places = model().chains[kind];
+  for (Element added : Numbers{static_cast<Element>(places.size()) + 1, lastElement()}) places.push_back(alone(added));
+  return places[element - 1];
 }
 
 bool ownsMembers(Element element) {
@@ -66,6 +79,11 @@ Entity& entity(Element element) {
   throw std::out_of_range("no element " + std::to_string(element));
 }
 
+int typeOfElement(Element element) {
+  const std::deque<int>& types = model().types;
+  return element >= 1 && element <= std::ssize(types) ? types[element - 1] : 0;
+}
+
 int elementCount() { return model().count; }
 
 Element lastElement() { return static_cast<Element>(model().entities.size()); }
@@ -78,8 +96,7 @@ std::vector<Element> allElements() {
 }
 
 Element create(int type, int subtype) {
-  Entity& made = *model().entities.emplace_back(std::make_unique<Entity>());
-  made.type = type;
+  Entity& made = *model().entities.emplace_back(std::make_unique<Entity>(model().types.emplace_back(type)));
   made.subtype = subtype;
   made.area = currentArea();
   ++model().count;
@@ -91,12 +108,14 @@ void erase(Element element) {
   if (entity(element).type == ElementType::Face) eraseBoundary(element);
 
   Entity& erased = entity(element);
-  while (!erased.chains.empty()) removeFromChain(erased.chains.begin()->first, element);
+  for (const auto& [kind, places] : model().chains)
+    if (element <= std::ssize(places)) removeFromChain(kind, element);
   for (const Entity::Parent& parent : erased.parents) dropDependant(parent.element, element);
   for (Element dependant : erased.dependants)
     std::erase_if(entity(dependant).parents, [element](const Entity::Parent& link) { return link.element == element; });
   const Element support =
       erased.type == ElementType::ConicEdge && !erased.parents.empty() ? erased.parents[0].element : 0;
+  erased.type = 0;
   model().entities[element - 1].reset();
   --model().count;
   eraseUnusedSupport(support);
@@ -120,6 +139,13 @@ void removeParent(Element element, int rank) {
   parents.erase(parents.begin() + (rank - 1));
 }
 
+ChainPlace placeOnChain(int kind, Element element) {
+  requireElement(element);
+  const auto chain = model().chains.find(kind);
+  return chain != model().chains.end() && element <= std::ssize(chain->second) ? chain->second[element - 1]
+                                                                               : alone(element);
+}
+
 void appendToChain(int kind, Element element, Element member) {
   removeFromChain(kind, member);
   insertInChain(kind, placeOf(kind, element).previous, member);
@@ -128,24 +154,20 @@ void appendToChain(int kind, Element element, Element member) {
 void insertInChain(int kind, Element predecessor, Element member) {
   if (member == predecessor) return;
   removeFromChain(kind, member);
-  Entity::ChainPlace& before = placeOf(kind, predecessor);
+  ChainPlace& before = placeOf(kind, predecessor);
   placeOf(kind, member) = {before.next, predecessor, before.owner};
   placeOf(kind, before.next).previous = member;
   before.next = member;
 }
 
 void removeFromChain(int kind, Element member) {
-  const Entity::ChainPlace place = placeOf(kind, member);
+  const ChainPlace place = placeOf(kind, member);
   placeOf(kind, place.previous).next = place.next;
   placeOf(kind, place.next).previous = place.previous;
-  entity(member).chains.erase(kind);
+  placeOf(kind, member) = alone(member);
 }
 
-Element nextOnChain(int kind, Element element) {
-  const auto& chains = entity(element).chains;
-  const auto place = chains.find(kind);
-  return place == chains.end() ? element : place->second.next;
-}
+Element nextOnChain(int kind, Element element) { return placeOnChain(kind, element).next; }
 
 void setBlockBytes(Element element, int number, const void* bytes, std::size_t size) {
   // The bytes may come from the block that they replace.

@@ -20,14 +20,10 @@ struct Entity {
     Element element;
     int linkKind;
   };
-  /// The element's place on a ring. The ring's owner is the element that the others were chained to.
-  struct ChainPlace {
-    Element next;
-    Element previous;
-    Element owner;
-  };
 
-  int type = 0;
+  explicit Entity(int& typeInModel) : type(typeInModel) {}
+
+  int& type;  ///< where typeOfElement() reads it
   int subtype = 0;
   Element area = kMasterArea;
   int level = 0;
@@ -36,10 +32,9 @@ struct Entity {
   std::string identifier;
   std::vector<std::string> forbiddenActions;  ///< as `modpos` is asked them
 
-  // The functions below keep the two ends of each link and the rings consistent: change these through them.
+  // The functions below keep the two ends of each link consistent: change these through them.
   std::vector<Parent> parents;
   std::vector<Element> dependants;  ///< one entry for each link
-  std::map<int, ChainPlace> chains;
   std::map<int, std::vector<std::uint64_t>> blocks;
 
   /// What a real host would keep in formats of its own: at most one value of each type.
@@ -50,6 +45,8 @@ struct Entity {
 YELT_HOST_API Entity* find(Element element);
 /// For an element that must exist: throws std::out_of_range otherwise.
 YELT_HOST_API Entity& entity(Element element);
+/// 0 for an element that is not in the model.
+YELT_HOST_API int typeOfElement(Element element);
 /// Every element of the model, oldest first.
 YELT_HOST_API std::vector<Element> allElements();
 
@@ -67,6 +64,15 @@ YELT_HOST_API void addParent(Element element, Element parent, int linkKind = Lin
 YELT_HOST_API void replaceParent(Element element, int rank, Element parent);
 YELT_HOST_API void removeParent(Element element, int rank);
 
+/// An element's place on a ring. The ring's owner is the element that the others were chained to.
+struct ChainPlace {
+  Element next;
+  Element previous;
+  Element owner;
+};
+
+/// An element that was never chained is alone on a ring of its own. It must exist.
+YELT_HOST_API ChainPlace placeOnChain(int kind, Element element);
 /// Moves `member` to the end of the ring as seen from `element`.
 YELT_HOST_API void appendToChain(int kind, Element element, Element member);
 YELT_HOST_API void insertInChain(int kind, Element predecessor, Element member);

@@ -61,8 +61,7 @@ int recgeo(const Element& area, Element& set) { return lecpa2(area, 1, set); }
 int recwsp(const Element& element, Element& workspace) {
   Element area = 0;
   const int missing = rececc(element, area);
-  const Entity* set = find(area);
-  workspace = set && set->chains.contains(Chain::Members) ? set->chains.at(Chain::Members).owner : area;
+  workspace = find(area) ? standin::placeOnChain(Chain::Members, area).owner : area;
   return missing;
 }
 

@@ -18,12 +18,6 @@ inline BlockView storedBlock(Element element, int number) {
   return {bytes, std::int64_t{units} * kUnitBytes};
 }
 
-/// 0 for an element that is not in the model.
-inline int typeOfElement(Element element) {
-  const Entity* found = find(element);
-  return found ? found->type : 0;
-}
-
 /// How many units into a block its record `number` (from 1) starts, when the records follow a head of one unit and
 /// each starts with its 16-bit length.
 inline int recordOffset(const double* block, int number) {

@@ -78,29 +78,39 @@ void addArc(Box& box, const Polynomial& arc) {
 
 }  // namespace
 
-std::optional<Face> Face::of(Element element) {
-  if (typeOfElement(element) != ElementType::Face) return {};
-  const std::vector<Entity::Parent>& links = entity(element).parents;
-  BlockReader reader{storedBlock(element, Block::Header)};
+std::optional<StoredLoops> StoredLoops::of(Element face) {
+  if (typeOfElement(face) != ElementType::Face) return {};
+  const std::vector<Entity::Parent>& links = entity(face).parents;
+  BlockReader reader{storedBlock(face, Block::Header)};
   const Table<const int> sizes = reader.nextTable<int>(reader.next<FaceHead>().loopCount);
   const Table<const int> senses = reader.nextTable<int>(static_cast<int>(links.size()));
   if (!reader.ok() || sizes.empty()) return {};
 
+  int left = senses.size();
+  for (int size : sizes) {
+    if (size < 1 || size > left) return {};
+    left -= size;
+  }
+  if (left != 0) return {};
+  return StoredLoops{sizes, senses, {links.data(), senses.size()}};
+}
+
+std::optional<Face> Face::of(Element element) {
+  const std::optional<StoredLoops> stored = StoredLoops::of(element);
+  if (!stored) return {};
+
   Face face;
   face.surfaceElement_ = surfaceOf(element);
-  int taken = 0;
-  for (int size : sizes) {
-    if (size < 1 || size > senses.size() - taken) return {};
+  int rank = 0;
+  for (int size : stored->sizes) {
     Loop& loop = face.loops_.emplace_back();
-    for (int rank : Numbers{taken + 1, taken + size}) {
-      const Element link = links[rank - 1].element;
-      const std::optional<Curve> curve = Curve::of(link);
-      if (!curve || curve->type() != ElementType::Link || surfaceOf(link) != face.surfaceElement_) return {};
-      loop.push_back({{link, senses[rank] < 0 ? -1 : 1}, *curve});
+    while (std::ssize(loop) < size) {
+      const Use link = stored->link(++rank);
+      const std::optional<Curve> curve = Curve::of(link.element);
+      if (!curve || curve->type() != ElementType::Link || surfaceOf(link.element) != face.surfaceElement_) return {};
+      loop.push_back({link, *curve});
     }
-    taken += size;
   }
-  if (taken != senses.size()) return {};
   return face;
 }
 

@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/topology.h"
+#include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
+#include "support/table.h"
 
 namespace yelt::standin {
 
@@ -30,6 +32,19 @@ struct Moments {
   Vec3 first;     ///< of x, y, z
   Vec3 squares;   ///< of x², y², z²
   Vec3 products;  ///< of yz, xz, xy
+};
+
+/// A face's boundary in place, without its geometry.
+struct StoredLoops {
+  /// None unless the element is a face whose loops share out all its links.
+  static std::optional<StoredLoops> of(Element face);
+
+  /// From 1, loop after loop.
+  Use link(int rank) const { return {links[rank].element, senses[rank] < 0 ? -1 : 1}; }
+
+  Table<const int> sizes;
+  Table<const int> senses;
+  Table<const Entity::Parent> links;
 };
 
 class YELT_HOST_API Face {

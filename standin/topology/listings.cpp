@@ -1,6 +1,6 @@
 // What lies under and around faces: surfaces, links, curves and senses.
 #include <algorithm>
-#include <unordered_set>
+#include <utility>
 
 #include "platform/topology.h"
 #include "standin/answers.h"
@@ -20,6 +20,9 @@ namespace {
 
 struct ExpansionScopes {
   int open = 0;
+  /// By element number, the last expansion that listed it. A large body is expanded face by face, too often for a set.
+  std::vector<std::int64_t> listedBy;
+  std::int64_t expansions = 0;
 };
 
 int kindOf(Element curve) { return standin::isSmooth(standin::edgeOf(curve)) ? CurveKind::Smooth : CurveKind::Sharp; }
@@ -57,19 +60,14 @@ int klborn(const Element& body, const int& rank, int& sense, int& error) {
 
 int tofaed(const Element& face, int& linkCount, const void* base, WorkArrayDescriptor& list, int& error) {
   linkCount = 0;
-  const std::optional<standin::Face> stored = standin::Face::of(face);
+  const std::optional<standin::StoredLoops> stored = standin::StoredLoops::of(face);
   if (!stored) return answer(Status::WrongType, error);
 
-  std::vector<int> entries{static_cast<int>(stored->loops().front().size())};
-  std::vector<int> senses;
-  for (const standin::Face::Loop& loop : stored->loops())
-    for (const standin::Face::Link& link : loop) {
-      entries.push_back(link.element);
-      senses.push_back(link.sense);
-    }
-  entries.insert(entries.end(), senses.begin(), senses.end());
+  std::vector<int> entries{stored->sizes[1]};
+  for (int rank : stored->links.numbers()) entries.push_back(stored->link(rank).element);
+  for (int rank : stored->links.numbers()) entries.push_back(stored->link(rank).sense);
   if (fillList(base, list, entries, error) != 0) return 1;
-  linkCount = static_cast<int>(senses.size());
+  linkCount = stored->links.size();
   return 0;
 }
 
@@ -95,11 +93,13 @@ int soxdes() {
 }
 
 int soxpa1(const int& count, const Element* elements, const void* base, WorkArrayDescriptor& list, int& error) {
-  if (standin::current<ExpansionScopes>().open == 0) return answer(Status::OutOfOrder, error);
+  ExpansionScopes& scopes = standin::current<ExpansionScopes>();
+  if (scopes.open == 0) return answer(Status::OutOfOrder, error);
+  const std::int64_t expansion = ++scopes.expansions;
+  scopes.listedBy.resize(standin::lastElement() + 1);
   std::vector<Element> below;
-  std::unordered_set<Element> met{0};
   const auto add = [&](Element element) {
-    if (met.insert(element).second) below.push_back(element);
+    if (element != 0 && std::exchange(scopes.listedBy[element], expansion) != expansion) below.push_back(element);
   };
   for (Element element : Table<const Element>{elements, std::max(count, 0)}) {
     if (typeOfElement(element) == ElementType::Face) {
