@@ -20,7 +20,7 @@ struct Model {
   int count = 0;
 
   // These are numbered alike. They lie apart from the entities so that a walk over a large body stays in the cache.
-  std::deque<int> types;  ///< 0 once erased
+  std::deque<int> types;                          ///< 0 once erased
   std::map<int, std::vector<ChainPlace>> chains;  ///< by kind; each ends at or after its last chained element
 };
 

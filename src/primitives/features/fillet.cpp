@@ -58,7 +58,9 @@ class RecordPaths {
   RecordPaths(KordynModel* model, Element fillet) : model_(model), fillet_(fillet) {}
 
   /// 0 for a rank that the fillet does not have.
-  Element parent(SignedRank rank) const { return parentOf(fillet_, rank.rank()); }
+  Element parent(SignedRank rank) const {
+    return rank.rank() >= 1 && rank.rank() <= parentCountOf(fillet_) ? parentOf(fillet_, rank.rank()) : 0;
+  }
 
   template <std::size_t Count>
   bool hasAll(const SignedRank (&ranks)[Count]) const {

@@ -108,12 +108,21 @@ void RukSolFilletContrainte::dumpPaths() const {
 
 // Edges
 
+RukSolFilletCstRedge::Radii::Radii(const Radii& other)
+    : records(other.records ? new CstRayon[other.all().size()] : nullptr), count(other.count) {
+  std::copy_n(other.records.get(), other.all().size(), records.get());
+}
+
+RukSolFilletCstRedge::Radii& RukSolFilletCstRedge::Radii::operator=(Radii other) noexcept {
+  records.swap(other.records);
+  count = other.count;
+  return *this;
+}
+
 RukSolFilletCstRedge::RukSolFilletCstRedge(Element solid, Element primitive, int type, int propagation,
                                            RukSolPath* path, int radiusType, int radiusCount, CstRayon* radii)
-    : RukSolFilletContrainte(solid, primitive, type, propagation), radiusType_(radiusType) {
+    : RukSolFilletContrainte(solid, primitive, type, propagation), radiusType_(radiusType), radii_(radii, radiusCount) {
   RukLampadaire(primitive, "RukSolFilletCstRedge::constructeur;");
-  const std::unique_ptr<CstRayon[]> given{radii};
-  if (radii && radiusCount > 0) radii_.assign(radii, radii + radiusCount);
   start("Erreur Constructeur RukSolFilletCstRedge ", {path}, radii || type == FilletRolling);
 }
 
@@ -123,8 +132,8 @@ RukSolFilletCstRedge::~RukSolFilletCstRedge() = default;
 int RukSolFilletCstRedge::GetCstRadius(int& radiusType, int& count, CstRayon*& radii) {
   if (!ready_) return kNotReady;
   radiusType = radiusType_;
-  count = static_cast<int>(radii_.size());
-  radii = radii_.empty() ? nullptr : radii_.data();
+  count = radii_.count;
+  radii = radii_.records.get();
   return Status::Ok;
 }
 
@@ -163,18 +172,18 @@ void RukSolFilletCstRedge::Dump() {
   DumpGeneral();
   dumpStream() << " Nombre de paths : " << paths_.size() << "\n";
   dumpPaths();
-  if (!radii_.empty()) dumpRadii();
+  if (!radii_.all().empty()) dumpRadii();
   dumpStream() << kClosingRule;
 }
 
 void RukSolFilletCstRedge::dumpRadii() const {
   if (type_ == FilletFsurFsur) {
-    dumpStream() << "Rayons " << radii_.front().radius << "\n";
+    dumpStream() << "Rayons " << radii_.all()[1].radius << "\n";
     return;
   }
-  dumpStream() << "Type de rayon " << radiusType_ << " nombre de rayons " << static_cast<int>(radii_.size()) << "\n";
+  dumpStream() << "Type de rayon " << radiusType_ << " nombre de rayons " << radii_.count << "\n";
   int number = 0;
-  for (const CstRayon& point : radii_) {
+  for (const CstRayon& point : radii_.all()) {
     dumpStream() << " Rayon " << ++number << " : " << point.radius << "\n";
     if (type_ == FilletRedge) dumpStream() << " orientation " << orientation_ << "\n";
     if (type_ > FilletRedge) dumpStream() << " orientation " << orientation_ << " lambda " << point.lambda << "\n";

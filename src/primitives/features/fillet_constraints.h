@@ -3,8 +3,6 @@
 // One whose construction has failed answers 1 to its own getters. A number out of range gives 256.
 #pragma once
 
-#include <vector>
-
 #include "primitives/references/path.h"
 
 namespace yelt {
@@ -93,11 +91,23 @@ class YELT_API RukSolFilletCstRedge : public RukSolFilletContrainte {
   int TassPath();
 
  private:
+  /// The very array that the constructor was given: its maker may still point into it.
+  struct Radii {
+    Radii(CstRayon* array, int size) : records(array), count(size) {}
+    Radii(const Radii& other);
+    Radii& operator=(Radii other) noexcept;
+
+    Table<const CstRayon> all() const { return {records.get(), records ? count : 0}; }
+
+    std::unique_ptr<CstRayon[]> records;
+    int count;
+  };
+
   void dumpRadii() const;
 
   int orientation_ = 1;
   int radiusType_;
-  std::vector<CstRayon> radii_;
+  Radii radii_;
 };
 
 /// Pairs of faces, with one radius.

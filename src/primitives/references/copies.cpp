@@ -1,17 +1,18 @@
 #include "primitives/references/copies.h"
 
 #include "history/scoped_list.h"
+#include "platform/maths.h"
 #include "platform/topology.h"
 #include "support/status.h"
 
 namespace yelt::references {
 
 int replaceByCopies(std::vector<Element>& faces) {
-  constexpr double kUnmoved[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+  constexpr platform::Placement kUnmoved;
   int error = 0;
   for (Element& face : faces) {
     const Element original = face;
-    if (platform::dpelfn(original, kUnmoved, face, error) != 0) return error;
+    if (platform::dpelfn(original, &kUnmoved.xAxis.x, face, error) != 0) return error;
   }
   return Status::Ok;
 }

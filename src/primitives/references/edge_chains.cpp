@@ -6,6 +6,7 @@
 
 #include "platform/geometry.h"
 #include "platform/topology.h"
+#include "primitives/references/path_names.h"
 #include "primitives/references/resolution.h"
 #include "support/class_report.h"
 #include "support/element_stack.h"
@@ -145,7 +146,7 @@ Fault listFacesAndEdges(Element context, Element path, RukRawCollint& faces, Ruk
                         RukRawCollint& edgeCards) {
   emptyLists({&faces, &cards, &edges, &edgeCards});
   int labelCount = 0;
-  const int status = GetRsurBrepOnLocal(parentOf(path, 1), context, path, &faces, &cards, labelCount, 0, 0);
+  const int status = GetRsurBrepOnLocal(references::solidOfPath(path), context, path, &faces, &cards, labelCount, 0, 0);
   if (status != Status::Ok || labelCount < 1) return {9002, status};
 
   const Element* face = faces.begin();

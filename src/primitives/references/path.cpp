@@ -11,15 +11,12 @@
 namespace yelt {
 
 using platform::RukLampadaire;
+using references::solidOfPath;
+using references::supportOfPath;
 
 namespace {
 
 constexpr int kForeignPrimitive = -3;
-
-// The parents of a path element: the solid, then the primitive of each face.
-constexpr int kSolidRank = 1;
-constexpr int kFirstSupportRank = 2;
-constexpr int kSecondSupportRank = 3;
 
 Fault checkList(const RukRawCollint& list, int emptyStep) {
   if (list.Size() == 0) return {emptyStep, Status::WrongType};
@@ -120,7 +117,7 @@ Fault RukSolPath::checkPathElement() {
   if (!PathKind::isReference(*kind)) return {9112, statusOfBadKind(*kind)};
   if (kind_ != PathKind::EdgesBetweenFaces) kind_ = *kind;
   if (parentCountOf(path_) == 0) return {9113, Status::WrongType};
-  solid_ = parentOf(path_, kSolidRank);
+  solid_ = solidOfPath(path_);
   if (typeOf(solid_) != ElementType::Solid) return {9114, Status::WrongType};
   return {};
 }
@@ -169,18 +166,17 @@ int RukSolPath::GetFcAppui(Element& support1, Element& support2) {
   if (!isReady()) return Status::WrongType;
   support1 = support2 = 0;
   if (path_ == 0) return Status::BadArgument;
-  support1 = parentOf(path_, kFirstSupportRank);
-  if (!PathKind::namesFaces(kind_))
-    support2 = path2_ != 0 ? parentOf(path2_, kFirstSupportRank) : parentOf(path_, kSecondSupportRank);
+  support1 = supportOfPath(path_, 1);
+  if (!PathKind::namesFaces(kind_)) support2 = path2_ != 0 ? supportOfPath(path2_, 1) : supportOfPath(path_, 2);
   return Status::Ok;
 }
 
 int RukSolPath::MigrationStatus(int, int& status) {
   status = 0;
-  const Element solid = parentOf(path_, kSolidRank);
+  const Element solid = solidOfPath(path_);
   for (Element path : {path_, path2_})
-    for (int rank : Numbers{kFirstSupportRank, parentCountOf(path)})
-      if (rankAmongParents(solid, parentOf(path, rank)) == 0) status = kForeignPrimitive;
+    for (int face : oneTo(parentCountOf(path) - 1))
+      if (rankAmongParents(solid, supportOfPath(path, face)) == 0) status = kForeignPrimitive;
   return Status::Ok;
 }
 

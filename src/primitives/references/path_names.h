@@ -1,7 +1,7 @@
 // The names (irel, djrel) of the faces that a path stores.
 #pragma once
 
-#include "platform/types.h"
+#include "support/elements.h"
 #include "support/export.h"
 
 namespace yelt {
@@ -22,4 +22,11 @@ class YELT_API IJrelFromPath {
   static int AppuisRedge(int elements, int keys, int& irel1, int& djrel1, int& irel2, int& djrel2);
 };
 
+namespace references {
+
+// The parents of a path element are its solid, then the primitive of each of its faces.
+inline Element solidOfPath(Element path) { return parentOf(path, 1); }
+inline Element supportOfPath(Element path, int face) { return parentOf(path, 1 + face); }
+
+}  // namespace references
 }  // namespace yelt

@@ -41,10 +41,15 @@ int finishLookUp(const char* message, const Fault& fault) {
   return fault && status == Status::Ok && fault.step != kNothingToSearch ? Status::WrongType : status;
 }
 
-/// The branch that one resolution works in, the whole solid until it is entered. Its end is that of the resolution.
+/// The branch that one resolution works in. Its end is that of the resolution, so it also closes a branch that the
+/// caller has opened and handed over along with arguments that are refused.
 class LocalBranch {
  public:
-  explicit LocalBranch(Element solid) : solid_(solid) {}
+  LocalBranch(Element solid, int givenNode, Element givenForm) : solid_(solid) {
+    if (solid == 0 || givenNode == 0 || givenForm == 0) return;
+    node_ = givenNode;
+    form_ = givenForm;
+  }
   LocalBranch(const LocalBranch&) = delete;
   LocalBranch& operator=(const LocalBranch&) = delete;
   ~LocalBranch() {
@@ -53,19 +58,20 @@ class LocalBranch {
     if (form_ != 0) solocl(solid_, form_, error);
   }
 
-  /// Takes the caller's branch if it has one, or else opens that of the context.
-  int enter(Element context, Element path, int givenNode, Element givenForm) {
-    if (givenNode == 0 || givenForm == 0)
-      return GetIbranSolFromPrim(BranchAccess::Open, solid_, context, path, node_, form_);
-    node_ = givenNode;
-    form_ = givenForm;
-    return Status::Ok;
+  /// Opens the branch of the context, unless the caller has given one.
+  int enter(Element context, Element path) {
+    return form_ != 0 ? Status::Ok : GetIbranSolFromPrim(BranchAccess::Open, solid_, context, path, node_, form_);
   }
 
+  void useWholeSolid() { node_ = form_ = 0; }
+
   /// The same for a face path, which needs no branch without a context.
-  Fault enterForFaces(int step, Element context, Element path, int givenNode, Element givenForm) {
-    if (context == 0) return {};
-    if (const int status = enter(context, path, givenNode, givenForm)) return {step, status};
+  Fault enterForFaces(int step, Element context, Element path) {
+    if (context == 0) {
+      useWholeSolid();
+      return {};
+    }
+    if (const int status = enter(context, path)) return {step, status};
     return form_ != 0 ? Fault{} : Fault{kNothingToSearch, Status::Ok};
   }
 
@@ -97,7 +103,7 @@ bool onlyLimits(int subtype) {
 }
 
 Fault findBranchOfSupport(Element solid, int lineCount, Element path, int& ibran) {
-  const Element support = parentOf(path, 2);
+  const Element support = references::supportOfPath(path, 1);
   const int irel = rankAmongParents(solid, support);
   if (!onlyLimits(subtypeOf(support))) {
     ibran = irel;
@@ -253,12 +259,12 @@ int GetIbranSolFromPrim(int mode, Element solid, Element context, Element path, 
 
 int GetRsurBrepOnLocal(Element solid, Element context, Element path, RukRawCollint* faces, RukRawCollint* cards,
                        int& count, int ibran, Element form) {
+  constexpr const char* kMessage = "erreur GetRsurBrepOnLocal ;";
   count = 0;
-  LocalBranch branch{solid};
-  Fault fault = solid == 0 || !faces || !cards ? Fault{9001, Status::BadMode}
-                                               : branch.enterForFaces(9002, context, path, ibran, form);
-  if (!fault) fault = appendFaces(branch, path, *faces, *cards, count);
-  return finishLookUp("erreur GetRsurBrepOnLocal ;", fault);
+  LocalBranch branch{solid, ibran, form};
+  if (solid == 0 || !faces || !cards) return finishLookUp(kMessage, {9001, Status::BadMode});
+  if (const Fault fault = branch.enterForFaces(9002, context, path)) return finishLookUp(kMessage, fault);
+  return finishLookUp(kMessage, appendFaces(branch, path, *faces, *cards, count));
 }
 
 int GetRedgeBrepOnLocal(Element solid, Element context, Element path, RukRawCollint* edges, RukRawCollint* cards,
@@ -267,13 +273,13 @@ int GetRedgeBrepOnLocal(Element solid, Element context, Element path, RukRawColl
   constexpr Element kLowestContext = 2;
   count = 0;
   references::emptyLists({edges, cards, faces});
+  LocalBranch branch{solid, ibran, form};
   if (solid == 0 || !edges || !cards || !faces) return report.fail(111, Status::BadMode);
 
-  LocalBranch branch{solid};
-  if (context >= kLowestContext) {
-    const int status = branch.enter(context, path, ibran, form);
-    if (status != Status::Ok || branch.form() == 0) return report.fail(222, status);
-  }
+  if (context < kLowestContext)
+    branch.useWholeSolid();
+  else if (const int status = branch.enter(context, path); status != Status::Ok || branch.form() == 0)
+    return report.fail(222, status);
   const Fault fault = listEdges(branch, solid, context, path, *edges, *cards, *faces);
   if (fault) references::emptyLists({edges, cards, faces});
   count = cards->Size();
@@ -318,13 +324,14 @@ int RattrapBrpUnrRedge(Element solid, Element context, Element path, Element for
 
 int DecodeRsurOnLocal(int mode, Element solid, Element context, Element path, int& stack, int& count, int ibran,
                       Element form) {
+  constexpr const char* kMessage = "erreur DecodeRsurOnLocal ;";
   stack = count = 0;
-  LocalBranch branch{solid};
-  Fault fault = mode != FaceDecoding::Faces && mode != FaceDecoding::Copies ? Fault{9001, Status::BadMode}
-                : solid == 0                                                ? Fault{9002, Status::BadMode}
-                             : branch.enterForFaces(9003, context, path, ibran, form);
-  if (!fault) fault = stackFaces(mode, branch, path, stack, count);
-  return finishLookUp("erreur DecodeRsurOnLocal ;", fault);
+  LocalBranch branch{solid, ibran, form};
+  if (mode != FaceDecoding::Faces && mode != FaceDecoding::Copies)
+    return finishLookUp(kMessage, {9001, Status::BadMode});
+  if (solid == 0) return finishLookUp(kMessage, {9002, Status::BadMode});
+  if (const Fault fault = branch.enterForFaces(9003, context, path)) return finishLookUp(kMessage, fault);
+  return finishLookUp(kMessage, stackFaces(mode, branch, path, stack, count));
 }
 
 int DecodeRedgeOnLocal(int, Element solid, Element context, Element path, int& stack, int& faceStack, int& count) {
@@ -351,7 +358,7 @@ int DecodeRedgeOnLocal(int, Element solid, Element context, Element path, int& s
 
 int DecodePathOnLocal(int mode, Element solid, Element context, Element path, int& stack, int& count) {
   stack = count = 0;
-  if (solid == 0) solid = parentOf(path, 1);
+  if (solid == 0) solid = references::solidOfPath(path);
   int kind = 0, error = 0;
   if (path == 0 || solid == 0 || platform::lecptt(path, kind, error) != 0) return Status::WrongType;
   if (kind != PathKind::ReferencedEdge) return DecodeRsurOnLocal(mode, solid, context, path, stack, count, 0, 0);

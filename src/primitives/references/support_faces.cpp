@@ -10,6 +10,7 @@
 #include "platform/topology.h"
 #include "primitives/kinds/numbering_blocks.h"
 #include "primitives/references/labels.h"
+#include "primitives/references/path_names.h"
 #include "support/class_report.h"
 #include "support/primitive_types.h"
 
@@ -107,9 +108,9 @@ class EdgeSides {
     if (kind != PathKind::ReferencedEdge || keys.size() < kKeyCount) return {9009, Status::WrongType};
 
     for (int side : {0, 1}) {
-      const Element primitive = parentOf(path, 2 + side);
+      const Element primitive = references::supportOfPath(path, 1 + side);
       const Table<int> surface = keys.slice(3 + 2 * side, 2);
-      names[side].irel = rankAmongParents(parentOf(path, 1), primitive);
+      names[side].irel = rankAmongParents(references::solidOfPath(path), primitive);
       soljrf(primitive, surface[1], surface[2], names[side].djrel, error);
       if (error != Status::Ok) return {9010 + side, error};
     }
@@ -125,7 +126,7 @@ class EdgeSides {
       return (a.irel == one.irel || a.irel == two.irel) && (b.irel == one.irel || b.irel == two.irel);
     };
 
-    const Element solid = parentOf(path, 1);
+    const Element solid = references::solidOfPath(path);
     if (!bothNamed())
       if (const int status =
               FindIJrelSimplif(solid, a.irel, a.djrel, one.irel, one.djrel, b.irel, b.djrel, two.irel, two.djrel))

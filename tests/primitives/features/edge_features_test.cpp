@@ -208,7 +208,12 @@ TEST_F(FilletKindTest, TheHostEditsTheReferencesOfAConstraint) {
   EXPECT_EQ((Ints{pathOf(first), pathOf(second)}), (Ints{paths[2], paths[0]}));
   EXPECT_EQ(pairs.GetPath(3, first, second), 256);
 
-  int count = 0;
+  int count = 0, radiusType = 0;
+  CstRayon *given = new CstRayon[2], *held = nullptr;
+  RukSolFilletCstRedge variable{solid, 9, 5, 0, reference(0), 1, 2, given};
+  EXPECT_EQ(variable.GetCstRadius(radiusType, count, held), 0);
+  EXPECT_EQ(held, given);
+
   EXPECT_EQ((RukSolFilletCstRedge{solid, 9, 4, 0, reference(0), 1, 1, nullptr}.GetNbPath(count)), 1);
   EXPECT_EQ((RukSolFilletCstTritangent{solid, 9, 8, 0, reference(0), nullptr, reference(1)}.GetNbPath(count)), 1);
   EXPECT_EQ((RukSolChamferCstDistAngle{solid, 9, 0, 1, nullptr, 1, 1, 45}.GetNbPath(count)), 161);

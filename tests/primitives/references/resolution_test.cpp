@@ -25,6 +25,8 @@ Ints supportsOf(Reference& reference) {
   return intsOf(faces);
 }
 
+using FaceReferenceTest = ReferenceTest;
+
 struct BracketReferenceTest : ReferenceTest {
   const samples::Bracket bracket = use(samples::bracket());
   const Element fillet = bracket.primitives[2];
@@ -165,6 +167,34 @@ TEST_F(BracketReferenceTest, TheContextChoosesTheForm) {
   EXPECT_EQ(GetRsurBrepOnLocal(solid, fillet, face(2), &faces, &cards, count, opened[1], opened[2]), 0);
   EXPECT_EQ(intsOf(faces), Ints{highX});
   expectAtRest();
+
+  // So it is when the look-up refuses its other arguments.
+  const auto refuse = [&](auto lookUp) {
+    const Ints branch = branchOf(1, fillet, face(2));
+    EXPECT_EQ(lookUp(face(2), branch[1], branch[2]), 256);
+    expectAtRest();
+  };
+  int stack = 0;
+  refuse([&](int path, auto... branch) {
+    return GetRsurBrepOnLocal(solid, fillet, path, &faces, nullptr, count, branch...);
+  });
+  refuse([&](int path, auto... branch) {
+    return GetRedgeBrepOnLocal(solid, fillet, path, &faces, &cards, nullptr, count, branch...);
+  });
+  refuse([&](int path, auto... branch) { return DecodeRsurOnLocal(3, solid, fillet, path, stack, count, branch...); });
+  EXPECT_EQ(takeCodes(), (Ints{90010256, 1110256, 90010256}));
+}
+
+TEST_F(FaceReferenceTest, ALimitingPrimitiveIsLookedUpInTheResultOfItsOperation) {
+  const samples::Bracket plain = use(samples::bracket({.placement = {}, .smart = false}));
+  const Element path = builder->faceReference({2, 2, 1});
+  // The second primitive is an operand of the first line of the history.
+  for (const auto& [subtype, expected] : {std::pair{2, 2}, {99, -1}, {102, -1}, {104, -1}, {106, -1}, {36, -1}}) {
+    standin::entity(plain.primitives[1]).subtype = subtype;
+    int ibran = 0, form = 0;
+    EXPECT_EQ(GetIbranSolFromPrim(1, solid, -1, path, ibran, form), 0);
+    EXPECT_EQ(ibran, expected) << subtype;
+  }
 }
 
 TEST_F(BracketReferenceTest, EdgesAndFacesAreAlsoGivenOnStacks) {
@@ -219,8 +249,6 @@ TEST_F(BracketReferenceTest, NoFailingAllocationLeavesTheSolidOpenOrGivesAWrongA
       EXPECT_EQ(takeStack(stack).size(), status == 0 ? 1u : 0u);
     });
 }
-
-using FaceReferenceTest = ReferenceTest;
 
 TEST_F(FaceReferenceTest, AShellNamesItsOpenFaceUntilThatLosesItsLabel) {
   const samples::Sample cuboid = use(samples::cuboid({10, 20, 30}));
