@@ -59,6 +59,7 @@ struct PatchPointRecord {
   };
   bool evaluated = false;  ///< whether `position` is known
   bool anchored = false;   ///< assembly: a half-edge has collapsed onto it
+  bool overrun = false;    ///< assembly: a merge has swung a half-edge of its group across it
   int mark = PointMark::Interior;
   Vec2 fraction;
   Vec2 cellSize;  ///< the length in model units of one grid interval here

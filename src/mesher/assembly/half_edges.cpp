@@ -33,6 +33,23 @@ int copyAcross(int twin, int patch, int point, double ratio) {
   return points.append(pointBetween(endPointOf(side), startPointOf(side), ratio, position)) ? points.size() : 0;
 }
 
+/// Marks the points of its group that a half-edge passes over when its end at `point` moves to `position`. Their loop
+/// then crosses itself or is turned over, which the triangulator does not notice.
+void markOverrunPoints(const MeshHalfEdgeRecord& side, int point, const Vec3& position) {
+  const Vec3 &moved = pointOf(side.patch, point).position,
+             &pivot = pointOf(side.patch, side.start == point ? side.end : side.start).position;
+  const Vec3 normal = cross(moved - pivot, position - pivot);
+  if (normal == Vec3{}) return;
+
+  forEachHalfEdgeOfGroup(groupOf(side.loop), [&](int halfEdge) {
+    PatchPointRecord& other = startPointOf(run.halfEdges[halfEdge]);
+    const Vec3& place = other.position;
+    if (place == pivot || place == moved || place == position) return;
+    const auto isLeftOf = [&](const Vec3& a, const Vec3& b) { return dot(cross(b - a, place - a), normal) >= 0; };
+    if (isLeftOf(pivot, moved) && isLeftOf(moved, position) && isLeftOf(position, pivot)) other.overrun = true;
+  });
+}
+
 }  // namespace
 
 int ysym20(int& mode, const int& from, int& to, int& point, int& error) {
@@ -132,6 +149,9 @@ Fault splitHalfEdge(int halfEdge, int point, double ratio) {
 
 Fault moveVertex(int halfEdge, int end, const Vec3 position) {
   int error = 0;
+  const auto markSweep = [&](int met, int point) { markOverrunPoints(run.halfEdges[met], point, position); };
+  if (!forEachAround(halfEdge, end, error, markSweep)) return {1, error};
+
   bool requeued = true;
   const auto moveCopy = [&](int met, int point) {
     pointOf(run.halfEdges[met].patch, point).position = position;

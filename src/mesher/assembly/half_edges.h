@@ -143,8 +143,8 @@ int appendHalfEdgeLike(int model, int start, int end);
 /// at `ratio` from the half-edge's start. The fault is step 1 for a lack of memory, and 2 for a deleted group.
 Fault splitHalfEdge(int halfEdge, int point, double ratio);
 
-/// Moves all copies of the vertex at one end of a half-edge, and requeues the groups around it. The fault is step 1 for
-/// broken links, and 2 for a deleted group.
+/// Moves all copies of the vertex at one end of a half-edge, requeues the groups around it, and marks their points
+/// that it leaves `overrun`. The fault is step 1 for broken links, and 2 for a deleted group.
 Fault moveVertex(int halfEdge, int end, Vec3 position);
 
 /// Makes every live half-edge of a patch that names point `drop` name `keep`, and requeues it. Faults as above.

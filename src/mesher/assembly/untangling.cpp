@@ -62,8 +62,20 @@ bool removeThinLoopsOf(int mode, bool& removed) {
 
 // Vertices near half-edges
 
-/// Which half-edges of its group a vertex is tested against.
-enum class Reach { Later, All };
+/// Which vertices of a group are tested against which of its half-edges.
+enum class Reach {
+  Later,    ///< each against those that follow it
+  All,      ///< each against all
+  Overrun,  ///< those that a half-edge has been swung across, against all
+};
+
+bool isOverrun(int halfEdge) { return startPointOf(run.halfEdges[halfEdge]).overrun; }
+
+bool hasOverrunVertex(int group) {
+  bool found = false;
+  forEachHalfEdgeOfGroup(group, [&](int halfEdge) { found = found || isOverrun(halfEdge); });
+  return found;
+}
 
 /// The start of `from`, and the point of `onto` that is nearest to it.
 struct Approach {
@@ -93,6 +105,7 @@ class ApproachFinder {
     Approach found;
     int position = 0;
     for (int from : index.halfEdges()) {
+      if (reach == Reach::Overrun && !isOverrun(from)) continue;
       const bool stopped =
           index.findNear(positionOf(from), bound, reach == Reach::Later ? position++ : 0, [&](int onto) {
             if (touches(from, onto)) return false;
@@ -163,6 +176,8 @@ Fault acceptTriangle(int group) {
 }
 
 Fault resolveApproaches(int group, double bound, Reach reach, int& clean) {
+  if (reach == Reach::Overrun && !hasOverrunVertex(group)) return {};
+
   // Far more changes than a group can need, unless they undo each other.
   int changesLeft = 100;
   forEachHalfEdgeOfGroup(group, [&](int) { changesLeft += 4; });
@@ -184,7 +199,8 @@ Fault resolveApproaches(int group, double bound, Reach reach, int& clean) {
                       error) != 0) {
       return {4, error};
     }
-    if (isLoneTriangle(group)) return acceptTriangle(group);
+    // Overrun vertices are dealt with before the triangulator has given the group a normal.
+    if (reach != Reach::Overrun && isLoneTriangle(group)) return acceptTriangle(group);
   }
   return {};
 }
@@ -245,6 +261,7 @@ class Untangler {
     for (int round = 0; round < kMostRounds; ++round) {
       int changed = kFalse, clean = kTrue, noneRemoved = kTrue;
       if (ysymm7(bound_, changed, error_) != 0) return {6, error_};
+      if (const Fault fault = uncross()) return fault;
       if (ysymm8(noneRemoved, Groups::Pending, error_) != 0) return {12, error_};
       if (ysytri(arrays_, error_) != 0) return {7, error_};
       if (run.firstPending == 0) return {};
@@ -261,6 +278,13 @@ class Untangler {
  private:
   static constexpr int kMostEscalations = 50;
   static constexpr Fault kGivenUp{9, Status::WrongType};
+
+  /// Where a merge has swung a half-edge across a vertex, bends the half-edge to pass through it.
+  Fault uncross() const {
+    int clean = kTrue;
+    const Fault fault = resolvePendingApproaches(bound_, Reach::Overrun, clean);
+    return fault ? Fault{5, fault.status} : Fault{};
+  }
 
   /// Cuts across the distance of the next level. That level is used up once nothing is left to cut or to split.
   Fault escalate() {

@@ -4,8 +4,10 @@
 
 #include "mesher/options.h"
 #include "samples/solids.h"
+#include "standin/geometry/surface.h"
 #include "tests/fixture.h"
 #include "tests/mesher/mesh_checker.h"
+#include "tests/mesher/patch/trimmed_faces.h"
 
 namespace yelt::meshtest {
 namespace {
@@ -63,6 +65,28 @@ TEST_F(AwkwardShapes, WallsThinnerThanTheMergeDistance) {
       SCOPED_TRACE(testing::Message() << "plate " << &rings - plates.data() << ", step " << step);
       expectClosed(prism(rings, 4), 0.1, step);
     }
+}
+
+TEST_F(AwkwardShapes, CollapseAcrossAThinWallTurnsNoTriangleOver) {
+  // A grid line crosses the wall beside the hole's left corner; closing the wall there swings the outline past it.
+  const struct {
+    Polygon hole;
+    double step;
+  } cases[] = {
+      {{{0.25, 19.99}, {0.49, 15.13}, {0.25, 0.08}, {0.02, 15.13}}, 10.66},
+      {{{0.19, 19.99}, {0.375, 15.75}, {0.19, 0.54}, {0.006, 15.75}}, 12.37},
+      {{{1.32, 19.95}, {2.62, 7.78}, {1.32, 0.03}, {0.014, 7.78}}, 6.8},
+  };
+  for (const auto& [hole, step] : cases) {
+    MeshRun run{trimmedFace(standin::createPlane({}), {polygonOnPlane(outline), polygonOnPlane(hole)}), 0.1, step};
+    ASSERT_EQ(run.error, 0);
+    const TriangleMesh mesh = trianglesOf(run);
+    for (const Triangle& triangle : mesh.triangles) {
+      const auto [a, b, c] = mesh.corners(triangle);
+      EXPECT_GT(cross(b - a, c - a).z, 0) << "step " << step;
+    }
+    EXPECT_NEAR(measure(mesh).area, areaOf(outline) + areaOf(hole), 0.05 * 20 / 2);
+  }
 }
 
 TEST_F(AwkwardShapes, PlateWhoseHoleBreaksThroughMakesAValidSolid) {
