@@ -129,11 +129,12 @@ int yprsup(const Element& link, const int& arc, const void* surface, int* cell, 
   return answer(Surface::patchwork(surface).has(holder) ? Status::Ok : Status::BadArgument, error);
 }
 
-int wsdifa(const Vec3* ends, const Element& element, const int* indices, const double* parameters, const double& target,
-           int& advice, double& deviation, Vec2& fraction, int* cell, Vec3& point, int& error) {
+int wsdifa(const int& mode, const Vec3* ends, const Element& element, const int* indices, const double* parameters,
+           const double& target, int& advice, double& deviation, double*, double*, Vec2& fraction, int* cell,
+           Vec3& point, int& error) {
   advice = Chord::Holds;
   const Stretch stretch = stretchOf(element, indices, parameters);
-  if (!stretch) return answer(Status::BadArgument, error);
+  if (mode != kTestChord || !stretch) return answer(Status::BadArgument, error);
 
   const auto advise = [&](int action, double share) {
     const Station station = stretch(share);

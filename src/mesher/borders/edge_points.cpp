@@ -18,55 +18,89 @@ struct Side {
   int index;
   PatchPoints& points;
 
-  PatchPointRecord& at(const CommonPoint& place) const { return points[place.point[index]]; }
+  PatchPointRecord& at(const CommonPoint& place) const { return points[place.pointOf(index)]; }
 };
 
-/// Measures a chain from its end. A segment no longer than `bound` loses an end that is not structural; or else it
-/// gets no length, and its start moves to its end. The chain's own start stays where it is.
-Table<ChainPoint> measureChain(Table<ChainPoint> chain, PatchPoints& points, double bound) {
-  int kept = chain.size();  // the survivors gather from here on
-  chain[kept].arcLength = 0;
-  for (int n = chain.size() - 1; n >= 1; --n) {
-    ChainPoint earlier = chain[n];
-    PatchPointRecord& point = points[earlier.point];
-    const auto lengthToKept = [&] { return distance(point.position, points[chain[kept].point].position); };
+/// The points of one side in the side list, with what is measured along them.
+class Chain {
+ public:
+  Chain(const Side& side, SideListRow* rows, int size, double* measures, double* spacings = nullptr)
+      : side_(side), rows_{rows, size}, measures_{measures, size}, spacings_(spacings) {}
 
-    double length = lengthToKept();
-    if (length <= bound) {
-      if (!earlier.isStructural()) continue;
-      if (!chain[kept].isStructural()) {
-        ++kept;
-        length = lengthToKept();
-      } else if (n > 1) {
-        length = 0;
-        if (point.lock != kLocked) point.position = points[chain[kept].point].position;
+  int size() const { return rows_.size(); }
+  ChainPoint& operator[](int n) const { return rows_[n].of(side_.index); }
+  double length() const { return length_; }
+  /// Between measure() and parametrise(): the length from a point to the end of the chain.
+  double arcLength(int n) const { return measures_[n]; }
+  /// The share of the chain's length that lies before a point.
+  double parameter(int n) const { return measures_[n]; }
+  /// The length back to the last structural point.
+  double spacing(int n) const { return spacings_[n - 1]; }
+
+  void reverse() {
+    for (int n : oneTo(size() / 2)) std::swap((*this)[n], (*this)[size() + 1 - n]);
+  }
+
+  /// Measures the chain from its end. A segment no longer than `bound` loses an end that is not structural; or else it
+  /// gets no length, and its start moves to its end. The chain's own start stays where it is.
+  void measure(double bound) {
+    int kept = size();  // the survivors gather from here on
+    measures_[kept] = 0;
+    for (int n = size() - 1; n >= 1; --n) {
+      const ChainPoint earlier = (*this)[n];
+      PatchPointRecord& point = side_.points[earlier.point];
+      double length = distance(point.position, positionAt(kept));
+      if (length <= bound) {
+        if (!earlier.isStructural()) continue;
+        if (!(*this)[kept].isStructural()) {
+          length = distance(point.position, positionAt(++kept));
+        } else if (n > 1) {
+          length = 0;
+          if (point.lock != kLocked) point.position = positionAt(kept);
+        }
       }
+      (*this)[--kept] = earlier;
+      measures_[kept] = measures_[kept + 1] + length;
     }
-    earlier.arcLength = chain[kept].arcLength + length;
-    chain[--kept] = earlier;
+    dropBefore(kept);
+    length_ = arcLength(1);
   }
-  const int count = chain.size() - kept + 1;
-  if (kept > 1) std::copy(&chain[kept], chain.end(), chain.begin());
-  return chain.slice(1, count);
-}
 
-void parametrise(Table<ChainPoint> chain) {
-  const double total = chain[1].arcLength;
-  chain[1].parameter = chain[1].spacing = 0;
-  for (int n : Numbers{2, chain.size()}) {
-    const ChainPoint& before = chain[n - 1];
-    chain[n].parameter = total > kNegligible ? 1 - chain[n].arcLength / total : 0;
-    chain[n].spacing = (before.isStructural() ? 0 : before.spacing) + (before.arcLength - chain[n].arcLength);
+  void parametrise() {
+    spacings_[0] = 0;
+    for (int n : oneTo(size() - 1))
+      spacings_[n] = ((*this)[n].isStructural() ? 0 : spacing(n)) + (arcLength(n) - arcLength(n + 1));
+    for (double& measure : measures_) measure = length_ > kNegligible ? 1 - measure / length_ : 0;
+    measures_.back() = 1;
   }
-  chain.back().parameter = 1;
-}
+
+ private:
+  const Vec3& positionAt(int n) const { return side_.points[(*this)[n].point].position; }
+
+  void dropBefore(int first) {
+    const int count = size() - first + 1;
+    for (int n : oneTo(count)) {
+      (*this)[n] = (*this)[first + n - 1];
+      measures_[n] = measures_[first + n - 1];
+    }
+    rows_ = rows_.slice(1, count);
+    measures_ = measures_.slice(1, count);
+  }
+
+  Side side_;
+  Table<SideListRow> rows_;
+  Table<double> measures_;
+  double* spacings_;
+  double length_ = 0;
+};
 
 /// Gives each segment its kind. The end of one that collapses moves onto its start.
 void classifySegments(Table<CommonPoint> common, const Side& master, const Side& other, double bound) {
   for (int n : oneTo(common.size() - 1)) {
     CommonPoint &start = common[n], &end = common[n + 1];
     start.segment = CommonPoint::Segment::Collapsed;
-    if (start.point[master.index] == end.point[master.index] || start.point[other.index] == end.point[other.index])
+    if (start.pointOf(master.index) == end.pointOf(master.index) ||
+        start.pointOf(other.index) == end.pointOf(other.index))
       continue;
     if (squaredDistance(master.at(start).position, master.at(end).position) > bound * bound) {
       start.segment = CommonPoint::Segment::Normal;
@@ -83,11 +117,12 @@ class ChainMerger {
  public:
   /// A side with its chain, and the next point of it that is to be placed.
   struct Cursor : Side {
-    Table<ChainPoint> chain;
+    Chain chain;
     int next = 1;
 
     bool done() const { return next > chain.size(); }
     const ChainPoint& head() const { return chain[next]; }
+    double headParameter() const { return chain.parameter(next); }
     PatchPointRecord& headPoint() const { return points[head().point]; }
   };
 
@@ -106,12 +141,12 @@ class ChainMerger {
 
   Fault merge() {
     for (Cursor* side : {&master_, &other_}) {
-      side->chain = measureChain(side->chain, side->points, bound_);
-      parametrise(side->chain);
+      side->chain.measure(bound_);
+      side->chain.parametrise();
     }
     const double tolerance = 0.9 * smallestGap();
     while (!master_.done() && !other_.done()) {
-      const double lead = master_.head().parameter - other_.head().parameter;
+      const double lead = master_.headParameter() - other_.headParameter();
       if (std::abs(lead) <= tolerance)
         match();
       else if (!(lead > 0 ? placeOtherPoint() : placeMasterPoint()))
@@ -124,17 +159,17 @@ class ChainMerger {
   /// The least difference of parameters that tells two places apart.
   double smallestGap() const {
     double gap = 1;
-    for (const Table<ChainPoint>& chain : {master_.chain, other_.chain})
+    for (const Chain& chain : {master_.chain, other_.chain})
       for (int n : Numbers{2, chain.size()})
-        if (chain[n].spacing > bound_) gap = std::min(gap, chain[n].parameter - chain[n - 1].parameter);
-    const double shorter = std::min(master_.chain[1].arcLength, other_.chain[1].arcLength);
+        if (chain.spacing(n) > bound_) gap = std::min(gap, chain.parameter(n) - chain.parameter(n - 1));
+    const double shorter = std::min(master_.chain.length(), other_.chain.length());
     return shorter > bound_ ? std::min(gap, bound_ / shorter) : gap;
   }
 
   void append(int masterPoint, int otherPoint) {
     CommonPoint& place = common_[count_++] = {};
-    place.point[master_.index] = masterPoint;
-    place.point[other_.index] = otherPoint;
+    place.pointOf(master_.index) = masterPoint;
+    place.pointOf(other_.index) = otherPoint;
   }
 
   void lockLast() { master_.at(common().back()).lock = other_.at(common().back()).lock = kLocked; }
@@ -148,7 +183,7 @@ class ChainMerger {
         across.position = own.position;
       } else if (own.lock != kLocked) {
         for (const CommonPoint& place : common())
-          if (place.point[other_.index] == other_.head().point) master_.at(place).position = across.position;
+          if (place.pointOf(other_.index) == other_.head().point) master_.at(place).position = across.position;
       }
       lockLast();
     }
@@ -162,7 +197,7 @@ class ChainMerger {
       const bool locked = other_.headPoint().lock == kLocked;
       int partner = locked ? earlierPartnerOf(other_.head().point) : 0;
       if (partner == 0) {
-        PatchPointRecord point = pointOnChord(master_, other_.head().parameter);
+        PatchPointRecord point = pointOnChord(master_, other_.headParameter());
         if (locked)
           point.position = other_.headPoint().position;
         else
@@ -179,7 +214,7 @@ class ChainMerger {
 
   bool placeMasterPoint() {
     if (master_.head().isStructural()) {
-      PatchPointRecord point = pointOnChord(other_, master_.head().parameter);
+      PatchPointRecord point = pointOnChord(other_, master_.headParameter());
       point.position = master_.headPoint().position;
       if (!other_.points.append(point)) return false;
       append(master_.head().point, other_.points.size());
@@ -191,16 +226,16 @@ class ChainMerger {
 
   int earlierPartnerOf(int otherPoint) const {
     for (const CommonPoint& place : common())
-      if (place.point[other_.index] == otherPoint) return place.point[master_.index];
+      if (place.pointOf(other_.index) == otherPoint) return place.pointOf(master_.index);
     return 0;
   }
 
   /// A point at a parameter on the segment that leads to a side's next point.
   static PatchPointRecord pointOnChord(const Cursor& side, double parameter) {
-    const ChainPoint &from = side.chain[std::max(side.next - 1, 1)], &to = side.head();
-    const double span = to.parameter - from.parameter;
-    const double ratio = span > 0 ? std::clamp((parameter - from.parameter) / span, 0.0, 1.0) : 0;
-    const PatchPointRecord &a = side.points[from.point], &b = side.points[to.point];
+    const int from = std::max(side.next - 1, 1);
+    const double start = side.chain.parameter(from), span = side.headParameter() - start;
+    const double ratio = span > 0 ? std::clamp((parameter - start) / span, 0.0, 1.0) : 0;
+    const PatchPointRecord &a = side.points[side.chain[from].point], &b = side.headPoint();
     PatchPointRecord point = pointBetween(a, b, ratio, (1 - ratio) * a.position + ratio * b.position);
     point.cellSize = 0.5 * (a.cellSize + b.cellSize);
     return point;
@@ -208,11 +243,11 @@ class ChainMerger {
 
   /// Steps on. Points that follow within the bound join the last place.
   void advance(Cursor& side) {
-    for (++side.next; !side.done() && side.head().spacing <= bound_; ++side.next) {
+    for (++side.next; !side.done() && side.chain.spacing(side.next) <= bound_; ++side.next) {
       if (!side.head().isStructural() || count_ == 0) continue;
       CommonPoint place = common().back();
       side.headPoint().position = side.at(place).position;
-      place.point[side.index] = side.head().point;
+      place.pointOf(side.index) = side.head().point;
       common_[count_++] = place;
       lockLast();
     }
@@ -244,35 +279,38 @@ bool spansWithinSag(Table<const CommonPoint> common, const Side& master, int fro
 
 }  // namespace
 
-int ysyr12(int& count, ChainPoint* chain, PatchPoints& points, const double& bound, int& commonCount,
-           CommonPoint* common, int& error) {
+int ysyr12(int& count, SideListRow* sideList, PatchPoints& points, const double& bound, int& commonCount,
+           CommonPoint* common, double* lengths, int& error) {
   const Report report = Report::icod("YSYR12", error);
 
   commonCount = 0;
   if (count < 2) return report.fail(1, Status::OutOfOrder);
-  if (count == 2) points[chain[0].point].lock = points[chain[1].point].lock = kLocked;
+  Chain kept{{1, points}, sideList, count, lengths};
+  if (count == 2) points[kept[1].point].lock = points[kept[2].point].lock = kLocked;
 
-  const Table<ChainPoint> kept = measureChain({chain, count}, points, bound);
+  kept.measure(bound);
   count = commonCount = kept.size();
   const Table<CommonPoint> places{common, commonCount};
-  for (int n : kept.numbers()) places[n] = {{kept[n].point, kept[n].point}, CommonPoint::Segment::None};
+  for (int n : oneTo(count)) places[n] = {{kept[n].point, kept[n].point}, CommonPoint::Segment::None};
   for (int n : oneTo(count - 1)) {
     const ChainPoint &start = kept[n], &end = kept[n + 1];
-    const bool collapses = start.point == end.point || start.arcLength - end.arcLength <= bound;
+    const bool collapses = start.point == end.point || kept.arcLength(n) - kept.arcLength(n + 1) <= bound;
     places[n].segment = collapses ? CommonPoint::Segment::Collapsed : CommonPoint::Segment::Normal;
     if (collapses) points[end.point].position = points[start.point].position;
   }
   return report.ok();
 }
 
-int ysyrg2(int* counts, ChainPoint* const* chains, const int* sides, PatchPoints& masterPoints,
-           PatchPoints& otherPoints, const double& bound, int& commonCount, CommonPoint* common, int& error) {
+int ysyrg2(int* counts, SideListRow* sideList, const int* sides, PatchPoints& masterPoints, PatchPoints& otherPoints,
+           const double& bound, int& commonCount, CommonPoint* common, double* parameters, double* spacings,
+           int& error) {
   const Report report = Report::icod("YSYRG2", error);
 
   const Side master{sides[0], masterPoints}, other{sides[1], otherPoints};
-  const Table<ChainPoint> masterChain{chains[master.index], counts[master.index]};
-  const Table<ChainPoint> otherChain{chains[other.index], counts[other.index]};
-  std::reverse(otherChain.begin(), otherChain.end());
+  const Table<int> sizes{counts, 2};
+  const Chain masterChain{master, sideList, sizes[master.index], parameters, spacings};
+  Chain otherChain{other, sideList, sizes[other.index], parameters + masterChain.size(), spacings + masterChain.size()};
+  otherChain.reverse();
 
   commonCount = 0;
   ChainMerger merger{{master, masterChain}, {other, otherChain}, bound, common};
@@ -280,7 +318,7 @@ int ysyrg2(int* counts, ChainPoint* const* chains, const int* sides, PatchPoints
     merger.pairEnds();
   else if (const Fault fault = merger.merge())
     return report.fail(fault);
-  for (int side : {0, 1}) counts[side] = merger.chainSize(side);
+  for (int side : sizes.numbers()) sizes[side] = merger.chainSize(side);
   commonCount = merger.common().size();
   classifySegments(merger.common(), master, other, bound);
   return report.ok();

@@ -1,6 +1,6 @@
 // The points along one input edge: as each of its patches sampled it, and as they agree on it.
 //
-// Side 0 is the edge being regularised and side 1 its twin, whose chain runs the other way. The master is the side in
+// Side 1 is the edge being regularised and side 2 its twin, whose chain runs the other way. The master is the side in
 // whose direction the common list runs, and whose points the other side's move to.
 #pragma once
 
@@ -19,34 +19,42 @@ inline constexpr int kLocked = 1;
 struct ChainPoint {
   int point;
   int mark;
-  double arcLength;  ///< from here to the end of the chain
-  double parameter;  ///< the share of the chain's length that lies before it
-  double spacing;    ///< the length back to the last structural point
 
   /// Only points that are not structural may be left out where the sides differ.
   bool isStructural() const { return mark >= PointMark::Boundary && mark <= PointMark::Vertex; }
+};
+
+/// A row of the side list, which holds the chains of both sides next to each other.
+struct SideListRow {
+  ChainPoint bySide[2];
+
+  ChainPoint& of(int side) { return bySide[side - 1]; }
 };
 
 /// A place on the edge, with its point on each side.
 struct CommonPoint {
   enum class Segment { None, Collapsed, Normal };
 
-  int point[2];
+  int bySide[2];
   Segment segment;  ///< the one that starts here
+
+  int& pointOf(int side) { return bySide[side - 1]; }
+  int pointOf(int side) const { return bySide[side - 1]; }
 };
 
 }  // namespace mesher
 
 /// Makes the common list of an edge that has one side, each point paired with itself. Ends of segments no longer than
-/// `bound` are brought together. `common` has room for `count` entries.
-YELT_ROUTINE int ysyr12(int& count, mesher::ChainPoint* chain, mesher::PatchPoints& points, const double& bound,
-                        int& commonCount, mesher::CommonPoint* common, int& error);
+/// `bound` are brought together. `common` and the scratch `lengths` have room for `count` entries.
+YELT_ROUTINE int ysyr12(int& count, mesher::SideListRow* sideList, mesher::PatchPoints& points, const double& bound,
+                        int& commonCount, mesher::CommonPoint* common, double* lengths, int& error);
 
 /// Merges the chains of two sides by their shares of arc length, in one walk. A point without a counterpart gets one in
-/// the other patch. `sides` names the master and then the other; `common` has room for both chains.
-YELT_ROUTINE int ysyrg2(int* counts, mesher::ChainPoint* const* chains, const int* sides,
-                        mesher::PatchPoints& masterPoints, mesher::PatchPoints& otherPoints, const double& bound,
-                        int& commonCount, mesher::CommonPoint* common, int& error);
+/// the other patch. `sides` names the master and then the other; `common` and the two scratch arrays have room for both
+/// chains.
+YELT_ROUTINE int ysyrg2(int* counts, mesher::SideListRow* sideList, const int* sides, mesher::PatchPoints& masterPoints,
+                        mesher::PatchPoints& otherPoints, const double& bound, int& commonCount,
+                        mesher::CommonPoint* common, double* parameters, double* spacings, int& error);
 
 /// Leaves out the places that neither grid needs, as far as the sag and the step allow, and marks as collapsed the
 /// segments that are no longer than `bound`.

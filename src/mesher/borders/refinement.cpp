@@ -169,10 +169,10 @@ class Refiner {
   Fault testChord(const MeshHalfEdgeRecord& side, Element element, const int (&indices)[4],
                   const double (&parameters)[4], Verdict& verdict) const {
     const Vec3 ends[] = {startPointOf(side).position, endPointOf(side).position};
-    double deviation = 0;
+    double deviation = 0, work[2][3] = {};
     int error = 0;
-    platform::wsdifa(ends, element, indices, parameters, target_, verdict.action, deviation, verdict.fraction,
-                     verdict.cell, verdict.position, error);
+    platform::wsdifa(platform::kTestChord, ends, element, indices, parameters, target_, verdict.action, deviation,
+                     work[0], work[1], verdict.fraction, verdict.cell, verdict.position, error);
     if (error != 0) verdict.action = platform::Chord::Holds;
     return error == Status::NoMemory ? Fault{10, error} : Fault{};
   }

@@ -30,17 +30,17 @@ void forEachSegment(const MeshEdgeRecord& edge, Visit visit) {
 }
 
 /// Writes the points of an edge's chain, whose two ends become vertices. Returns their count.
-int listChain(const MeshEdgeRecord& edge, ChainPoint* chain) {
+int listChain(const MeshEdgeRecord& edge, int side, SideListRow* rows) {
   int count = 0;
   forEachSegment(edge, [&](const PatchSegmentRecord& segment) {
-    if (count == 0) chain[count++].point = segment.start;
-    chain[count++].point = segment.end;
+    if (count == 0) rows[count++].of(side).point = segment.start;
+    rows[count++].of(side).point = segment.end;
   });
   if (count == 0) return 0;
 
   PatchPoints& points = contextOf(edge.patch).points;
-  points[chain[0].point].mark = points[chain[count - 1].point].mark = PointMark::Vertex;
-  for (ChainPoint& entry : Table<ChainPoint>{chain, count}) entry.mark = points[entry.point].mark;
+  points[rows[0].of(side).point].mark = points[rows[count - 1].of(side).point].mark = PointMark::Vertex;
+  for (SideListRow& row : Table<SideListRow>{rows, count}) row.of(side).mark = points[row.of(side).point].mark;
   return count;
 }
 
@@ -75,14 +75,24 @@ void closeRings(int patch) {
   }
 }
 
+/// The scratch of `ysyrg1`, with room for the longest edge.
+struct EdgeScratch {
+  SideListRow* sideList;
+  CommonPoint* common;
+  double* parameters;
+  double* spacings;
+};
+
 /// False for a lack of memory.
-bool regularisePatch(int patch, ChainPoint* const* chains, CommonPoint* common) {
+bool regularisePatch(int patch, const EdgeScratch& scratch) {
   for (int edge : edgesOf(patch)) {
     if (!hasChain(edge) || run.edges[edge].regularised != 0) continue;
     const int twin = run.edges[edge].twin;
     const int pair[] = {edge, twin != 0 && hasChain(twin) ? twin : 0};
-    int error = 0;
-    if (ysyrg1(pair, chains, common, run.mergeDistance, error) == 0) continue;
+    int counts[2] = {}, commonCount = 0, error = 0;
+    if (ysyrg1(pair, counts, scratch.sideList, commonCount, scratch.common, run.mergeDistance, scratch.parameters,
+               scratch.spacings, error) == 0)
+      continue;
     if (error == Status::NoMemory) return false;
     ysyges(Drop::Edge, edge, patch, 0, error);
   }
@@ -96,46 +106,49 @@ int ysyrg0(const double&, MesherRunArrays& arrays, int& error) {
   const Report report = Report::icod("YSYRG0", error);
 
   const std::int64_t longest = prepareEdges();
-  ChainPoint* const chains[] = {claim<ChainPoint>(arrays.areas[0], longest),
-                                claim<ChainPoint>(arrays.areas[1], longest)};
-  CommonPoint* common = claim<CommonPoint>(arrays.areas[2], 2 * longest);
-  if (!chains[0] || !chains[1] || !common) return report.fail(2, Status::NoMemory);
+  SideListRow* sideList = claim<SideListRow>(arrays.areas[0], longest);
+  CommonPoint* common = claim<CommonPoint>(arrays.areas[1], 2 * longest);
+  double* measures = claim<double>(arrays.areas[2], 4 * longest);
+  if (!sideList || !common || !measures) return report.fail(2, Status::NoMemory);
+  const EdgeScratch scratch{sideList, common, measures, measures + 2 * longest};
 
   // The points that the planes lock first stay on them.
   for (bool planes : {true, false})
     for (int patch : patchesInOrder()) {
       const MeshPatchRecord& record = run.patches[patch];
       if (record.status < PatchStatus::BoundaryDone || (record.surfaceClass == SurfaceClass::Plane) != planes) continue;
-      if (!regularisePatch(patch, chains, common)) return report.fail(3, Status::NoMemory);
+      if (!regularisePatch(patch, scratch)) return report.fail(3, Status::NoMemory);
     }
   return report.ok();
 }
 
-int ysyrg1(const int* edges, ChainPoint* const* chains, CommonPoint* common, const double& bound, int& error) {
+int ysyrg1(const int* edges, int* counts, SideListRow* sideList, int& commonCount, CommonPoint* common,
+           const double& bound, double* parameters, double* spacings, int& error) {
   const Report report = Report::icod("YSYRG1", error);
 
   const bool shared = edges[1] != 0 && edges[1] != edges[0];
-  const Numbers sides{0, shared ? 1 : 0};
-  int patches[2] = {}, pointCounts[2] = {}, counts[2] = {};
+  const Numbers sides = oneTo(shared ? 2 : 1);
+  const auto edgeOf = [&](int side) -> MeshEdgeRecord& { return run.edges[edges[side - 1]]; };
+  const auto classOf = [&](int side) { return run.patches[edgeOf(side).patch].surfaceClass; };
+  const auto pointsOf = [&](int side) -> PatchPoints& { return contextOf(edgeOf(side).patch).points; };
+  int patches[2] = {}, pointCounts[2] = {};
   for (int side : sides) {
-    patches[side] = run.edges[edges[side]].patch;
-    pointCounts[side] = contextOf(patches[side]).points.size();
-    counts[side] = listChain(run.edges[edges[side]], chains[side]);
+    patches[side - 1] = edgeOf(side).patch;
+    pointCounts[side - 1] = pointsOf(side).size();
+    counts[side - 1] = listChain(edgeOf(side), side, sideList);
   }
 
-  const int master = shared && run.patches[patches[1]].surfaceClass > run.patches[patches[0]].surfaceClass ? 1 : 0;
-  const int other = shared ? 1 - master : master;
+  const int master = shared && classOf(2) > classOf(1) ? 2 : 1;
+  const int other = shared && master == 1 ? 2 : 1;
   const int roles[] = {master, other};
-  PatchPoints& masterPoints = contextOf(patches[master]).points;
-  PatchPoints& otherPoints = contextOf(patches[other]).points;
-  int commonCount = 0;
-  if ((shared ? ysyrg2(counts, chains, roles, masterPoints, otherPoints, bound, commonCount, common, error)
-              : ysyr12(counts[0], chains[0], masterPoints, bound, commonCount, common, error)) != 0)
+  if ((shared ? ysyrg2(counts, sideList, roles, pointsOf(master), pointsOf(other), bound, commonCount, common,
+                       parameters, spacings, error)
+              : ysyr12(counts[0], sideList, pointsOf(master), bound, commonCount, common, parameters, error)) != 0)
     return report.fail(1);
-  ysyr11(bound, master, other, masterPoints, otherPoints, commonCount, common, error);
+  ysyr11(bound, master, other, pointsOf(master), pointsOf(other), commonCount, common, error);
 
   for (int side : sides) {
-    MeshEdgeRecord& edge = run.edges[edges[side]];
+    MeshEdgeRecord& edge = edgeOf(side);
     PatchContext& context = contextOf(edge.patch);
     if (ysyrg3(side, master, commonCount, common, edge.firstSegment, edge.lastSegment, context.segments, context.curves,
                error) != 0)
@@ -143,7 +156,7 @@ int ysyrg1(const int* edges, ChainPoint* const* chains, CommonPoint* common, con
   }
   if (shared && ysyrg4(patches, pointCounts, 0.1 * run.tolerance.length, error) != 0) return report.fail(3);
 
-  for (int side : sides) run.edges[edges[side]].regularised = 1;
+  for (int side : sides) edgeOf(side).regularised = 1;
   return report.ok();
 }
 
@@ -171,8 +184,8 @@ int ysyrg3(const int& side, const int& master, const int& commonCount, const Com
     segment.kind =
         places[place].segment == CommonPoint::Segment::Normal ? SegmentKind::Boundary : SegmentKind::Collapsed;
     segment.curve = curve;
-    segment.start = places[forward ? place : place + 1].point[side];
-    segment.end = places[forward ? place + 1 : place].point[side];
+    segment.start = places[forward ? place : place + 1].pointOf(side);
+    segment.end = places[forward ? place + 1 : place].pointOf(side);
     segment.next = n < added ? before + n + 1 : 0;
   }
   curves[curve].firstSegment = firstSegment = before + 1;

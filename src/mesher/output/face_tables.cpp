@@ -157,7 +157,7 @@ Fault addPointData(int patch, TessResultTable& result) {
 
   // The normals are computed from the parameters, whether the caller wants those or not.
   int error = 0, parameters = 0;
-  if (ysymi3(patch, result.pointCount, parameters, error) != 0) return {7, error};
+  if (ysymi3(patch, 0, parameters, error) != 0) return {7, error};
   const Fault fault = run.switches.normals && addNormals(result, parameters, error) != 0 ? Fault{8, error} : Fault{};
   if (run.switches.parameters)
     result.parameters = parameters;
@@ -253,9 +253,11 @@ int ysymi9(const int& patch, const int& faceBound, const int& cellUnits, const i
   return report.finish(FaceTableWriter{patch, result}.write(faceBound, cellUnits, barBound));
 }
 
-int ysymi3(const int& patch, const int& pointCount, int& parameters, int& error) {
+int ysymi3(const int& patch, const int&, int& parameters, int& error) {
   const Report report = Report::icod("YSYMI3", error);
 
+  int pointCount = 0;
+  for (const PatchPointRecord& point : contextOf(patch).points) pointCount = std::max(pointCount, point.number);
   Table<TessParameter> rows;
   if (const Fault fault = makeRecords(pointCount, 1, parameters, rows)) return report.fail(fault);
   for (const PatchPointRecord& point : contextOf(patch).points)

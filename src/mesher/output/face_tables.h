@@ -27,8 +27,8 @@ YELT_ROUTINE int ysymi2(const int& patch, const int& faceBound, const int& cellU
 YELT_ROUTINE int ysymi9(const int& patch, const int& faceBound, const int& cellUnits, const int& barBound,
                         const double& sag, const double& step, int& table, int& error);
 
-/// Makes the table of TessParameters for the `pointCount` numbered points of a patch.
-YELT_ROUTINE int ysymi3(const int& patch, const int& pointCount, int& parameters, int& error);
+/// Makes the table of TessParameters for the numbered points of a patch.
+YELT_ROUTINE int ysymi3(const int& patch, const int& unused, int& parameters, int& error);
 
 /// Adds the normals to a table, unless it has them: then `present` is true. A curved face needs its parameters.
 YELT_ROUTINE int ysymi7(const int& table, int& present, int& error);

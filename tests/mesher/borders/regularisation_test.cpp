@@ -7,6 +7,7 @@
 #include "samples/solids.h"
 #include "tests/fixture.h"
 #include "tests/mesher/mesh_checker.h"
+#include "tests/mesher/patch/trimmed_faces.h"
 
 namespace yelt::meshtest {
 namespace {
@@ -27,8 +28,13 @@ struct TestChain {
       point.lock = kUnlocked;
       point.position = {x, y, 0};
       EXPECT_TRUE(points.append(point));
-      chain.push_back({points.size(), PointMark::OnGrid, 0, 0, 0});
+      chain.push_back({points.size(), PointMark::OnGrid});
     }
+  }
+
+  void writeTo(std::vector<SideListRow>& rows, int side) const {
+    rows.resize(std::max(rows.size(), chain.size()));
+    for (std::size_t k = 0; k < chain.size(); ++k) rows[k].of(side) = chain[k];
   }
 
   PatchPoints points;
@@ -37,17 +43,21 @@ struct TestChain {
 
 class EdgePoints : public HostTest {
  protected:
-  /// The master is side 1.
+  /// The master is side 2.
   int merge(TestChain& other, TestChain& master) {
     int counts[] = {static_cast<int>(other.chain.size()), static_cast<int>(master.chain.size())}, count = 0;
-    ChainPoint* const chains[] = {other.chain.data(), master.chain.data()};
-    const int sides[] = {1, 0};
+    other.writeTo(rows, 1);
+    master.writeTo(rows, 2);
+    const int sides[] = {2, 1};
     common.resize(counts[0] + counts[1]);
-    const int result = ysyrg2(counts, chains, sides, master.points, other.points, kBound, count, common.data(), error);
+    std::vector<double> parameters(common.size()), spacings(common.size());
+    const int result = ysyrg2(counts, rows.data(), sides, master.points, other.points, kBound, count, common.data(),
+                              parameters.data(), spacings.data(), error);
     common.resize(count);
     return result;
   }
 
+  std::vector<SideListRow> rows;
   std::vector<CommonPoint> common;
 };
 
@@ -59,7 +69,7 @@ TEST_F(EdgePoints, EachSideGainsThePointsThatOnlyTheOtherHas) {
   const double expected[] = {0, 1, 2.5, 4, 8.25, 10};
   ASSERT_EQ(common.size(), std::size(expected));
   for (std::size_t k = 0; k < common.size(); ++k) {
-    for (const PatchPointRecord& point : {other.points[common[k].point[0]], master.points[common[k].point[1]]}) {
+    for (const PatchPointRecord& point : {other.points[common[k].pointOf(1)], master.points[common[k].pointOf(2)]}) {
       EXPECT_TRUE(isNear(point.position, {expected[k], 0, 0}));
       EXPECT_NEAR(point.coordinate(kU), 1 + expected[k], 0.021);
     }
@@ -74,8 +84,8 @@ TEST_F(EdgePoints, LockedPointStaysAndDrawsItsPartner) {
   other.points[2].lock = other.points[3].lock = kLocked;
   ASSERT_EQ(merge(other, master), 0);
   ASSERT_EQ(common.size(), 4u);
-  EXPECT_TRUE(isNear(master.points[common[1].point[1]].position, {5, 0.01, 0}));
-  EXPECT_TRUE(isNear(master.points[common[2].point[1]].position, {7, 0.01, 0}));
+  EXPECT_TRUE(isNear(master.points[common[1].pointOf(2)].position, {5, 0.01, 0}));
+  EXPECT_TRUE(isNear(master.points[common[2].pointOf(2)].position, {7, 0.01, 0}));
 }
 
 TEST_F(EdgePoints, ChainsThatDoNotEndTogetherFail) {
@@ -88,15 +98,17 @@ TEST_F(EdgePoints, ShortSegmentsOfALoneSideCollapse) {
   TestChain side{{0, 3, 3.02, 6, 6.03, 9}, 0};
   side.chain[4].mark = PointMark::Interior;
   int count = 6, commonCount = 0;
+  double lengths[6];
+  side.writeTo(rows, 1);
   common.resize(count);
-  ASSERT_EQ(ysyr12(count, side.chain.data(), side.points, kBound, commonCount, common.data(), error), 0);
+  ASSERT_EQ(ysyr12(count, rows.data(), side.points, kBound, commonCount, common.data(), lengths, error), 0);
   ASSERT_EQ(commonCount, 5);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(common[k].segment, k == 1 ? Segment::Collapsed : Segment::Normal);
   EXPECT_EQ(side.points[2].position.x, 3.02);
-  EXPECT_EQ(common[3].point[0], 4);
+  EXPECT_EQ(common[3].pointOf(1), 4);
 
   count = 1;
-  EXPECT_EQ(ysyr12(count, side.chain.data(), side.points, kBound, commonCount, common.data(), error), 1);
+  EXPECT_EQ(ysyr12(count, rows.data(), side.points, kBound, commonCount, common.data(), lengths, error), 1);
   EXPECT_EQ(error, 3999);
 }
 
@@ -146,6 +158,29 @@ TEST_F(MeshRatios, RefinementRatioTightensTheSagOfALonePatch) {
       EXPECT_EQ(measure(mesh).overusedEdges, 0);
     }
   EXPECT_EQ(takeReports(), Reports{});
+}
+
+TEST_F(MeshRatios, RefinementBringsBackBorderPointsThatTheGridDrewOffTheirCurve) {
+  // A diamond whose corners lie just beside lines of the grid. Seen from above, a patch measures 30 by 20.
+  constexpr double kReach = 0.617;
+  const Element surface = freeFormSurface(2, 2);
+  const Element face = trimmedFace(
+      surface, {polygonOnPatches(surface, {{2 + kReach, 2}, {2, 2 + kReach}, {2 - kReach, 2}, {2, 2 - kReach}})});
+  const auto farthestFromOutline = [&](float ratio) {
+    setRatio(Option::RefinementRatio, ratio);
+    MeshRun run{face, 0.05};
+    EXPECT_EQ(run.error, 0);
+    const TriangleMesh mesh = trianglesOf(run);
+    const std::vector<bool> onBorder = faceBorderPoints(mesh);
+    double farthest = 0;
+    for (std::size_t n = 0; n < mesh.points.size(); ++n) {
+      const double reach = std::abs(mesh.points[n].x / 30 - 1) + std::abs(mesh.points[n].y / 20 - 1);
+      if (onBorder[n]) farthest = std::max(farthest, std::abs(reach - kReach) / std::hypot(1.0 / 30, 1.0 / 20));
+    }
+    return farthest;
+  };
+  EXPECT_GT(farthestFromOutline(1), 0.3 * 0.05);
+  EXPECT_LT(farthestFromOutline(0.3F), 0.3 * 0.05);
 }
 
 TEST_F(MeshRatios, RefinementLeavesSeveralPatchesAlone) {
