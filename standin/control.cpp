@@ -8,6 +8,7 @@ namespace {
 struct Bookkeeping {
   std::vector<SentReport> reports;
   LiveCounts live;
+  std::int64_t allocationCount = 0;
   int allocationsUntilFailure = 0;
   bool allocationFailed = false;
 };
@@ -42,8 +43,11 @@ void failAllocation(int n) {
 
 bool allocationFailed() { return current<Bookkeeping>().allocationFailed; }
 
+std::int64_t allocationCount() { return current<Bookkeeping>().allocationCount; }
+
 bool mayAllocate() {
   Bookkeeping& books = current<Bookkeeping>();
+  ++books.allocationCount;
   if (books.allocationsUntilFailure == 0 || --books.allocationsUntilFailure > 0) return true;
   books.allocationFailed = true;
   return false;

@@ -39,5 +39,7 @@ YELT_HOST_API int elementCount();
 YELT_HOST_API void failAllocation(int n);
 /// Whether the allocation chosen by failAllocation() has been reached.
 YELT_HOST_API bool allocationFailed();
+/// How many have been asked for since the last reset.
+YELT_HOST_API std::int64_t allocationCount();
 
 }  // namespace yelt::standin

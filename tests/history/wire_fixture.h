@@ -34,19 +34,27 @@ class WireTest : public HostTest {
     return made;
   }
 
+  /// One curve of straight arcs, which the host decodes as lines.
+  static Element polyline(const Points& points) {
+    standin::SpaceCurve shape;
+    for (std::size_t i = 1; i < points.size(); ++i) shape.push_back({points[i - 1], points[i] - points[i - 1], {}});
+    return standin::createCurve(shape);
+  }
+
   /// 10 by 20; its last side stops `gap` short of the origin.
   static Ints rectangle(double gap = 0) { return lines({{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 20, 0}, {0, gap, 0}}); }
 
   /// A circular arc about the origin of its plane.
-  Element arc(double radius, double start, double end, const platform::PlaneData& frame = kFloor) {
+  static Element arc(double radius, double start, double end, const platform::PlaneData& frame = kFloor) {
     Element plane = 0, curve = 0;
+    int error = 0;
     platform::defpl(0, platform::PlaneRole::Support, frame, plane, error);
     platform::defcan({platform::ConicData::kCircle, {}, {}, radius, radius, start, end}, plane, curve, error);
     return curve;
   }
 
   /// It takes the place of the curves. A negative entry runs against it.
-  Element composite(Ints curves) {
+  static Element composite(Ints curves) {
     std::vector<std::uint8_t> reversed;
     for (Element& curve : curves) {
       reversed.push_back(curve < 0 ? 255 : 0);
@@ -54,6 +62,7 @@ class WireTest : public HostTest {
     }
     const int start = 1;
     Element made = 0;
+    int error = 0;
     platform::creccv(sizeOf(curves), curves.data(), reversed.data(), 1, &start, 0, 0, &made, error);
     for (Element curve : curves) standin::erase(curve);
     return made;

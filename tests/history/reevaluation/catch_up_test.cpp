@@ -39,13 +39,6 @@ struct CatchingUp : WireTest {
     return {fields.begin(), fields.end()};
   }
 
-  /// One curve of straight arcs, which the host decodes as lines.
-  static Element polyline(const Points& points) {
-    standin::SpaceCurve shape;
-    for (std::size_t i = 1; i < points.size(); ++i) shape.push_back({points[i - 1], points[i] - points[i - 1], {}});
-    return standin::createCurve(shape);
-  }
-
   /// The elements that no primitive reaches.
   static Ints orphans() {
     Ints found;

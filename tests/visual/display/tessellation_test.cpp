@@ -19,6 +19,7 @@
 #include "tests/fixture.h"
 #include "tests/mesher/mesh_checker.h"
 #include "tests/mesher/shapes.h"
+#include "tests/visual/display/outputs.h"
 #include "visual/display/state.h"
 #include "visual/display/table_strips.h"
 #include "visual/hidden_lines/providers/face_references.h"
@@ -32,23 +33,6 @@ using namespace samples;
 using mesher::BorderWord;
 
 constexpr int kModel = 1;
-
-template <class T>
-struct Output {
-  ~Output() {
-    std::int64_t wide = handle;
-    platform::detes64(wide);
-  }
-  T* first() const { return entryAt<T>(base, offset + 1); }
-  std::vector<T> values() const { return count > 0 ? std::vector<T>(first(), first() + count) : std::vector<T>{}; }
-
-  T base[1] = {};
-  int handle = 0;
-  std::int64_t offset = -7;
-  int count = -7;
-};
-
-#define GROUP(output) output.base, output.handle, output.offset, output.count
 
 enum Layer { Triangles, WithFaces, WithBorders };
 

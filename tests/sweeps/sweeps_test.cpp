@@ -1,0 +1,119 @@
+// Every road with each host allocation failing, and with damaged input. They tell most in the sanitized build.
+//
+// By default a bounded selection runs. With YELT_SWEEP=FIRST-LAST, all the allocations and seeds of those numbers do,
+// and each is named before it starts, so that the last line before a crash says how to repeat it.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+
+#include "standin/entities/model.h"
+#include "tests/fixture.h"
+#include "tests/sweeps/damage.h"
+
+namespace yelt::sweeps {
+namespace {
+
+constexpr int kDefaultAllocations = 60;
+constexpr int kDefaultSeeds = 60;
+
+struct Rounds {
+  int first, last;
+  int stride = 1;
+};
+
+std::optional<Rounds> roundsAskedFor() {
+  const char* text = std::getenv("YELT_SWEEP");
+  Rounds rounds{};
+  if (text && std::sscanf(text, "%d-%d", &rounds.first, &rounds.last) == 2) return rounds;
+  return std::nullopt;
+}
+
+::testing::AssertionResult sameFigures(const Outcome& actual, const Outcome& expected) {
+  const auto agree = [](double a, double b) { return std::abs(a - b) <= 1e-9 * (1 + std::abs(b)); };
+  if (std::ranges::equal(actual.figures, expected.figures, agree)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << ::testing::PrintToString(actual.figures) << " instead of "
+                                       << ::testing::PrintToString(expected.figures) << ", after the reports "
+                                       << ::testing::PrintToString(standin::reports());
+}
+
+class Sweep : public HostTest, public ::testing::WithParamInterface<Road> {
+ protected:
+  void SetUp() override {
+    const Inputs inputs = freshInputs();
+    sound = road.travel(inputs);
+    soundElementCount = standin::elementCount();
+    ASSERT_EQ(sound.status, 0) << ::testing::PrintToString(takeReports());
+    ASSERT_FALSE(sound.figures.empty());
+  }
+
+  Inputs freshInputs() const {
+    standin::reset();
+    return road.build();
+  }
+
+  template <class Round>
+  void run(const Rounds& rounds, Round round) {
+    for (int n = rounds.first; n <= rounds.last && !HasFailure(); n += rounds.stride) {
+      SCOPED_TRACE("round " + std::to_string(n));
+      if (roundsAskedFor()) std::fprintf(stderr, "round %d\n", n);
+      round(n);
+      EXPECT_EQ(standin::live(), standin::LiveCounts{});
+    }
+  }
+
+  int allocationCount() const {
+    const Inputs inputs = freshInputs();
+    const std::int64_t before = standin::allocationCount();
+    road.travel(inputs);
+    return static_cast<int>(standin::allocationCount() - before);
+  }
+
+  bool toldOfDroppedFace() const {
+    const auto fromMesher = [](const standin::SentReport& report) { return report.text.starts_with("(YSYGES)"); };
+    return road.mayDropFaces && std::ranges::any_of(standin::reports(), fromMesher);
+  }
+
+  void expectSoundJourney(const Inputs& inputs) const {
+    const Outcome outcome = road.travel(inputs);
+    EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(standin::reports());
+    EXPECT_TRUE(sameFigures(outcome, sound));
+    EXPECT_EQ(standin::elementCount(), soundElementCount) << "elements were orphaned or lost";
+  }
+
+  const Road& road = GetParam();
+  Outcome sound;
+  int soundElementCount = 0;
+};
+
+TEST_P(Sweep, AFailedAllocationGivesAStatusOrTheRightResultAndTheNextCallWorks) {
+  const int count = allocationCount();
+  Rounds rounds = roundsAskedFor().value_or(Rounds{1, count, 1 + count / kDefaultAllocations});
+  rounds.last = std::min(rounds.last, count);
+  run(rounds, [&](int allocation) {
+    const Inputs inputs = freshInputs();
+    standin::failAllocation(allocation);
+    const Outcome outcome = road.travel(inputs);
+    standin::failAllocation(0);
+    if (outcome.status == 0 && !toldOfDroppedFace()) {
+      EXPECT_TRUE(sameFigures(outcome, sound));
+    }
+    EXPECT_EQ(standin::live(), standin::LiveCounts{});
+    expectSoundJourney(inputs);
+  });
+}
+
+TEST_P(Sweep, DamagedInputEndsCleanlyAndSpoilsNoLaterCall) {
+  run(roundsAskedFor().value_or(Rounds{1, kDefaultSeeds}), [&](int seed) {
+    Inputs inputs = freshInputs();
+    damage(inputs, road.reads, seed);
+    EXPECT_NO_THROW(road.travel(inputs));
+  });
+  expectSoundJourney(freshInputs());
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, Sweep, ::testing::ValuesIn(roads()), ::testing::PrintToStringParamName());
+
+}  // namespace
+}  // namespace yelt::sweeps
