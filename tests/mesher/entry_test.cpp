@@ -331,16 +331,5 @@ TEST_F(MesherTables, CachedTablesGetOutwardNormalsOnRequest) {
   expectNormals(tablesOf(plate.solid, hole).at(0), [](const Vec3& p) { return Vec3{10 - p.x, 10 - p.y, 0} / 5; });
 }
 
-TEST_F(MesherTables, EveryFailedAllocationLeavesNothingBehind) {
-  ysyvou(error);
-  const Sample part = cylinder();
-  ysyohl(1, 1, error);
-  failEachAllocation([&] {
-    if (ysyvin(ScopeMode::Outermost, error) != 0) return;
-    EXPECT_TRUE(MeshRun(part.solid, 0.5, 0, part.faces).error == 0 || standin::allocationFailed());
-    ysyvou(error);
-  });
-}
-
 }  // namespace
 }  // namespace yelt::meshtest

@@ -18,9 +18,21 @@ using Real = std::numeric_limits<double>;
 constexpr std::int16_t kOddShorts[] = {0, 1, 2, 3, -1, -2, 255, 256, 0x4000, INT16_MAX, INT16_MIN, INT16_MIN + 1};
 constexpr std::int32_t kOddInts[] = {0, 1, -1, 40000, 1 << 28, INT32_MAX, INT32_MIN};
 /// None is a legal sag so fine that an honest mesh would take long.
-constexpr double kOddReals[] = {0,     -1,     0.05,        7,                  1e4,
-                                1e9,   -1e20,  1e-12,       1e-300,             Real::quiet_NaN(),
-                                1e150, -1e300, Real::max(), Real::denorm_min(), Real::infinity(),
+constexpr double kOddReals[] = {0,
+                                -1,
+                                0.9,
+                                7,
+                                1e4,
+                                1e9,
+                                -1e20,
+                                1e-12,
+                                1e-300,
+                                Real::quiet_NaN(),
+                                1e150,
+                                -1e300,
+                                Real::max(),
+                                Real::denorm_min(),
+                                Real::infinity(),
                                 -Real::infinity()};
 
 class Vandal {
@@ -38,7 +50,8 @@ class Vandal {
   void spoil(Words& words) {
     if (words.empty()) return;
     if (below(10) == 0) return words.resize(below(words.size()));
-    for (std::size_t hits = 1 + below(3); hits > 0; --hits) spoilOneValue(samples::blockOf(words));
+    const std::size_t way = below(kWays);
+    for (std::size_t hits = 1 + below(3); hits > 0; --hits) spoilOneValue(samples::blockOf(words), way);
   }
 
   void spoil(platform::Placement& matrix) {
@@ -91,6 +104,8 @@ class Vandal {
   }
 
  private:
+  static constexpr std::size_t kWays = 10;
+
   /// Half of the hits fall near the start, where the counts are.
   template <class T>
   T& anyValue(BlockView block) {
@@ -100,15 +115,16 @@ class Vandal {
     return values[1 + static_cast<int>(below(below(2) ? count : std::min(count, kHeadValues)))];
   }
 
-  void spoilOneValue(BlockView block) {
+  void spoilOneValue(BlockView block, std::size_t way) {
     // The value of an assignment is drawn before its place.
-    switch (below(7)) {
+    switch (way) {
       case 0: anyValue<std::int16_t>(block) = oneOf(kOddShorts); break;
       case 1: anyValue<std::uint16_t>(block) = static_cast<std::uint16_t>(below(12)); break;
       case 2: anyValue<std::uint16_t>(block) = static_cast<std::uint16_t>(random_()); break;
       case 3: anyValue<std::uint16_t>(block) += below(2) ? 1 : -1; break;
       case 4: anyValue<std::uint8_t>(block) ^= 1 << below(8); break;
       case 5: anyValue<std::int32_t>(block) = oneOf(kOddInts); break;
+      case 6: anyValue<double>(block) += 0.01 * (static_cast<double>(below(400)) - 200); break;
       default: anyValue<double>(block) = oneOf(kOddReals);
     }
   }
@@ -120,13 +136,14 @@ class Vandal {
 
 void damage(Inputs& inputs, int reads, unsigned seed) {
   // Stored data has the most ways to be wrong.
-  constexpr int kWeighted[] = {Reads::Blocks, Reads::Blocks, Reads::Blocks, Reads::Blocks,   Reads::Tables,
+  constexpr int kWeighted[] = {Reads::Blocks, Reads::Blocks, Reads::Blocks, Reads::Blocks,  Reads::Tables,
                                Reads::Tables, Reads::Tables, Reads::Sag,    Reads::Matrices};
   Vandal vandal{seed};
   int target = 0;
   while ((target & reads) == 0) target = vandal.oneOf(kWeighted);
 
-  if (target == Reads::Blocks) vandal.spoilBlock();
+  if (target == Reads::Blocks)
+    for (std::size_t blocks = 1 + vandal.below(3); blocks > 0; --blocks) vandal.spoilBlock();
   if (target == Reads::Matrices) vandal.spoilMatrix(inputs);
   if (target == Reads::Sag) (vandal.below(3) ? inputs.sag : inputs.step) = vandal.oneOf(kOddReals);
   if (target == Reads::Tables) vandal.spoil(vandal.below(3) ? vandal.oneOf(inputs.shapes).table : inputs.keptTable);

@@ -1,6 +1,8 @@
 #include "tests/sweeps/roads.h"
 
 #include <memory>
+#include <ranges>
+#include <set>
 
 #include "breps/fillets/analyzer.h"
 #include "history/forms/feature_forms.h"
@@ -49,6 +51,8 @@ void noteAll(Figures& figures, const Range& values) {
 
 Inputs plainBracket() { return {bracket().solid}; }
 Inputs pointedCone() { return {cone(3, 0, 5).solid}; }
+Inputs ball() { return {sphere(2).solid}; }
+Inputs skin() { return {openSkin().skin}; }
 Inputs freeForm() { return {freeFormSurface(2, 1)}; }
 Inputs facetedFrame() { return {facetedPrism({{{0, 0}, {9, 0}, {9, 8}, {0, 8}}, {{2, 2}, {6, 2}, {4, 5}}}, 3).solid}; }
 
@@ -90,15 +94,10 @@ struct Profiles : WireTest {
 
   /// Part of its profile lies on the axis.
   static Inputs vase() {
-    return {revolution(
-        {composite(lines({{0, 0, -1}, {0, 0, 0}, {5, 0, 0}, {5, 0, 5}})), line({5, 0, 5.01}, {6, 0, 6})})};
+    return {
+        revolution({composite(lines({{0, 0, -1}, {0, 0, 0}, {5, 0, 0}, {5, 0, 5}})), line({5, 0, 5.01}, {6, 0, 6})})};
   }
 };
-
-Inputs seenFrom(Inputs inputs, const Camera& camera) {
-  inputs.camera = camera;
-  return inputs;
-}
 
 /// Nothing to mesh: a tube by faces, the same in one open piece, and a kept square with wires.
 Inputs hostTables(const Camera& camera) {
@@ -111,6 +110,12 @@ Inputs hostTables(const Camera& camera) {
           .shapes = motor.shapes,
           .keptTable = tableByFace(*sheetPolyhedron({rectangleRing({0, 0}, {6, 6})}), true)};
 }
+
+Inputs tablesFromAfar() { return hostTables(Camera::towards({1, 2, 3})); }
+Inputs tablesAcrossTheEyePlane() { return hostTables(Camera::from({3, 2, 2.5})); }
+Inputs bracketFromAfar() { return {.element = bracket().solid, .camera = Camera::towards({79, 53, 61})}; }
+Inputs freeFormInPerspective() { return {.element = freeForm().element, .camera = Camera::from({90, -120, 70})}; }
+Inputs frameAcrossTheEyePlane() { return {.element = facetedFrame().element, .camera = Camera::from({7, 5, 4})}; }
 
 // The journeys.
 
@@ -135,23 +140,28 @@ std::vector<RukSolPath*> referencesOf(RukSolPrimitive& primitive) {
   return references;
 }
 
-/// Erases an element, and what it alone was built on.
-void discard(Element element) {
-  if (!standin::find(element)) return;
-  const std::vector<Element> parents = parentsOf(element);
-  standin::erase(element);
-  for (Element parent : parents)
-    if (standin::find(parent) && standin::entity(parent).dependants.empty()) discard(parent);
+/// Erases an element that the library made, and all that it is built on which is newer than `lastKept`.
+void discard(Element element, Element lastKept) {
+  std::set<Element> made{element};
+  for (Ints pending{element}; !pending.empty();) {
+    const Ints parents = parentsOf(pending.back());
+    pending.pop_back();
+    for (Element parent : parents)
+      if (parent > lastKept && made.insert(parent).second) pending.push_back(parent);
+  }
+  for (Element one : made | std::views::reverse)
+    if (standin::find(one)) standin::erase(one);
 }
 
 int copyReferences(RukSolPrimitive& primitive, Figures& figures) {
   for (RukSolPath* reference : referencesOf(primitive)) {
     RukRawCollint copies, cards;
     int count = 0;
+    const Element lastKept = standin::lastElement();
     const int status = reference->GetBrepForMigration(&copies, &cards, count);
     for (Element copy : copies) {
       figures.push_back(typeOf(copy));
-      discard(copy);
+      discard(copy, lastKept);
     }
     if (status != 0) return status;
     noteAll(figures, cards);
@@ -244,9 +254,9 @@ Outcome meshToElement(const Inputs& inputs) {
   presetMode(1);
   meshtest::MeshRun run{inputs.element, inputs.sag, inputs.step};
   if (run.error != 0) return {run.error};
-  const Element made = entryAt<mesher::FaceResult>(platform::data, run.out4.start + 1)->result;
-  const double size = static_cast<double>(blockOf(made, Block::Header).as<std::uint64_t>().size());
-  discard(made);
+  const Element made = run.out4.table<mesher::FaceResult>()[1].result;
+  const double size = blockOf(firstOnChain(made, Chain::ResolvedForms), Block::Header).as<std::uint64_t>().size();
+  standin::erase(made);
   return {0, {size}};
 }
 
@@ -295,7 +305,9 @@ Outcome display(const Inputs& inputs) {
   return outcome;
 }
 
-Outcome drawHiddenLines(const Inputs& inputs) {
+/// A projection has all the lines, and hides none.
+template <bool IsProjection>
+Outcome draw(const Inputs& inputs) {
   standin::defaultDisplaySets().sets[platform::DisplaySet::General] = {inputs.sag, inputs.step};
   SceneMotor motor;
   motor.camera = inputs.camera;
@@ -303,7 +315,7 @@ Outcome drawHiddenLines(const Inputs& inputs) {
   if (!inputs.keptTable.empty()) motor.kept[inputs.element] = inputs.keptTable;
   motor.addElement(inputs.element, inputs.placement);
   for (int shape : oneTo(static_cast<int>(motor.shapes.size()))) motor.placeShape(shape, inputs.placement);
-  const Drawing drawing = motor.draw();
+  const Drawing drawing = IsProjection ? motor.draw("PROJE330") : motor.draw();
   return {drawing.status, {drawing.length(true), drawing.length(false)}};
 }
 
@@ -314,28 +326,26 @@ const std::vector<Road>& roads() {
   constexpr int kPlaced = Reads::Blocks | Reads::Matrices;
   constexpr int kHostDrawn = Reads::Tables | Reads::Matrices;
   static const std::vector<Road> table{
-      {"Migration", featuredBracket, migrate},
-      {"PrismReevaluation", Profiles::twinPrisms, reevaluate, kPlaced},
-      {"VaseReevaluation", Profiles::vase, reevaluate, kPlaced},
-      {"SquaringUp", untidyBracket, squareUp},
-      {"FilletAnalysis", featuredBracket, analyseFillet},
-      {"ExactMass", pointedCone, measure},
-      {"FacetedMass", facetedFrame, measure},
-      {"MeshToElement", plainBracket, meshToElement, kMeshed},
-      {"MeshToTables", pointedCone, meshToTables, kMeshed},
-      {"MeshToStrips", [] { return Inputs{openSkin().skin}; }, meshToArrays<3>, kMeshed},
-      {"MeshToPoints", [] { return Inputs{sphere(2).solid}; }, meshToArrays<4>, kMeshed},
-      {"ExactDisplay", plainBracket, display, kMeshed, true},
-      {"FacetedDisplay", facetedFrame, display},
-      {"SurfaceDisplay", freeForm, display, kMeshed},
-      {"ParallelDrawing", [] { return seenFrom(plainBracket(), Camera::towards({79, 53, 61})); }, drawHiddenLines,
-       kMeshed | kPlaced, true},
-      {"PerspectiveDrawing", [] { return seenFrom(freeForm(), Camera::from({90, -120, 70})); }, drawHiddenLines,
-       kMeshed | kPlaced, true},
-      // The plane of the eye passes through the solid.
-      {"CutDrawing", [] { return seenFrom(facetedFrame(), Camera::from({7, 5, 4})); }, drawHiddenLines, kPlaced},
-      {"ParallelTables", [] { return hostTables(Camera::towards({1, 2, 3})); }, drawHiddenLines, kHostDrawn},
-      {"CutTables", [] { return hostTables(Camera::from({3, 2, 2.5})); }, drawHiddenLines, kHostDrawn},
+      {"Migration", featuredBracket, migrate, 40},
+      {"PrismReevaluation", Profiles::twinPrisms, reevaluate, 250, kPlaced},
+      {"VaseReevaluation", Profiles::vase, reevaluate, 250, kPlaced},
+      {"SquaringUp", untidyBracket, squareUp, 40},
+      {"FilletAnalysis", featuredBracket, analyseFillet, 30},
+      {"ExactMass", pointedCone, measure, 60},
+      {"FacetedMass", facetedFrame, measure, 250},
+      {"MeshToElement", plainBracket, meshToElement, 20, kMeshed},
+      {"MeshToTables", pointedCone, meshToTables, 100, kMeshed},
+      {"MeshToStrips", skin, meshToArrays<3>, 40, kMeshed},
+      {"MeshToPoints", ball, meshToArrays<4>, 20, kMeshed},
+      {"ExactDisplay", plainBracket, display, 20, kMeshed, true},
+      {"FacetedDisplay", facetedFrame, display, 250},
+      {"SurfaceDisplay", freeForm, display, 100, kMeshed},
+      {"ParallelDrawing", bracketFromAfar, draw<false>, 20, kMeshed | kPlaced, true},
+      {"PerspectiveDrawing", freeFormInPerspective, draw<false>, 60, kMeshed | kPlaced, true},
+      {"CutDrawing", frameAcrossTheEyePlane, draw<false>, 250, kPlaced},
+      {"ParallelTables", tablesFromAfar, draw<false>, 250, kHostDrawn},
+      {"CutTables", tablesAcrossTheEyePlane, draw<false>, 250, kHostDrawn},
+      {"CutProjection", tablesAcrossTheEyePlane, draw<true>, 250, kHostDrawn},
   };
   return table;
 }

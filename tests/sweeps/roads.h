@@ -39,6 +39,8 @@ struct Road {
   Inputs (*build)();
   /// Gives back all that the library hands over, so a second journey ends like the first.
   Outcome (*travel)(const Inputs&);
+  /// How many seeds are tried by default, and how many allocations at most: fewer where a journey is long.
+  int rounds;
   int reads = Reads::Blocks;
   /// Whether the mesher's options let it go on without a face, which it then reports.
   bool mayDropFaces = false;

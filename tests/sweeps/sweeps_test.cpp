@@ -9,14 +9,13 @@
 #include <optional>
 
 #include "standin/entities/model.h"
+#include "standin/geometry/curve.h"
+#include "support/elements.h"
 #include "tests/fixture.h"
 #include "tests/sweeps/damage.h"
 
 namespace yelt::sweeps {
 namespace {
-
-constexpr int kDefaultAllocations = 60;
-constexpr int kDefaultSeeds = 60;
 
 struct Rounds {
   int first, last;
@@ -28,6 +27,14 @@ std::optional<Rounds> roundsAskedFor() {
   Rounds rounds{};
   if (text && std::sscanf(text, "%d-%d", &rounds.first, &rounds.last) == 2) return rounds;
   return std::nullopt;
+}
+
+/// The elements that nothing is built on, but for the edges that belong to a curve. Orphans always add to them.
+int rootCount() {
+  return static_cast<int>(std::ranges::count_if(standin::allElements(), [](Element element) {
+    const bool isOwnedEdge = standin::edgeOf(element) == element && !chainOf(element, Chain::Members).empty();
+    return !isOwnedEdge && dependantsOf(element).empty();
+  }));
 }
 
 ::testing::AssertionResult sameFigures(const Outcome& actual, const Outcome& expected) {
@@ -43,7 +50,7 @@ class Sweep : public HostTest, public ::testing::WithParamInterface<Road> {
   void SetUp() override {
     const Inputs inputs = freshInputs();
     sound = road.travel(inputs);
-    soundElementCount = standin::elementCount();
+    soundRootCount = rootCount();
     ASSERT_EQ(sound.status, 0) << ::testing::PrintToString(takeReports());
     ASSERT_FALSE(sound.figures.empty());
   }
@@ -79,17 +86,17 @@ class Sweep : public HostTest, public ::testing::WithParamInterface<Road> {
     const Outcome outcome = road.travel(inputs);
     EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(standin::reports());
     EXPECT_TRUE(sameFigures(outcome, sound));
-    EXPECT_EQ(standin::elementCount(), soundElementCount) << "elements were orphaned or lost";
+    EXPECT_EQ(rootCount(), soundRootCount) << "elements were orphaned or lost";
   }
 
   const Road& road = GetParam();
   Outcome sound;
-  int soundElementCount = 0;
+  int soundRootCount = 0;
 };
 
 TEST_P(Sweep, AFailedAllocationGivesAStatusOrTheRightResultAndTheNextCallWorks) {
   const int count = allocationCount();
-  Rounds rounds = roundsAskedFor().value_or(Rounds{1, count, 1 + count / kDefaultAllocations});
+  Rounds rounds = roundsAskedFor().value_or(Rounds{1, count, 1 + count / road.rounds});
   rounds.last = std::min(rounds.last, count);
   run(rounds, [&](int allocation) {
     const Inputs inputs = freshInputs();
@@ -105,7 +112,7 @@ TEST_P(Sweep, AFailedAllocationGivesAStatusOrTheRightResultAndTheNextCallWorks) 
 }
 
 TEST_P(Sweep, DamagedInputEndsCleanlyAndSpoilsNoLaterCall) {
-  run(roundsAskedFor().value_or(Rounds{1, kDefaultSeeds}), [&](int seed) {
+  run(roundsAskedFor().value_or(Rounds{1, road.rounds}), [&](int seed) {
     Inputs inputs = freshInputs();
     damage(inputs, road.reads, seed);
     EXPECT_NO_THROW(road.travel(inputs));

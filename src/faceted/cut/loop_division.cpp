@@ -17,6 +17,9 @@
 namespace yelt {
 namespace {
 
+/// A lack of memory stays one: a caller may do without a solid that cannot be cut, but must not lose a sound one.
+constexpr int statusFor(int failure) { return failure == Status::NoMemory ? failure : Status::BadTopology; }
+
 /// The first entry of the table of divisions is the caller's, who keeps the table's capacity there.
 LoopDivision& divisionIn(const LooseArray<int>& table) { return *reinterpret_cast<LoopDivision*>(table.data() + 1); }
 
@@ -105,12 +108,12 @@ class LoopReplacement {
       source.normal = dot(normal, wholeNormal) < 0 ? -normal : normal;
     } else {
       Report::send(status, "PHFAC0T;");
-      if (status != kNoUsablePlane) return {3, Status::BadTopology};
+      if (status != kNoUsablePlane) return {3, statusFor(status)};
     }
 
     // The triangles of an earlier piece may have taken the room that was found for this one.
     if (face().units + source.units >= PackedPolySolid::kMaxCount) return {7, cut::kNoRoom};
-    if (!array().reserve(solid().units() + source.units)) return {8, Status::BadTopology};
+    if (!array().reserve(solid().units() + source.units)) return {8, Status::NoMemory};
     loopUnit_ = faceUnit_ + face().units;
     cut::insertUnits(solid(), loopUnit_, source.units);
     std::memcpy(static_cast<void*>(&loop()), &source, source.bytes());
@@ -118,17 +121,18 @@ class LoopReplacement {
     ++face().loopCount;
 
     int loopCount = 1;
-    if (status == kNoUsablePlane && !triangulate(piece.side, loopCount)) return {4, Status::BadTopology};
+    if (status == kNoUsablePlane)
+      if (const int failure = triangulate(piece.side, loopCount)) return {4, statusFor(failure)};
     return note(loopCount, piece.side);
   }
 
-  bool triangulate(SideFlag side, int& triangleCount) {
+  int triangulate(SideFlag side, int& triangleCount) {
     const int edgesBefore = solid().edgeCount;
     int units = 0, error = 0;
     if (scatri(base_, base_, start_, handle_, capacity_, loopUnit_, faceUnit_, units, triangleCount, error) != 0)
-      return false;
+      return error;
     std::fill(edgeSides_ + edgesBefore, edgeSides_ + solid().edgeCount, side);
-    return true;
+    return Status::Ok;
   }
 
   /// Enters the last loops of the face in the table.

@@ -3,16 +3,28 @@
 #include "history/scoped_list.h"
 #include "platform/maths.h"
 #include "platform/topology.h"
+#include "support/elements.h"
 #include "support/status.h"
 
 namespace yelt::references {
 
-int replaceByCopies(std::vector<Element>& faces) {
+FaceCopies::~FaceCopies() {
+  for (Element face : copies_) {
+    Element surface = 0;
+    int surfaceType = 0;
+    platform::recfon(face, surface, surfaceType);
+    discard(face);
+    if (surface != 0 && dependantsOf(surface).empty()) discard(surface);
+  }
+}
+
+int FaceCopies::replace(std::vector<Element>& faces) {
   constexpr platform::Placement kUnmoved;
   int error = 0;
   for (Element& face : faces) {
     const Element original = face;
     if (platform::dpelfn(original, &kUnmoved.xAxis.x, face, error) != 0) return error;
+    copies_.push_back(face);
   }
   return Status::Ok;
 }

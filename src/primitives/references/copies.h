@@ -7,8 +7,20 @@
 
 namespace yelt::references {
 
-/// The copies lie where their originals do.
-int replaceByCopies(std::vector<Element>& faces);
+/// Copies that lie where their originals do. Unless they are kept they are erased again, with their surfaces: after a
+/// failure no caller knows of them.
+class FaceCopies {
+ public:
+  FaceCopies() = default;
+  FaceCopies(const FaceCopies&) = delete;
+  ~FaceCopies();
+
+  int replace(std::vector<Element>& faces);
+  void keep() { copies_.clear(); }
+
+ private:
+  std::vector<Element> copies_;
+};
 
 /// Faces sorted into sets that hang together.
 class ConnectedFaces {

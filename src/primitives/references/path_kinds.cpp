@@ -47,12 +47,14 @@ int RukSolRsur::GetBrepForMigration(RukRawCollint* elements, RukRawCollint* card
 
   count = brep_->cards.Size();
   std::vector<Element> faces(brep_->elements.begin(), brep_->elements.end());
-  if (const int status = references::replaceByCopies(faces)) return report.fail(9205, status);
+  references::FaceCopies copies;
+  if (const int status = copies.replace(faces)) return report.fail(9205, status);
   references::ConnectedFaces sets;
   if (const int status = sets.group(faces)) return report.fail(9206, status);
   count = sets.count();
   Element skin = 0;
   if (const int status = sets.sew(skin)) return report.fail(9207, status);
+  copies.keep();
 
   count = 1;
   elements->Append(skin);

@@ -207,8 +207,9 @@ Fault recoverFilletEdge(Element solid, Element context, Element path, Element fo
 }
 
 Fault stackLabel(int mode, std::vector<Element> faces, StackView<Element> stack, int& count) {
+  references::FaceCopies copies;
   if (mode == FaceDecoding::Copies)
-    if (const int status = references::replaceByCopies(faces)) return {9016, status};
+    if (const int status = copies.replace(faces)) return {9016, status};
 
   if (faces.size() == 1) {
     ++count;
@@ -221,6 +222,7 @@ Fault stackLabel(int mode, std::vector<Element> faces, StackView<Element> stack,
       if (const int status = sets.sew(faces.front())) return {9020, status};
     }
   }
+  copies.keep();
 
   for (Element element : faces) {
     if (element == 0) return {9022, Status::BadArgument};

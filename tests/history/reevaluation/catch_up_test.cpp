@@ -1,7 +1,5 @@
 #include "history/reevaluation/catch_up.h"
 
-#include <functional>
-
 #include "history/reevaluation/classification.h"
 #include "history/reevaluation/decoding.h"
 #include "history/reevaluation/turned_profile.h"
@@ -245,43 +243,6 @@ TEST_F(CatchingUp, AClosedTurnedProfileEndsOnTheAxis) {
   EXPECT_EQ(loopFieldsOf(ring, 3), (Ints{1, 3, 2}));
   EXPECT_TRUE(runsThrough(parentsOf(cut), {{0, 0, 5}, {5, 0, 5}, {5, 0, 0}, {0, 0, 0}, {0, 0, 5}}));
   EXPECT_EQ(orphans(), Ints{});
-}
-
-TEST_F(CatchingUp, NoFailureLeavesAnOrphanOrABrokenProfile) {
-  const std::function<Element()> cases[] = {
-      [&] {
-        const Ints profile{composite({arc(10, 0, kPi / 2), -line({}, {0, 10, 0})}),
-                           polyline({{0, 0, 0}, {5, -1, 0}, {9.5, 0, 0}})};
-        const Element twin = prism(profile, kTurned), primitive = prism(profile, kTurned);
-        solidOf({twin, primitive});
-        return primitive;
-      },
-      [&] {
-        return revolution(
-            {composite(lines({{0, 0, -1}, {0, 0, 0}, {5, 0, 0}, {5, 0, 5}})), line({5, 0, 5.01}, {6, 0, 6})});
-      }};
-  const auto primitiveCount = [] {
-    const Ints all = standin::allElements();
-    return std::count_if(all.begin(), all.end(), [](Element one) { return typeOf(one) == ElementType::Primitive; });
-  };
-  for (const auto& build : cases) {
-    for (int n = 1; !HasFailure(); ++n) {
-      SCOPED_TRACE("with allocation " + std::to_string(n) + " failing");
-      standin::reset();
-      const Element primitive = build();
-      const auto before = primitiveCount();
-      standin::failAllocation(n);
-      const int status = catchUp(primitive);
-      const bool reached = standin::allocationFailed();
-      standin::failAllocation(0);
-      EXPECT_TRUE(status == 2 || (reached && status == 0)) << status;
-      EXPECT_EQ(standin::live(), standin::LiveCounts{});
-      EXPECT_EQ(orphans(), Ints{});
-      EXPECT_EQ(primitiveCount(), before);
-      EXPECT_GE(cornersOf(parentsOf(primitive)).size(), 4u);
-      if (!reached) break;
-    }
-  }
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Bad input, lack of memory, and the scenes that are hard to keep whole.
 #include <limits>
-#include <random>
 
 #include "samples/solids.h"
 #include "tests/visual/hidden_lines/ray_oracle.h"
@@ -193,24 +192,6 @@ TEST_F(HlrFailures, EachFailedAllocationEndsTheRunWith36) {
       EXPECT_TRUE(drawing.status != 0 || drawing.length(true) == length);
     });
     EXPECT_GT(allocations, 30);
-  }
-}
-
-TEST_F(HlrFailures, DamagedTablesAreNeverFollowed) {
-  std::mt19937 random{5};
-  const OwnedPolySolid tube = prismPolyhedron({circleRing(4, 5), circleRing(2, 3)}, 0, 3, true);
-  const Element square = addWiredSquare(6);
-  motor.addShape(tableByFace(*tube));
-  motor.addShape(tableOfWhole(*tube), false);
-  Words* const tables[] = {&motor.kept[square], &motor.shapes[0].table, &motor.shapes[1].table};
-  for (int attempt = 0; attempt < 3000; ++attempt) {
-    Words& table = *tables[attempt % 3];
-    const Words intact = table;
-    const Table<std::uint16_t> words = blockOf(table).as<std::uint16_t>();
-    for (int n = 0; n < 2; ++n) words[1 + random() % words.size()] = random() % 2 ? random() % 12 : random();
-    motor.camera = attempt % 2 ? Camera::from({3, 2, 2.5}) : Camera::towards({1, 2, 3});
-    motor.draw(attempt % 5 ? kMotorRoute : "PROJE330");
-    table = intact;
   }
 }
 
