@@ -1,8 +1,7 @@
 #include "support/shared_blocks.h"
 
-#include <algorithm>
+#include <cstdint>
 #include <cstring>
-#include <iterator>
 
 #include "standin/entities/model.h"
 #include "standin/state.h"
@@ -28,8 +27,14 @@ namespace yelt::standin {
 
 void resetSharedBlocks() {
   using namespace platform;
-  constexpr double kDefaultTolerances[] = {0.1,   0.001, 100000.0, 1e-6, 1e-6, 0.03,    20.0,   0.01, 0.1,
-                                           0.004, 0.001, 1e-12,    1.0,  1.0,  10000.0, 1188.0, 840.0};
+  // The set that the hidden-line engine's defaults write: 23 reals, then 32-bit integers.
+  struct DefaultTolerances {
+    double reals[23];
+    std::int32_t integers[12];
+  };
+  constexpr DefaultTolerances kDefaultTolerances{
+      {0.1, 0.001, 100000.0, 1e-6, 1e-6, 0.03, 20.0, 0.01, 0.1, 0.004, 0.001, 1e-12, 1.0, 1.0, 10000.0, 1188.0, 840.0},
+      {5, 5, 9}};
 
   std::memset(toler, 0, sizeof toler);
   std::memset(ges, 0, sizeof ges);
@@ -43,7 +48,7 @@ void resetSharedBlocks() {
   decale[8] = 3;
   decalv[3] = 16;
 
-  std::copy(std::begin(kDefaultTolerances), std::end(kDefaultTolerances), &toleranceValue(1));
+  std::memcpy(&toleranceValue(1), &kDefaultTolerances, sizeof kDefaultTolerances);
   stateWord(168) = kMasterArea;
 }
 

@@ -1,10 +1,15 @@
 // The promises of the stand-in that the library leans on.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
 #include "platform/entities.h"
 #include "standin/entities/model.h"
 #include "support/element_stack.h"
 #include "support/elements.h"
 #include "support/shared_blocks.h"
 #include "tests/fixture.h"
+#include "visual/hidden_lines/run.h"
 
 namespace yelt {
 namespace {
@@ -66,6 +71,17 @@ TEST_F(StandIn, StoredTablesAreAlignedAndAddressedThroughDynar) {
     EXPECT_EQ(*atByteOffset<int>(platform::dynar, length * (first + 2)), recordBytes);
   }
   platform::yutioss();
+}
+
+TEST_F(StandIn, AFreshModelHasTheDefaultTolerancesOfHiddenLines) {
+  constexpr std::size_t kDefaultBytes = 23 * sizeof(double) + 12 * sizeof(std::int32_t);
+  std::vector<std::byte> fresh(kDefaultBytes);
+  std::memcpy(fresh.data(), &toleranceValue(1), kDefaultBytes);
+  EXPECT_EQ(pointTolerance(), 0.001);
+
+  std::fill_n(&toleranceValue(1), 30, -1.0);
+  vshito();
+  EXPECT_EQ(std::memcmp(fresh.data(), &toleranceValue(1), kDefaultBytes), 0);
 }
 
 }  // namespace
