@@ -257,16 +257,25 @@ class PlainTriangulator {
   Triangles run() {
     while (!holes_.empty())
       for (std::size_t k = 0; k < holes_.size();) k += !join(k);
+    // Passes from the first corner on. A refused corner waits until a neighbour is cut; after the last corner is cut
+    // the pass goes on from the first.
     Triangles triangles;
-    for (int tip = 0, refused = 0; ring_.size() >= 3 && refused < std::ssize(ring_); tip %= ring_.size()) {
-      const std::array<int, 3> ear{at(ring_, tip - 1), at(ring_, tip), at(ring_, tip + 1)};
-      refused = isEar(ear) ? 0 : refused + 1;
-      if (refused > 0) {
-        ++tip;
-        continue;
+    std::vector<bool> refused(ring_.size());
+    for (bool cut = true; cut && ring_.size() >= 3;) {
+      cut = false;
+      for (int tip = 0; tip < std::ssize(ring_) && ring_.size() >= 3;) {
+        const std::array<int, 3> ear{at(ring_, tip - 1), at(ring_, tip), at(ring_, tip + 1)};
+        if (refused[tip] || !isEar(ear)) {
+          refused[tip++] = true;
+          continue;
+        }
+        triangles.push_back(ear);
+        cut = true;
+        refused[(tip + ring_.size() - 1) % ring_.size()] = refused[(tip + 1) % ring_.size()] = false;
+        ring_.erase(ring_.begin() + tip);
+        refused.erase(refused.begin() + tip);
+        if (tip == std::ssize(ring_)) tip = 0;
       }
-      triangles.push_back(ear);
-      ring_.erase(ring_.begin() + tip);
     }
     return triangles;
   }
@@ -344,7 +353,7 @@ class PlainTriangulator {
 
 TEST_F(Triangulators, TheirIndexesChooseWhatPlainScansWould) {
   std::mt19937 random{21};
-  for (int trial = 0; trial < 60; ++trial) {
+  for (int trial = 0; trial < 200; ++trial) {
     PlanarPolygon polygon{randomPolygon(random, trial % 4)};
     const Triangles expected = PlainTriangulator{polygon}.run();
     ASSERT_EQ(DisplayResult{polygon}.triangles(), expected) << trial;
