@@ -225,6 +225,25 @@ TEST_F(MesherEntry, BrokenFaceFailsTheRunUnlessFailuresAreTolerated) {
   expectRefused(box.solid, 27, 8);
 }
 
+// The form of a skin whose flat end is dropped lacks that face, its two free corners and its three free edges.
+TEST_F(MesherEntry, DroppedFaceIsLeftOutOfTheForm) {
+  presetMode(1);
+  setOptions({{Option::TolerateFailures, 1}});
+  const auto formOf = [](Element skin) {
+    MeshRun run{skin, 0.1};
+    EXPECT_EQ(run.error, 0);
+    const Element form = firstOnChain(run.out4.table<FaceResult>()[1].result, Chain::ResolvedForms);
+    const PackedPolySolid* solid = PackedPolySolid::in(blockOf(form, Block::Header));
+    if (!solid) return std::tuple(0, 0, 0);
+    return std::tuple<int, int, int>(solid->vertexCount, solid->edgeCount, solid->faceCount);
+  };
+  const auto [vertices, edges, faces] = formOf(openSkin().skin);
+  const Skin broken = openSkin();
+  breakFace(broken.faces[2]);
+  EXPECT_EQ(formOf(broken.skin), std::tuple(vertices - 2, edges - 3, faces - 1));
+  takeReports();
+}
+
 TEST_F(MesherEntry, FaceOnBothSidesOfAnEdgeIsDropped) {
   const Sample part = cylinder();
   const Element cap = part.faces[0], side = part.faces[2];
@@ -259,9 +278,20 @@ TEST_F(MesherEntry, RefusesWhatItCannotMesh) {
   expectRefused(skin, 3999, 24);
 }
 
+// The passes run twice and curved patches are split into their regions, but nothing assembles them: every mode ends
+// with no result, and the model is left as it was.
 TEST_F(MesherEntry, RepeatedPassesEndCleanlyWithoutAMesh) {
-  setOptions({{Option::RepeatPasses, 1}});
-  for (Element solid : {cuboid().solid, bracket().solid, sphere().solid}) expectRefused(solid, 3991, 26);
+  for (int mode : {1, 2, 3, 4})
+    for (const Sample& part : std::vector<Sample>{cuboid(), bracket(), sphere()}) {
+      SCOPED_TRACE(mode);
+      presetMode(mode);
+      setOptions({{Option::RepeatPasses, 1}, {Option::TolerateFailures, 1}});
+      const int elements = standin::elementCount();
+      if (mode == 2) ysyvin(ScopeMode::Outermost, error);
+      expectRefused(part.solid, 3991, 26, mode == 2 ? part.faces : std::vector<Element>{});
+      if (mode == 2) ysyvou(error);
+      EXPECT_EQ(standin::elementCount(), elements);
+    }
 }
 
 TEST_F(MesherEntry, EveryFailedAllocationLeavesNothingBehind) {

@@ -21,11 +21,20 @@ int lastPatchOfBody(int patch) {
   return patch;
 }
 
+/// A body all of whose faces were dropped, or that the passes left without a mesh, gets no form.
+bool hasMesh(int first, int last) {
+  for (int patch = first;; patch = run.patches[patch].next) {
+    if (run.patches[patch].status == PatchStatus::Meshed) return true;
+    if (patch == last) return false;
+  }
+}
+
 Fault storeBodies(int closed, MesherRunArrays& arrays, Element& created) {
   ProvisionalElement solid;
   int error = 0;
   for (int first = 1, last; first != 0; first = run.patches[last].next) {
     last = lastPatchOfBody(first);
+    if (!hasMesh(first, last)) continue;
     int units = 0;
     if (ysym14(closed, first, last, arrays.areas, units, error) != 0) return {3, error};
     if (solid.get() == 0 && (isSet(closed) ? defpso : defpsu)(0, nullptr, 0, nullptr, 0, solid.out(), error) != 0)
@@ -35,6 +44,7 @@ Fault storeBodies(int closed, MesherRunArrays& arrays, Element& created) {
       return {7, error};
     }
   }
+  if (solid.get() == 0) return {};
   solmod(solid.get(), 0);
   if (platform::giupla(solid.get(), created, error) != 0) return {8, error};
   solid.keep();

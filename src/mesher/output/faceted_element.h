@@ -5,8 +5,9 @@
 
 namespace yelt {
 
-/// Makes a faceted solid, or without `closed` a faceted surface, with one form for each body of the run. `created` is
-/// its designation; it is 0, and nothing stays in the model, after a failure or when the run has no patch.
+/// Makes a faceted solid, or without `closed` a faceted surface, with one form for each body of the run that has a
+/// mesh. `created` is its designation; it is 0, and nothing stays in the model, after a failure or when no body has a
+/// mesh.
 YELT_ROUTINE int ysymmo(const int& closed, mesher::MesherRunArrays& arrays, Element& created, int& error);
 
 }  // namespace yelt

@@ -275,7 +275,8 @@ int ysymm2(const int& option, const int& first, const int& last, int& vertexCoun
   const std::vector<int> patches = patchesBetween(first, last);
   RecordWriter writer{isSet(option), patches, vertices, edges, faces};
   for (int patch : patches) {
-    if (run.patches[patch].status == PatchStatus::NoLoop) continue;
+    // Patches that were dropped, or that the assembly found empty, have nothing to give.
+    if (run.patches[patch].status < 0) continue;
     if (run.patches[patch].status != PatchStatus::Meshed) return report.fail(5, Status::OutOfOrder);
     if (const Fault fault = writer.addPatch(patch)) return report.fail(fault);
   }
