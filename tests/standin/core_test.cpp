@@ -1,6 +1,7 @@
 // The promises of the stand-in that the library leans on.
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 #include <vector>
 
 #include "platform/entities.h"
@@ -32,6 +33,53 @@ TEST_F(StandIn, ErasingLeavesNoDanglingLinkAndNoNumberToReuse) {
   EXPECT_EQ(standin::allElements(), (Elements{primitive, user}));
   EXPECT_TRUE(dependantsOf(primitive).empty() && parentsOf(user).empty());
   EXPECT_GT(standin::create(2), forms[2]);
+}
+
+// The kernel walks chains and parents by these answers, and erases only after asking.
+TEST_F(StandIn, WalksEndAsTheKernelReadsThem) {
+  const Element solid = standin::create(17), primitive = standin::create(255), inactive = standin::create(255);
+  const Element holder = standin::create(254), branch = standin::create(254), alone = standin::create(254);
+  standin::addParent(solid, primitive, LinkKind::Operand);
+  standin::addParent(solid, inactive, LinkKind::Inactive);
+  for (Element form : {holder, branch}) platform::ajochn(Chain::ResolvedForms, form, solid);
+
+  Elements walked;
+  Element next = 0;
+  int answer = 0;
+  while ((answer = platform::lecchn(Chain::ResolvedForms, solid, next, next)) == 0) walked.push_back(next);
+  EXPECT_EQ(walked, (Elements{holder, branch}));
+  EXPECT_EQ(std::pair(answer, next), std::pair(1, solid));
+  EXPECT_EQ(platform::lecchn(Chain::ResolvedForms, alone, 0, next), 1);
+  EXPECT_EQ(next, alone);
+  int count = 0;
+  platform::nomeci(Chain::ResolvedForms, solid, count);
+  EXPECT_EQ(count, 3);
+
+  Element parent = -1;
+  for (int rank : {0, 3}) {
+    EXPECT_EQ(platform::lecpa2(solid, rank, parent), 1);
+    EXPECT_EQ(parent, 0);
+  }
+  std::vector<std::pair<int, Element>> links;
+  int rank = 0, linkKind = 0;
+  while (platform::lecpsu(solid, rank, rank, linkKind, parent) == 0) links.emplace_back(linkKind, parent);
+  EXPECT_EQ(links,
+            (std::vector<std::pair<int, Element>>{{LinkKind::Operand, primitive}, {LinkKind::Inactive, inactive}}));
+  EXPECT_EQ(std::tuple(rank, linkKind, parent), std::tuple(2, 0, 0));
+
+  int reason = -1;
+  EXPECT_EQ(platform::modpos(alone, "ERASE   ", reason, 8), 0);
+  EXPECT_EQ(reason, 0);
+  EXPECT_EQ(standin::typeOfElement(alone), 254) << "asking erases nothing";
+  standin::entity(branch).forbiddenActions.push_back("ERASE   ");
+  EXPECT_EQ(platform::modpos(branch, "ERASE   ", reason, 8), 1);
+  ASSERT_EQ(platform::mbueff(alone, error), 0);
+
+  Element designation = 0, found = 0;
+  platform::giurec(branch, designation, error);
+  EXPECT_EQ(designation, branch);
+  EXPECT_EQ(platform::giucnz(alone, found, error), 1) << "an erased element no longer resolves";
+  EXPECT_EQ(found, 0);
 }
 
 TEST_F(StandIn, ABlockStaysAtItsAddress) {
