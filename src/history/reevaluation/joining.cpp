@@ -66,12 +66,12 @@ class LoopJoin {
     if (!joined_.appendAll(former_.table())) return {2, Status::NoMemory};
     if (!toElements(joined_.table())) return {3, Status::WrongType};
     if (platform::prxmjo(joined_.data(), joined_.size(), junctions, error_) != 0) return {4, error_};
-    Element* next = joined_.begin();
-    for (Element& entry : curves_) {
-      if (entry == 0) continue;
-      if (*next != 0 && !toDesignations({next, 1})) return {6, Status::WrongType};
-      entry = *next++;
-    }
+    // The join may leave gaps, which stay 0.
+    for (Element& entry : joined_)
+      if (entry != 0 && !toDesignations({&entry, 1})) return {6, Status::WrongType};
+    const Element* next = joined_.begin();
+    for (Element& entry : curves_)
+      if (entry != 0) entry = *next++;
     if (!points_.resize(junctions) || !codes_.resize(junctions) || !pairs_.resize(junctions))
       return {5, Status::NoMemory};
     return {};

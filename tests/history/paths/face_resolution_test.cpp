@@ -44,11 +44,19 @@ TEST_F(FaceResolution, FirstFaceNumbersRunThroughAFreshTreeAndRestartOnTheSavedO
                 0);
     return numbers;
   };
+  const auto isUpToDate = [&] {
+    LogicalByte bit = 0;
+    EXPECT_EQ(csglcs(cubes.solid, StatusBit::UpToDate, bit, error), 0);
+    return holdsTrue(bit);
+  };
+  // A cuboid has 13 faces, its thickness walls included.
   EXPECT_EQ(firstNumbers(sofocl), (Ints{2, 15, 28}));
   {
     const SavedTreeScope scope{cubes.solid, -2, error};
+    EXPECT_FALSE(isUpToDate());
     EXPECT_EQ(firstNumbers(sofocu), (Ints{2, 2, 2}));
   }
+  EXPECT_TRUE(isUpToDate());
   EXPECT_EQ(firstNumbers(sofocu), (Ints{2, 15, 28}));
 
   int number = -1;
