@@ -3,6 +3,7 @@
 #include "primitives/kinds/canonical.h"
 #include "primitives/kinds/contours.h"
 #include "primitives/kinds/macros.h"
+#include "primitives/kinds/numbering_blocks.h"
 #include "primitives/kinds/operand.h"
 #include "primitives/kinds/surfaces.h"
 #include "primitives/kinds/transformation.h"
@@ -193,6 +194,28 @@ TEST_F(KindFactoryTest, CommonFieldsAreDecoded) {
   EXPECT_EQ(get(open(addTypical(106)), &P::HasExternalLink), 0);
   EXPECT_EQ(get(open(addTypical(46)), &P::HasExternalLink), 1);
 
+  EXPECT_EQ(get(object, &P::GetNbParents), 0);
+  EXPECT_EQ(get(object, &P::GetNbFrinPathsAdded), 0);
+  int nupar = 0, status = -1;
+  EXPECT_EQ(object->GetNuparFromNumsur(SurfaceCode::Given, 3, nupar), 0);
+  EXPECT_EQ(nupar, 3);
+  EXPECT_EQ(object->MigrationStatus(1, status), 27);
+  EXPECT_EQ(status, kUnresolved);
+  EXPECT_EQ(object->SetAndUseFrinInputBrep(nullptr, nullptr, status), 0);
+  EXPECT_EQ(status, 0);
+  RukModelSkin failed{model, solid, standin::create(ElementType::Primitive, 106)};
+  EXPECT_EQ(failed.SetAndUseFrinInputBrep(nullptr, nullptr, status = -1), 27);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(failed.GetNuparFromNumsur(SurfaceCode::Given, 3, nupar), 27);
+  EXPECT_EQ(takeCodes(), Ints{9003256});
+
+  // Only a smart shape block with something in it makes the solid smart.
+  EXPECT_EQ(object->IsSmart(), 0);
+  for (std::size_t bytes : {0, 8}) {
+    BlockBytes{bytes}.store(solid, Block::SmartShape);
+    EXPECT_EQ(open(add(106))->IsSmart(), bytes != 0);
+  }
+
   EXPECT_EQ(get(object, &P::IsActive), 0);
   for (auto [stored, active] : {std::pair{1, 1}, {2, -1}, {3, 0}}) {
     BlockBytes{}.ints(0, {stored << 24}).store(skin, Block::Activity);
@@ -226,6 +249,12 @@ TEST_F(KindFactoryTest, OperandsOwnTheirPrimitiveAndDumpAsALine) {
   EXPECT_EQ(get(&drilled, &RukSolOperande::GetResultOut), bracket.inputForm);
   EXPECT_EQ(get(&hole, &RukSolOperande::GetResultOut), 0);
   EXPECT_TRUE(dynamic_cast<RukModelCylinder*>(get(&hole, &RukSolOperande::GetPrimitive)));
+  EXPECT_EQ(get(&hole, &RukSolOperande::GetOperandeType), 1);
+  EXPECT_EQ(get(&drilled, &RukSolOperande::GetOperandeType), 2);
+  EXPECT_EQ(get(&drilled, &RukSolOperande::GetIbran), 1);
+  int position = 0, length = 0;
+  EXPECT_EQ(drilled.GetPosD11(position, length), 0);
+  EXPECT_EQ((Ints{position, length}), (Ints{2, 3}));
 
   RukUnicodeString text;
   const RukSolHistoLine line{3, &drilled, &hole, 2};

@@ -4,6 +4,7 @@
 #include "history/records/solid_status.h"
 #include "history/trees/numbered_trees.h"
 #include "history/trees/tree_builder.h"
+#include "platform/entities.h"
 #include "platform/maths.h"
 #include "platform/visual_words.h"
 #include "primitives/kinds/macros.h"
@@ -192,6 +193,17 @@ TEST_F(MacroCountTest, VisibleSolidsInTheSameStateAreCounted) {
   EXPECT_EQ(takeCodes(), Ints{94040000});
   with(withOwnFilter, Block::Header, BlockBytes{128});
   EXPECT_EQ(countOf(macro), 21 + 20 + 20);
+}
+
+TEST_F(MacroCountTest, AMacroHandsOutItsLayerFilter) {
+  const auto object = open<RukModelMacroPrimitive>(macro);
+  char* filter = nullptr;
+  EXPECT_EQ(object->GetLayerFilter(filter), 0);
+  EXPECT_EQ(filter, blockOf(macro, Block::LayerFilter).record<char>());
+  int ignored = 0;
+  platform::supdes(macro, Block::LayerFilter, ignored);
+  EXPECT_EQ(object->GetLayerFilter(filter), 1);
+  EXPECT_EQ(takeCodes(), Ints{93030001});
 }
 
 TEST_F(MacroCountTest, AMacroThatContainsItselfFails) {

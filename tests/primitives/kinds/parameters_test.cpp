@@ -1,6 +1,9 @@
+#include <cmath>
+
 #include "history/wires/canonical_primitives.h"
 #include "primitives/kinds/canonical.h"
 #include "primitives/kinds/contours.h"
+#include "primitives/kinds/numbering_blocks.h"
 #include "primitives/kinds/services.h"
 #include "primitives/kinds/surfaces.h"
 #include "primitives/kinds/transformation.h"
@@ -164,6 +167,18 @@ TEST_F(KindParametersTest, APrismSharesItsElementsAmongDomains) {
   EXPECT_EQ(prism->GetProfile(3, second.data(), count), 266);
   EXPECT_EQ(prism->GetProfile(nullptr), 256);
 
+  // Without a stored map the ends and the sides keep their surface numbers as parameter numbers.
+  int nupar = 0;
+  EXPECT_EQ(prism->GetNuparFromNumsur(SurfaceCode::Plane, 2, nupar), 0);
+  EXPECT_EQ(nupar, 2);
+  EXPECT_EQ(prism->GetNuparFromNumsur(SurfaceCode::Extruded, 4, nupar), 0);
+  EXPECT_EQ(nupar, 4);
+  EXPECT_EQ(prism->GetNuparFromNumsur(SurfaceCode::Extruded, 0, nupar), 27);
+  EXPECT_EQ(takeCodes(), Ints{27});
+  RukModelPrism unread{model, solid, add(3)};
+  EXPECT_EQ(unread.GetNuparFromNumsur(SurfaceCode::Plane, 2, nupar), 27);
+  EXPECT_EQ(takeCodes(), Ints{90020027});
+
   const auto greedy = open<RukModelPrism>(add(4, offsets().words(144, {2, 3, 3}), lines));
   EXPECT_EQ(greedy->GetProfile(2, second.data(), count), 256);
   greedy->Dump();
@@ -181,6 +196,17 @@ TEST_F(KindParametersTest, AVaseDumpsInLatin1) {
                                      "\nangles du Vase a1 72 a2 80\ndir axe revolution 24 32 40 \n"
                                      "point axe de revolution 48 56 64 \nPlan Meridien 88 96 104 112\n");
   EXPECT_EQ(vase->IsClose(), 1);
+  EXPECT_EQ(get(vase, &RukModelVase::GetNbProf), 1);
+  EXPECT_EQ(get(vase, &RukModelVase::GetAxeDirection, 3), from(24, 3));
+  EXPECT_EQ(get(vase, &RukModelVase::GetAxePoint, 3), from(48, 3));
+  EXPECT_EQ(get(vase, &RukModelVase::GetMediumPlan, 4), from(88, 4));
+  double first = 0, second = 0;
+  EXPECT_EQ(vase->GetAngles(first, second), 0);
+  EXPECT_EQ((Reals{first, second}), from(72, 2));
+  Element profile = 0;
+  Element* into = &profile;
+  EXPECT_EQ(vase->GetProfile(into), 0);
+  EXPECT_EQ(profile, line);
   Element* none = nullptr;
   EXPECT_EQ(vase->GetProfile(none), 256);
 }
@@ -198,8 +224,11 @@ TEST_F(KindParametersTest, APipeFindsThePlaneOfItsContour) {
       {{{0, 0, 0}, {5, 0, 0}, {5, 5, 0}, {5, 5, 5}}, 0, 0, {}},
   };
   for (const auto& contour : cases) {
-    const auto pipe = open<RukModelPipe>(add(8, offsets().words(32, {0}), polyline(contour.points)));
+    const Ints elements = polyline(contour.points);
+    const auto pipe = open<RukModelPipe>(add(8, offsets().words(32, {0}), elements));
     EXPECT_EQ(get(pipe, &RukModelPipe::GetRadius), 24);
+    EXPECT_EQ(get(pipe, &RukModelPipe::GetNbProf), std::ssize(elements));
+    EXPECT_EQ(get(pipe, &RukModelPipe::GetProfile, std::ssize(elements)), elements);
     EXPECT_EQ(pipe->IsClose(), 0);
     // A search that fails is tried again; one that succeeds is not.
     const auto ask = [&] {
@@ -231,6 +260,14 @@ TEST_F(KindParametersTest, ASweepSharesOutItsParents) {
   EXPECT_EQ(pulled->IsCenterCurveRectiligne(), 0);
   EXPECT_EQ(pulled->IsProfileClose(), -1);
   EXPECT_EQ(get(pulled, &RukModelSweep::GetMediumPlanProfile, 4), (Reals{1, 0, 0, 6}));
+  EXPECT_EQ(get(pulled, &RukModelSweep::GetNbCenterCurve), 2);
+  EXPECT_EQ(get(pulled, &RukModelSweep::GetNbProfile), 1);
+  EXPECT_EQ(pulled->IsCenterCurveClose(), 0);
+  // The centre curve runs in the plane z = 3, whichever way its normal points.
+  const Reals centrePlane = get(pulled, &RukModelSweep::GetMediumPlanCenterCurve, 4);
+  EXPECT_EQ(std::abs(centrePlane[2]), 1);
+  for (const Vec3& point : {Vec3{2, 0, 3}, Vec3{2, 4, 3}, Vec3{6, 4, 3}})
+    EXPECT_EQ(centrePlane[0] * point.x + centrePlane[1] * point.y + centrePlane[2] * point.z, centrePlane[3]);
 
   const auto free = sweep(1, 1, 1, 3);
   Element direction = 0;
@@ -248,6 +285,9 @@ TEST_F(KindParametersTest, AScalingIsCorrectedForThePrimitivesFrame) {
       add(44, BlockBytes{}.words(28, {2, 0, 3, 0, 4, 4}).reals(40, {2, 0, 0, 0, 2, 0, 0, 0, 2, -1, 0, 0}),
           {standin::create(ElementType::Point)});
   const auto scaling = open<RukModelTransfor>(element);
+  EXPECT_EQ(get(scaling, &RukModelTransfor::GetTransforType), 4);
+  EXPECT_EQ(scaling->IsDuplicate(), 1);
+  EXPECT_EQ(scaling->IsMirror(), 0);
   EXPECT_EQ(ownDumpLines(*scaling),
             "Transfor : Scaling\nIsMirror    0\nIsDuplicate 1\nNb d occurence 4\n"
             "Matrice de la primitive \n2 0 0\n0 2 0\n0 0 2\ntranslation: \n-1 0 0\n");

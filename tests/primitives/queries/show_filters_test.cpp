@@ -66,6 +66,10 @@ TEST_F(ShowFiltersTest, EachSwitchKeepsWhatItNames) {
   const Element point = hidden(standin::create(ElementType::Point));
   const Ints all{boundary, surface, face, skin.skin, point};
   EXPECT_EQ(filtered(strict(), all), Ints{skin.skin});
+  Filters keeping = strict();
+  EXPECT_TRUE(keeping.KeepHiddenElement_IsActive());
+  keeping.KeepHiddenElement();
+  EXPECT_FALSE(keeping.KeepHiddenElement_IsActive());
 
   const std::pair<void (Filters::*)(), Ints> switches[] = {
       {&Filters::KeepFaceBoundary, {boundary, skin.skin}},    {&Filters::KeepFaceSupport, {surface, skin.skin}},
@@ -102,6 +106,9 @@ TEST_F(ShowFiltersTest, ASolidRemovesWhatItIsBuiltOnAndNothingElse) {
   EXPECT_EQ(filtered(filters, {solid, face, tool, surface}), (Ints{surface, face, solid}));
   filters.SetDetailMode();
   EXPECT_EQ(filtered(filters, {solid, tool}), Ints{tool});
+  filters.KeepSolidFather();
+  filters.KeepHiddenElement();
+  EXPECT_EQ(filtered(filters, {solid, tool}), (Ints{tool, solid}));
 }
 
 TEST_F(ShowFiltersTest, ADerivedClassJudgesLayers) {
