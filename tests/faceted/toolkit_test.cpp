@@ -1,6 +1,7 @@
 #include <array>
 
 #include "faceted/edge_chains.h"
+#include "faceted/hooks.h"
 #include "faceted/polygon_normals.h"
 #include "faceted/projection.h"
 #include "faceted/runs.h"
@@ -263,6 +264,20 @@ TEST_F(FacetToolkit, EdgesAreOrderedIntoChains) {
   EXPECT_EQ(ordered({{1, 2, 0}, {5, 6, 0}, {7, 8, 0}, {2, 3, 0}}), (Chains{{1, 1}, {4, 1}, {3, 2}, {2, 3}}));
   ordered({});
   EXPECT_EQ(takeReports(), (Reports{{3999, icodText(1, "SOLCHR")}}));
+}
+
+TEST_F(FacetToolkit, TheDiagnosticHooksOnlyClearTheirErrorWords) {
+  OwnedPolySolid cube = cubeFacets().solid();
+  const Words before = wordsOf(cube);
+  std::array<int, 4> errors{5, 5, 5, 5};
+  chtest(1, *cube, 1, errors[0]);
+  chdunf(nullptr, nullptr, nullptr, nullptr, nullptr, errors[1]);
+  ystdun(nullptr, errors[2]);
+  ystdut(nullptr, nullptr, nullptr, errors[3]);
+  for (void (*hook)() : {chdump, chucod, chufac, jfdum1, jfdum2, jfdump}) hook();
+  EXPECT_EQ(errors, (std::array{0, 0, 0, 0}));
+  EXPECT_EQ(wordsOf(cube), before);
+  EXPECT_EQ(takeReports(), Reports{});
 }
 
 }  // namespace

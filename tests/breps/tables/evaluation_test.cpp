@@ -69,6 +69,12 @@ TEST_F(ZoneEvaluation, FollowsARimOnBothOfItsFaces) {
       EXPECT_TRUE(isNear(vectorOf(tangent), {0, 1.0 - 2 * fraction, 0}));
       EXPECT_TRUE(isNear(vectorOf(normal), onSide ? Vec3{expected.x / 10, 0, 0} : Vec3{0, 0, 1}));
       EXPECT_NEAR(curvature, onSide ? -0.1 : 0, 1e-9);
+
+      RukMathVector rawTangent, rawNormal;
+      EXPECT_EQ(MacgeoEval::Tangente(geometry, zone, extremity, rawTangent), 0);
+      EXPECT_EQ(MacgeoEval::Normale(geometry, zone, extremity, rawNormal), 0);
+      EXPECT_TRUE(isNear(normalized(vectorOf(rawTangent)), vectorOf(tangent)));
+      EXPECT_TRUE(isNear(normalized(vectorOf(rawNormal)), vectorOf(normal)));
     }
 
     RukMathVector tangent;

@@ -289,6 +289,30 @@ TEST_F(PlaneCut, SplitsAnEdgeOnlyAtAPointOnIt) {
     ASSERT_EQ(plyap2(*told, *told, edge, c.point, loops, values, error), 0);
     EXPECT_EQ(values[12], 42u);
     EXPECT_EQ(std::memcmp(&*found, &*told, found->units() * kUnitBytes), 0);
+
+    // Told the loops, the other entries make the same split; only the first of them still tests the point.
+    for (const bool tests : {true, false}) {
+      OwnedPolySolid split = copyOf(*cube, kUnitsPerSplit);
+      edge = 1;
+      if (tests)
+        plyap1(*split, *split, edge, {0.5, 0.5, 0.5}, loops, error);
+      else
+        plyap4(*split, *split, edge, nullptr, nullptr, c.point, loops, error);
+      EXPECT_EQ(std::pair(error, edge), tests ? std::pair(102, 1) : std::pair(0, 13));
+      if (tests) plyap1(*split, *split, edge, c.point, loops, error);
+      EXPECT_EQ(std::memcmp(&*found, &*split, found->units() * kUnitBytes), 0);
+    }
+    takeReports();
+
+    // Without the vertex, which its caller adds, the edges and loops are those of the full split.
+    OwnedPolySolid bare = copyOf(*cube, kUnitsPerSplit);
+    edge = 1;
+    ASSERT_EQ(plyap3(*bare, *bare, edge, nullptr, nullptr, loops, error), 0);
+    EXPECT_EQ(std::tuple(edge, int{bare->vertexCount}, bare->edgeTableUnit), std::tuple(13, 8, cube->edgeTableUnit));
+    EXPECT_EQ(std::memcmp(bare->edges().data(), found->edges().data(), found->edgeCount * sizeof(PolyEdge)), 0);
+    EXPECT_EQ(std::memcmp(&bare->faces().nth(1), &found->faces().nth(1),
+                          (bare->edgeTableUnit - bare->firstFaceUnit()) * kUnitBytes),
+              0);
   }
 }
 
