@@ -1,6 +1,7 @@
 #include "history/records/history_block.h"
 
 #include <numeric>
+#include <tuple>
 
 #include "samples/histories.h"
 #include "standin/entities/model.h"
@@ -83,6 +84,30 @@ TEST_F(HistoryBlock, BasesNumberSeveralHistoriesAsOne) {
   ASSERT_EQ(dcdhsb(solid, leafBase, tripleBase, descriptor, error), 0);
   EXPECT_EQ(work.table().as<CsgTriple>()[2], (CsgTriple{1, -21, 13}));
   EXPECT_EQ(std::pair(leafBase, tripleBase), std::pair(13, 22));
+  work.release();
+}
+
+TEST_F(HistoryBlock, TheDecodersAnswerWithoutReportingAndKeepTheirArray) {
+  const Element solid = standin::create(ElementType::Solid);
+  int leafBase = 0, tripleBase = 0;
+  WorkAreaDescriptor descriptor;
+  CallerArea<int> work{platform::dynar, descriptor};
+  EXPECT_EQ(dcdhs1(solid, leafBase, tripleBase, descriptor, error), 1);
+  EXPECT_EQ(error, 302);
+  EXPECT_EQ(dcdhsb(solid, leafBase, tripleBase, descriptor, error), 1);
+  EXPECT_EQ(error, 27);
+  standin::setBlock(solid, Block::History, HistoryWords{6, HistoryWord::operation(1), 1, 2});
+  EXPECT_EQ(dcdhs1(solid, leafBase, tripleBase, descriptor, error), 1);
+  EXPECT_EQ(error, 27);
+  EXPECT_EQ(std::pair(leafBase, tripleBase), std::pair(0, 0));
+  EXPECT_EQ(takeReports(), Reports{});
+
+  standin::setBlock(solid, Block::History, threeLeaves);
+  ASSERT_EQ(dcdhs1(solid, leafBase, tripleBase, descriptor, error), 0);
+  const WorkAreaDescriptor first = descriptor;
+  ASSERT_EQ(dcdhs1(solid, leafBase, tripleBase, descriptor, error), 0);
+  EXPECT_EQ(std::tuple(descriptor.handle, descriptor.start), std::tuple(first.handle, first.start));
+  EXPECT_EQ(work.table().as<CsgTriple>()[2], (CsgTriple{1, -3, 6}));
   work.release();
 }
 
