@@ -98,6 +98,26 @@ TEST_F(HlrDrawing, InPerspectiveANearSquareHidesMoreThanItsWidth) {
   }
 }
 
+TEST_F(HlrDrawing, WhereFacetsAreDrawnAnOpenBodyDrawsATangentEdgeOnlyAsASilhouette) {
+  // A cube whose faces all meet tangentially, seen with three faces in front: six of its edges are silhouettes, three
+  // lie between front faces and three between back ones.
+  constexpr int kHidesLines = 1 << 13, kDrawsFacets = 1 << 12;
+  motor.camera = Camera::towards({1, 2, 3});
+  const struct {
+    bool closed, facets;
+    int drawn;
+  } cases[] = {{true, true, 9}, {false, false, 9}, {false, true, 6}};
+  for (const auto& [closed, facets, drawn] : cases) {
+    Words table = tableByFace(*boxPolyhedron({}, {1, 1, 1}));
+    for (hlr::HlrPieceRecord& border : hlr::TabPol::in(blockOf(table))->polylines())
+      for (PolyEdge& edge : border.solid().edges()) edge.mark = hlr::EdgeMark::Contact;
+    motor.instances.clear();
+    motor.addShape(std::move(table), closed);
+    motor.pointerView.displayWord = kHidesLines | (facets ? kDrawsFacets : 0);
+    EXPECT_EQ(motor.draw(kPointerRoute).count(true), drawn) << closed << facets;
+  }
+}
+
 TEST_F(HlrDrawing, ACylinderShowsTwoSilhouettesAndItsFacetsOnlyOnRequest) {
   motor.addShape(tableByFace(*prismPolyhedron({circleRing(5, 24)}, 0, 30, true)));
   const auto uprights = [](const Drawing& drawing) {

@@ -250,7 +250,11 @@ int vshbpl(const PolyLoop& loop, const int& edge, BarRow& bar, const int& barMod
   const bool twoSided = currentBody().frClass == PieceClass::Polyline;
   const bool closed = twoSided && sides.closed;
   const int storedMark = currentBody().solid->edges()[edge].mark;
-  const int mark = storedMark == EdgeMark::Thickness ? EdgeMark::Sharp : storedMark;
+  const int sharpened = storedMark == EdgeMark::Thickness ? EdgeMark::Sharp : storedMark;
+  // Where facets are drawn on an open body, a facet edge is drawn as a sharp one, and one between tangent faces only
+  // as a silhouette, as a diagonal is.
+  constexpr int kFacetBit = EdgeMark::Facet;
+  const int mark = !closed && (barMode & BarMode::Facets) ? sharpened & ~kFacetBit : sharpened;
   accepted = sameFacing = false;
 
   bar = {edge, {}, {}, 0};
