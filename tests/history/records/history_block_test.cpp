@@ -141,6 +141,13 @@ TEST_F(HistoryBlock, PassThroughsGiveWayToTheirRightOperand) {
   const auto* triples = reinterpret_cast<const CsgTriple*>(entryAt<int>(platform::data, array.start));
   EXPECT_EQ(Triples(triples, triples + array.count + plainCount),
             (Triples{{2, 2, 3}, {7, 1, -1}, {1, -2, 4}, {2, 2, 3}, {1, -1, 4}}));
+
+  // At the root there is nothing to give way to: the pass-through goes, and its right operand is the root.
+  const Triples passThroughRoot{{2, 1, 2}, {7, 3, -1}};
+  Triples plain(2);
+  ASSERT_EQ(csgtri(passThroughRoot.data(), 2, plain.data(), plainCount, error), 0);
+  plain.resize(plainCount);
+  EXPECT_EQ(plain, (Triples{{2, 1, 2}}));
 }
 
 TEST_F(HistoryBlock, InconsistentTriplesAreReported) {
