@@ -1,4 +1,5 @@
 #include <random>
+#include <tuple>
 
 #include "faceted/addresses.h"
 #include "tests/faceted/shapes.h"
@@ -24,6 +25,27 @@ TEST_F(PackedSolid, ACubeHasTheStoredLayout) {
   pladfa(*cube, 1, 2, loopUnit, faceUnit, error);
   EXPECT_EQ(faceUnit, 30);
   EXPECT_EQ(takeReports(), (Reports{{89, "ICOD =          1 ( PLADFA  );"}, {89, icodText(2, "PLADFA")}}));
+}
+
+// Five vertices, one face without loops, and one to four edges.
+TEST_F(PackedSolid, TheEdgeTableEndsTheRecordInWholeUnits) {
+  constexpr int kEdgeTableUnit = 5 + 3 * 5 + 2 + 1;
+  const int lengths[] = {kEdgeTableUnit, kEdgeTableUnit + 1, kEdgeTableUnit + 2, kEdgeTableUnit + 2};
+  for (int edges : oneTo(4)) {
+    PolySolidWriter writer;
+    for (int x : oneTo(5)) writer.addVertex({1.0 * x, 0, 0});
+    writer.beginFace();
+    for (int a : oneTo(edges)) writer.markEdge(a, a + 1, 0);
+    const OwnedPolySolid solid = writer.finish();
+    ASSERT_EQ(solid->edgeTableUnit, kEdgeTableUnit);
+    EXPECT_EQ(ilnsol(*solid, *solid), lengths[edges - 1]);
+    EXPECT_EQ(solid.capacity(), lengths[edges - 1]);
+
+    int loopUnit = 0, faceUnit = 0;
+    EXPECT_EQ(pladfa(*solid, 1, 1, loopUnit, faceUnit, error), 1);
+    EXPECT_EQ(std::tuple(faceUnit, loopUnit, error), std::tuple(kEdgeTableUnit - 2, 0, 89));
+    EXPECT_EQ(takeReports(), (Reports{{89, icodText(2, "PLADFA")}}));
+  }
 }
 
 TEST_F(PackedSolid, ARecordThatIsLetInCanBeWalked) {
