@@ -211,6 +211,8 @@ class Meshing {
   }
 
   Fault meshSelectedFaces() {
+    keepOnlyFaces();
+    if (selected_.empty()) return {};
     if (const Fault fault = mesh(selected_.table())) return fault;
     if (ysymid(arrays_, positions_.size(), positions_.data(), request_.out4.as<FaceResult>().data(), request_.out3.base,
                request_.out3.descriptor, error_) != 0)
@@ -255,6 +257,23 @@ class Meshing {
         return {20, error_};
     }
     return {};
+  }
+
+  /// A list that names anything but faces stands for the whole element, yet only its faces have a place for their
+  /// tables: those are meshed, and every other entry keeps a result of 0.
+  void keepOnlyFaces() {
+    if (onlyFaces_) return;
+    int kept = 0;
+    for (int k : selected_.table().numbers()) {
+      Element face = 0;
+      if (int error = 0; platform::giucnz(selected_[k], face, error) != 0 || typeOf(face) != ElementType::Face)
+        continue;
+      ++kept;
+      selected_[kept] = selected_[k];
+      positions_[kept] = positions_[k];
+    }
+    selected_.truncate(kept);
+    positions_.truncate(kept);
   }
 
   /// The room has been reserved.

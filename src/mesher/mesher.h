@@ -28,7 +28,8 @@ struct FaceStrips {
 /// for no step. The outputs are the caller's to release, and depend on the mode among the options:
 ///
 ///   1  `out4`, with room for one FaceResult: a new faceted element.
-///   2  `out4`: a FaceResult for each face; `out3`: the table of shared edges, when asked for. It needs a scope.
+///   2  `out4`: a FaceResult for each entry of `faces`, whose faces alone are meshed; `out3`: the table of shared
+///      edges, when asked for. It needs a scope.
 ///   3  `out1`, `out2`: points and normals, counted in doubles; `out3`: strip records; `out4`: FaceStrips; `borders`.
 ///   4  `out1`, `out2`: the interior and the border points, as Vec3.
 YELT_ROUTINE int ysymsh(const Element& element, const int& faceCount, const Element* faces, const double& sag,

@@ -343,6 +343,19 @@ TEST_F(MesherTables, MissingFaceHasAllMeshedAgainUnlessEachIsLookedUp) {
   }
 }
 
+TEST_F(MesherTables, EntriesThatAreNoFacesGetNoTable) {
+  const Sample box = cuboid();
+  MeshRun run{box.solid, 0.1, 0, {box.faces[3], box.solid, box.faces[1]}};
+  ASSERT_EQ(run.error, 0);
+  const Table<FaceResult> entries = run.out4.table<FaceResult>();
+  ASSERT_EQ(entries.size(), 3);
+  EXPECT_EQ(entries[2].result, 0);
+  for (int position : {1, 3}) {
+    EXPECT_EQ(entries[position].face, box.faces[4 - position]);
+    EXPECT_EQ(header(entries[position].result).pointCount, 4);
+  }
+}
+
 TEST_F(MesherTables, CachedTablesGetOutwardNormalsOnRequest) {
   const Sample ball = sphere(10), plate = drilledPlate(1);
   const std::vector<Element> hole{plate.faces.back()};
