@@ -121,7 +121,8 @@ class CurveCopier {
     if (!data.record<ConicData>()) return Status::WrongType;
     const auto original = data.read<ConicData>(0);
     const auto extended = data.read<ConicWithFormerAngles>(0);
-    const bool shrunk = data.bytes() == sizeof extended && extended.start == extended.end;
+    // As for a line or a curve, it is the range in use that has shrunk to nothing.
+    const bool shrunk = data.bytes() == sizeof extended && original.start == original.end;
     ConicData conic = original;
     if (shrunk) {
       conic.start = extended.start;

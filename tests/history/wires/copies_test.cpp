@@ -63,6 +63,19 @@ TEST_F(CurveCopies, AShrunkMemberKeepsItsFormerRange) {
   ASSERT_EQ(dplccv(wire, {.xAxis = {2, 0, 0}, .translation = {}}, copy, error), 0);
   EXPECT_EQ(valuesOf(blockOf(firstOnChain(copy, Chain::Members), Block::Range).as<double>()),
             (std::vector{0.0, 0.0, 0.0, 2.0, 8.0, 0.0}));
+
+  // A conic keeps its former angles after its empty ones; moved, it is turned through the former.
+  const Element round = composite({arc(2, 0, kPi)});
+  const Element member = firstOnChain(round, Chain::Members);
+  std::vector<double> conic = valuesOf(blockOf(member, Block::Header).as<double>());
+  ASSERT_EQ(conic.size(), 7u);
+  conic[5] = conic[6] = 0;
+  conic.insert(conic.end(), {0.5, 1.5});
+  standin::setBlock(member, Block::Header, conic);
+  ASSERT_EQ(dplccv(round, {.translation = {0, 0, 5}}, copy, error), 0);
+  const std::vector<double> moved = valuesOf(blockOf(firstOnChain(copy, Chain::Members), Block::Header).as<double>());
+  ASSERT_EQ(moved.size(), 9u);
+  EXPECT_EQ((std::vector(moved.begin() + 5, moved.end())), (std::vector{0.0, 0.0, 0.5, 1.5}));
 }
 
 TEST_F(CurveCopies, ACopyDoesNotLieOnThePlaneOfAnOverlaidModel) {
