@@ -237,6 +237,80 @@ TEST_F(HlrOptions, TheOptionalLibraryServesOnlyWhenItIsWhole) {
   iaolib();
 }
 
+/// A host's motor that keeps every default: one unit cube that it draws itself, and nothing to receive the lines.
+struct PlainMotor : RukYeltHLRMotor {
+  void GetBlocEnc(int&, float* box, int&) override { std::copy_n(kBox, 6, box); }
+  void GetNbFace(int&, int& count) override { count = 1; }
+  void GetNbArete(int&, int& count) override { count = 0; }
+  void GetPeauFerme(int&, int& closed) override { closed = 1; }
+  void GetBodyPol(int&, int&, double*, int&, int& length) override { length = static_cast<int>(table.size()); }
+  void GetTabPol(int& elem, int modeIsZero, int length, double* words) override {
+    RukYeltHLRMotor::GetTabPol(elem, modeIsZero, length, words);
+    std::copy_n(table.data(), length, words);
+  }
+  void GetViewParameters(double* axes, double* eye, int& perspective, double& tol) override {
+    std::copy_n(&view.toView.xAxis.x, 12, axes);
+    view.eye.copyTo(eye);
+    perspective = 0;
+    tol = view.tolerance;
+  }
+  void GetComputationMode(int& mode) override { mode = 0; }
+  void GetWindow(double* window) override { std::copy_n(view.window, 4, window); }
+  void GetInstance(int index, int& kind, int& elem, double* matrix) override {
+    asked.push_back(index);
+    kind = 1;
+    elem = 1;
+    const platform::Placement identity;
+    std::copy_n(&identity.xAxis.x, 12, matrix);
+  }
+  void SetHlrData(int&, int&, double*, int&) override {}
+  void GetHlrDataLength(int&, int& length, int&) override { length = 0; }
+  void GetHlrData(int&, int&, double*, int&) override {}
+
+  int visu() const { return visuMode; }
+
+  static constexpr float kBox[6] = {0, 1, 0, 1, 0, 1};
+  Words table = tableOfWhole(*boxPolyhedron({}, {1, 1, 1}));
+  Camera view = Camera::towards({1, 2, 3});
+  std::vector<int> asked;
+};
+
+TEST_F(HlrOptions, AMotorOfDefaultsAsksForOneInstanceAndCopiesLeaveThePointersAlone) {
+  pfnHLRYeltad = [](int&, int&, int&) {};
+  PlainMotor plain;
+  EXPECT_EQ(pfnHLRYeltad, nullptr);
+
+  int kind = 0, elem = 0, hostWord = -1, serial = -1, visual = 0, last = 0;
+  double matrix[12];
+  plain.CallBackInstance(kind, elem, hostWord, serial, visual, matrix, last);
+  EXPECT_EQ(std::vector({kind, elem, hostWord, serial, visual, last}), std::vector({1, 1, 0, 0, 255, 1}));
+
+  // Nothing receives the lines, and success leaves the status as it was.
+  int status = -7;
+  plain.asked.clear();
+  plain.StartComputation(&status);
+  EXPECT_EQ(status, -7);
+  EXPECT_EQ(plain.asked, std::vector({0, 0}));
+  plain.StartComputation(nullptr);
+
+  const auto hiddenBits = [](PlainMotor& motor) {
+    int projKind = 0, word = 0, hostFlag = 0, status = -1;
+    double scale = 0, axes[12], eye[3], offset = 0, depthMax = 0, depthMin = 0, window[4], tol = 0;
+    motor.CallBackInit(projKind, word, scale, axes, eye, offset, hostFlag, depthMax, depthMin, window, tol, status);
+    return word & (3 << 10);
+  };
+  EXPECT_NE(hiddenBits(plain), 0);
+  plain.SetOutputHiddenLines(0);
+  EXPECT_EQ(hiddenBits(plain), 0);
+
+  plain.SetVisuMode(4);
+  pfnHLRYeltso = [](int&, int&, double*, int*, int&, int&, int&) {};
+  const PlainMotor copy{plain};
+  EXPECT_EQ(copy.visu(), 4);
+  EXPECT_NE(pfnHLRYeltso, nullptr);
+  pfnHLRYeltso = nullptr;
+}
+
 TEST_F(HlrOptions, TheDefaultTolerancesLeaveTheirIntegersBehindTheReals) {
   std::fill_n(&toleranceValue(1), 30, -1.0);
   vshito();
