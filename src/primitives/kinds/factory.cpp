@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/entities.h"
 #include "primitives/features/chamfer.h"
 #include "primitives/features/draft.h"
 #include "primitives/features/fillet.h"
@@ -86,8 +87,10 @@ constexpr KindRow kKinds[] = {
     row<RukModelSkin>(PrimitiveType::Skin),
 };
 
+/// Null for a subtype without a kind, and for an element that is not in the model.
 const KindRow* rowOf(Element primitive) {
-  const int subtype = subtypeOf(primitive);
+  int type = 0, subtype = 0;
+  if (platform::lectyp(primitive, type, subtype) != 0) return nullptr;
   for (const KindRow& kind : kKinds)
     if (kind.subtype == subtype) return &kind;
   return nullptr;

@@ -174,6 +174,15 @@ TEST_F(KindFactoryTest, OffsetsAndNamesFollowTheRanks) {
   EXPECT_EQ(soljrf(primitives[2], 10, 1, jrel, error), 1);
   EXPECT_EQ(takeCodes(), (Ints{9401027, 9403027, 27}));
 
+  // A rank past the last parent, or an element that is not in the model, has no faces to count.
+  const Element single = elementWithParents(ElementType::Solid, {primitives[0]});
+  EXPECT_EQ(RukSolPrimitive::GetJrelFc(single, 3, jrel), 27);
+  int count = 0;
+  EXPECT_EQ(solnsu(0, count, error), 1);
+  EXPECT_EQ(error, 27);
+  EXPECT_EQ(soscjf(single + 1000, 1, jrel, count, error), 1);
+  EXPECT_EQ(takeCodes(), (Ints{9403027, 27}));
+
   BlockBytes{}.put(0, {'F', 'L', 'A', 'N', 'C', ' ', ' ', ' '}).store(primitives[3], Block::Name);
   const char* names[] = {"CUBE1", "CYLN2", "3", "FLANC"};
   for (int i = 0; i < 4; ++i) {
