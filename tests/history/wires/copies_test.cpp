@@ -145,8 +145,16 @@ TEST_F(PrimitiveCopies, ACopyStandsInTheFrameOfItsParameters) {
   EXPECT_EQ(standin::entity(copy).blocks[Block::Parameters], standin::entity(source).blocks[Block::Parameters]);
   EXPECT_EQ(blockOf(copy, Block::Placement).read<Placement>(0), Placement{});
 
+  // The bare entries make the primitive alone.
+  const int before = elementCount();
+  int first = -1, second = -1;
+  ASSERT_EQ(travoi(source, copy, first, second, error), 0);
+  EXPECT_EQ((Ints{first, second}), (Ints{0, 0}));
+  EXPECT_EQ(parentsOf(copy), Ints(4, 0));
   ASSERT_EQ(travob(source, copy, error), 0);
   EXPECT_EQ(parentsOf(copy), Ints(4, 0));
+  EXPECT_EQ(standin::entity(copy).blocks[Block::Parameters], standin::entity(source).blocks[Block::Parameters]);
+  EXPECT_EQ(elementCount(), before + 2);
 }
 
 TEST_F(PrimitiveCopies, SomePrimitivesAreNotCopied) {
