@@ -7,7 +7,7 @@ configure = cmake --preset $(1) -DYELT_WERROR=$(WERROR) --log-level=WARNING
 compile = cmake --build build/$(1) -j $(JOBS)
 run-tests = ctest --test-dir build/$(1) -j $(JOBS) --output-on-failure --timeout 600
 
-.PHONY: all test sanitize demo bench windows-check package-check format format-check tools clean
+.PHONY: all test sanitize demo bench windows-check package-check format format-check tidy tools clean
 
 all: tools
 	$(call configure,release)
@@ -54,6 +54,13 @@ format: tools
 
 format-check: tools
 	@clang-format --dry-run -Werror $(SOURCES)
+
+# clang-tidy's bugprone checks over the library, as .clang-tidy sets them; any finding fails.
+tidy: tools
+	@scripts/install-packages clang-tidy
+	cmake -S . -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DYELT_TESTS=OFF --log-level=WARNING
+	run-clang-tidy -p build/tidy -j $(JOBS) -quiet '$(CURDIR)/src/' >build/tidy/findings.txt 2>&1 || { grep -E 'warning:|error:' build/tidy/findings.txt; exit 1; }
+	@echo "clang-tidy: no findings"
 
 tools:
 	@scripts/install-packages g++ cmake ninja-build clang-format libeigen3-dev libgtest-dev libgmock-dev libbenchmark-dev

@@ -105,10 +105,11 @@ int solmcx(PackedPolySolid& solid, PackedPolySolid&, int& error) {
 
   int loopCount = 0;
   sonbfc(solid, loopCount);
-  const std::int64_t runWords = 4 * (std::int64_t{solid.edgeTableUnit} - solid.firstFaceUnit() - 4 * loopCount);
+  const std::int64_t runWords =
+      4 * (std::int64_t{solid.edgeTableUnit} - solid.firstFaceUnit() - 4 * std::int64_t{loopCount});
   const std::int64_t listLength = runWords + loopCount;
   WorkArray<int> work;
-  if (!work.assign(2 * loopCount + listLength + kIntegersPerEdge * solid.edgeCount, 0))
+  if (!work.assign(2 * std::int64_t{loopCount} + listLength + std::int64_t{kIntegersPerEdge} * solid.edgeCount, 0))
     return report.fail(3, Status::NoMemory);
   int* listStarts = work.data();
   int* groups = listStarts + loopCount;

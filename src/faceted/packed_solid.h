@@ -93,7 +93,7 @@ struct PolyLoop : InPlaceRecord<PolyLoop> {
   RecordRange<PolyRun> runs() { return {atByteOffset<PolyRun>(this, sizeof *this), runCount}; }
   RecordRange<const PolyRun> runs() const { return {atByteOffset<PolyRun>(this, sizeof *this), runCount}; }
 };
-static_assert(sizeof(PolyLoop) == PolyLoop::kHeadUnits * kUnitBytes);
+static_assert(sizeof(PolyLoop) == std::size_t{PolyLoop::kHeadUnits} * kUnitBytes);
 
 /// One face of the solid, divided into planar loops.
 struct PolyFace : InPlaceRecord<PolyFace> {
@@ -114,7 +114,7 @@ struct PolyFace : InPlaceRecord<PolyFace> {
   RecordRange<PolyLoop> loops() { return {atByteOffset<PolyLoop>(this, sizeof *this), loopCount}; }
   RecordRange<const PolyLoop> loops() const { return {atByteOffset<PolyLoop>(this, sizeof *this), loopCount}; }
 };
-static_assert(sizeof(PolyFace) == PolyFace::kHeadUnits * kUnitBytes);
+static_assert(sizeof(PolyFace) == std::size_t{PolyFace::kHeadUnits} * kUnitBytes);
 
 struct PolyEdge {
   static constexpr int kMaxMark = 6;
@@ -174,7 +174,7 @@ struct PackedPolySolid : InPlaceRecord<PackedPolySolid> {
   Table<PolyEdge> edges() { return {&atUnit<PolyEdge>(edgeTableUnit), edgeCount}; }
   Table<const PolyEdge> edges() const { return {&atUnit<PolyEdge>(edgeTableUnit), edgeCount}; }
 };
-static_assert(sizeof(PackedPolySolid) == PackedPolySolid::kHeadUnits * kUnitBytes);
+static_assert(sizeof(PackedPolySolid) == std::size_t{PackedPolySolid::kHeadUnits} * kUnitBytes);
 static_assert(std::is_standard_layout_v<PackedPolySolid>);
 
 }  // namespace yelt

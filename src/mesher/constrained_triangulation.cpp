@@ -68,7 +68,7 @@ class FlatGroup {
   /// that uses every half-edge exactly once.
   bool assignHalfEdges() {
     const int ownCount = static_cast<int>(sides_.size());
-    std::vector<bool> used(2 * solid().edgeCount);
+    std::vector<bool> used(2 * std::size_t(solid().edgeCount));
     for (const PolyLoop& polygon : face().loops()) {
       if (polygon.runCount != 1 || !orient(polygon.runs().nth(1).edges())) return false;
       for (const Pass& pass : passes_) {

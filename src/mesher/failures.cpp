@@ -183,7 +183,7 @@ int ysygeo(const int& code, const int& integerCount, const int* integers, const 
   std::memset(diagnostic.texts, ' ', sizeof diagnostic.texts);
   for (int k = 0; k < Record::kMaxTexts; ++k) {
     diagnostic.textNumbers[k] = k < textCount ? textNumbers[k] : 0;
-    if (k < textCount) std::memcpy(diagnostic.texts[k], texts + k * kGivenLength, kGivenLength);
+    if (k < textCount) std::memcpy(diagnostic.texts[k], texts + std::ptrdiff_t{k} * kGivenLength, kGivenLength);
   }
   call.finish(code);
   return 0;

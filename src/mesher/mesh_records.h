@@ -116,9 +116,9 @@ inline constexpr int Pending = 2;  ///< waits for triangulation
 }  // namespace LoopState
 
 namespace LoopShape {
-inline constexpr int Unset = 0;
-inline constexpr int General = 1;  ///< not convex, or with holes
-inline constexpr int Convex = 2;
+inline constexpr short Unset = 0;
+inline constexpr short General = 1;  ///< not convex, or with holes
+inline constexpr short Convex = 2;
 }  // namespace LoopShape
 
 /// The column and row of the surface patch that holds a loop.

@@ -197,7 +197,7 @@ struct PatchContext {
     const int columns = surfacePatchCount[kU], rows = surfacePatchCount[kV];
     double* alongU = gridTable.data() + columns + rows + 2;
     if (direction == kU) return {alongU, columns * (rows + 1)};
-    return {alongU + columns * (rows + 1), (columns + 1) * rows};
+    return {alongU + std::ptrdiff_t{columns} * (rows + 1), (columns + 1) * rows};
   }
 
   /// The bottom (along u) or left (along v) side of a surface patch; one row or column on, its opposite side.

@@ -32,7 +32,7 @@ struct PatchHead {
 
   const double* coefficients() const { return reinterpret_cast<const double*>(this) + kUnits; }
 };
-static_assert(sizeof(PatchHead) == 8 * PatchHead::kUnits);
+static_assert(sizeof(PatchHead) == std::size_t{8} * PatchHead::kUnits);
 
 /// Block 45 of a patch surface has one of these for each patch, in the order of the patch records.
 struct PatchSideLengths {
@@ -59,7 +59,7 @@ struct LinkArcHead {
 
   const double* coefficients() const { return reinterpret_cast<const double*>(this) + kUnits; }
 };
-static_assert(sizeof(LinkArcHead) == 8 * LinkArcHead::kUnits);
+static_assert(sizeof(LinkArcHead) == std::size_t{8} * LinkArcHead::kUnits);
 
 /// The head of an arc of a curve edge. The coefficients of x(t), y(t), then z(t) follow.
 struct SpaceArcHead {
@@ -72,7 +72,7 @@ struct SpaceArcHead {
 
   const double* coefficients() const { return reinterpret_cast<const double*>(this) + kUnits; }
 };
-static_assert(sizeof(SpaceArcHead) == 8 * SpaceArcHead::kUnits);
+static_assert(sizeof(SpaceArcHead) == std::size_t{8} * SpaceArcHead::kUnits);
 
 /// The used part of a curve made of arcs: block 3 of a link or a curve edge.
 struct ArcRange {

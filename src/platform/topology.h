@@ -97,7 +97,7 @@ struct MassData {
   double density;
   double reservedToo;
 };
-static_assert(sizeof(MassData) == 14 * 8);
+static_assert(sizeof(MassData) == std::size_t{14} * 8);
 
 /// Writes `leadingCount` reals and then the MassData of a closed body, integrated over its exact faces. The count is
 /// the first 16-bit word of a volume's block 2 or of a piece's block 59; the stand-in leaves those reals 0.

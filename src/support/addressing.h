@@ -19,7 +19,8 @@ inline std::int64_t byteOffsetOf(const void* address, const void* base) {
 /// Entry `index`, from 1, of `base` taken as an array of T.
 template <class T>
 T* entryAt(const void* base, std::int64_t index) {
-  return atByteOffset<T>(base, (index - 1) * static_cast<std::int64_t>(sizeof(T)));
+  return atByteOffset<T>(base, (index - 1) * static_cast<std::int64_t>(
+                                                 sizeof(T)));  // NOLINT(bugprone-sizeof-expression): T may be a pointer
 }
 
 /// What a descriptor's start names: some routines hand out the first entry's index, some the index before it.

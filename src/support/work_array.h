@@ -93,7 +93,7 @@ class GrowingTable {
   void clear() { self().setSize(0); }
 
  protected:
-  static constexpr int kKind = EntryKind::ofSize(sizeof(T));
+  static constexpr int kKind = EntryKind::ofSize(sizeof(T));  // NOLINT(bugprone-sizeof-expression): T may be a pointer
 
  private:
   Array& self() { return static_cast<Array&>(*this); }

@@ -43,7 +43,7 @@ bool addPiece(PieceArea& area, SideFlag side, const PolyLoop& whole, const Vec3&
   const int units = 1 + PolyLoop::unitsFor(static_cast<int>(runs.size()), edgeCount);
   if (area.nextUnit + units > area.capacity) return false;
 
-  LoopPiece& piece = *atByteOffset<LoopPiece>(&area, (area.nextUnit - 1) * kUnitBytes);
+  LoopPiece& piece = *atByteOffset<LoopPiece>(&area, (std::int64_t{area.nextUnit} - 1) * kUnitBytes);
   piece.units = word(units);
   piece.side = side;
   piece.spare[0] = piece.spare[1] = 0;

@@ -314,7 +314,7 @@ int solf05(const EdgeCycleTable& cycles, CycleNestingTable& nesting, const RunRe
   for (const Cycle& outline : cycles.records()) {
     ++outer;
     if (nesting.at(outer, outer).isHole) continue;
-    PolyLoop& loop = *atByteOffset<PolyLoop>(&block, block.units * kUnitBytes);
+    PolyLoop& loop = *atByteOffset<PolyLoop>(&block, std::int64_t{block.units} * kUnitBytes);
     loop.units = PolyLoop::kHeadUnits;
     loop.runCount = loop.attribute = loop.group = 0;
     int wordsUsed = 0;

@@ -42,7 +42,7 @@ void removeUnits(PackedPolySolid& solid, int unit, int count) {
 void setEdgeCount(PackedPolySolid& solid, int count) {
   solid.edgeCount = word(count);
   auto* const table = &solid.atUnit<std::int16_t>(solid.edgeTableUnit);
-  std::fill(table + kWordsPerEdge * count, &solid.atUnit<std::int16_t>(solid.units() + 1), 0);
+  std::fill(table + std::ptrdiff_t{kWordsPerEdge} * count, &solid.atUnit<std::int16_t>(solid.units() + 1), 0);
 }
 
 bool insertIntoRun(PackedPolySolid& solid, const EdgeUse& use, int position, int edge) {

@@ -107,7 +107,7 @@ class ShadedLoopWriter {
       writeFlatRun(loop, *first);
       next = atByteOffset<ShadedRun>(first, first->bytes());
     }
-    shaded.runCount = allFlat ? 1 : loop.runCount;
+    shaded.runCount = allFlat ? word(1) : loop.runCount;
     shaded.units = word(unitsFor(byteOffsetOf(next, &shaded)));
   }
 
@@ -165,8 +165,8 @@ int shade(const PackedPolySolid& solid, WorkArrayDescriptor& shadedArray, WorkAr
   WorkArray<std::int16_t> codes;
   CallerArray<Unit> copy{platform::data, shadedArray, Origin::OneBelow};
   CallerArray<Unit> table{platform::data, normalArray, Origin::OneBelow};
-  if (!states.assign(2 * solid.vertexCount, NotMet)) return States;
-  if (!sums.resizeUncleared(2 * solid.vertexCount)) return Sums;
+  if (!states.assign(2 * std::int64_t{solid.vertexCount}, NotMet)) return States;
+  if (!sums.resizeUncleared(2 * std::int64_t{solid.vertexCount})) return Sums;
   if (!codes.resizeUncleared(solid.edgeCount)) return CodesOrMoreNormals;
   if (!copy.resizeUncleared(solid.edgeTableUnit - solid.firstFaceUnit() + 1)) return ShadedCopy;
   if (table.capacity() == 0 && !table.reserve(kFirstNormalUnits)) return FirstNormals;
@@ -249,7 +249,7 @@ int virsno(const PolyFace& face, const PolyFace&, const PolyEdge* edges, const s
   for (const PolyLoop& loop : face.loops()) {
     ShadedLoop& shadedLoop = *atByteOffset<ShadedLoop>(&shaded, shaded.bytes());
     writer.write(loop, shadedLoop);
-    shaded.units += shadedLoop.units;
+    shaded.units = word(shaded.units + shadedLoop.units);
   }
   error = writer.status();
   return error != Status::Ok;

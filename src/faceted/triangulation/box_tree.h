@@ -36,7 +36,9 @@ struct Rectangle {
 class BoxTree {
  public:
   /// The memory that a tree of that many items takes.
-  static std::size_t bytesFor(int count) { return count * sizeof(Item) + 2 * leavesFor(count) * sizeof(Node); }
+  static std::size_t bytesFor(int count) {
+    return std::size_t(count) * sizeof(Item) + 2 * std::size_t(leavesFor(count)) * sizeof(Node);
+  }
 
   /// Over the items 0 to `count` - 1, which `boxOf(item)` bounds.
   template <class BoxOf>

@@ -49,9 +49,9 @@ struct LoopTriangleTable {
     return atByteOffset<Record>(this, (std::int64_t{unit} - 1) * kUnitBytes);
   }
 };
-static_assert(sizeof(LoopTriangleTable) == LoopTriangleTable::kHeadUnits * kUnitBytes);
-static_assert(sizeof(LoopTriangleEdge) == LoopTriangleTable::kRecordUnits * kUnitBytes);
-static_assert(sizeof(LoopTriangle) == LoopTriangleTable::kRecordUnits * kUnitBytes);
+static_assert(sizeof(LoopTriangleTable) == std::size_t{LoopTriangleTable::kHeadUnits} * kUnitBytes);
+static_assert(sizeof(LoopTriangleEdge) == std::size_t{LoopTriangleTable::kRecordUnits} * kUnitBytes);
+static_assert(sizeof(LoopTriangle) == std::size_t{LoopTriangleTable::kRecordUnits} * kUnitBytes);
 
 namespace ProjectionMode {
 inline constexpr int AllThree = -1;

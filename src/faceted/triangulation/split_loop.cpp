@@ -86,7 +86,7 @@ class LoopSplitter {
 
   bool fitPlane(double& deviation) {
     std::vector<Vec3> ends;
-    ends.reserve(2 * edgeCountOf(loop()));
+    ends.reserve(2 * std::size_t(edgeCountOf(loop())));
     forEachSide([&](const Vec3& a, const Vec3& b) { ends.insert(ends.end(), {a, b}); });
     double offset = 0;
     if (platform::plmoyn(reinterpret_cast<const double*>(ends.data()), 3, static_cast<int>(ends.size()),
@@ -135,7 +135,7 @@ class LoopSplitter {
              loop(), shortest_, flattest_, platform::data, tables_.runContours, tables_.runIndex, tables_.clipContour,
              table(), result_.capacity(), status, mode);
       if (status != NeedsRoom) return status;
-      if (!result_.reserve(2 * result_.capacity())) return Status::NoMemory;
+      if (!result_.reserve(2 * std::int64_t{result_.capacity()})) return Status::NoMemory;
     }
   }
 
@@ -184,8 +184,8 @@ class LoopSplitter {
     std::fill_n(first, newUnits, Unit{0});
     solid().edgeTableUnit += growth;
     PolyFace& face = solid().atUnit<PolyFace>(faceUnit_);
-    face.units += word(growth);
-    face.loopCount += word(loopCount() - 1);
+    face.units = word(face.units + growth);
+    face.loopCount = word(face.loopCount + loopCount() - 1);
     appendEdges();
     return {};
   }

@@ -23,7 +23,7 @@ struct TriangulationTables {
   WorkAreaDescriptor runIndex;
   WorkAreaDescriptor clipContour;
 };
-static_assert(sizeof(TriangulationTables) == 12 * 8);
+static_assert(sizeof(TriangulationTables) == std::size_t{12} * 8);
 
 /// Tables that are released at the end of the scope.
 struct ScopedTriangulationTables : TriangulationTables {

@@ -24,7 +24,7 @@ struct FormHead {
   std::int16_t spare;
   FloatBox box;
 };
-static_assert(sizeof(FormHead) == FormHead::kUnits * kUnitBytes);
+static_assert(sizeof(FormHead) == std::size_t{FormHead::kUnits} * kUnitBytes);
 
 /// The head of one label. Its ranks follow it, so it is only ever used by reference, in place.
 struct FaceLabel {
@@ -49,7 +49,7 @@ struct FaceLabel {
   /// `irel` in the low half, `key` in the high one.
   std::int32_t faceName() const { return key * 65536 + static_cast<std::uint16_t>(irel); }
 };
-static_assert(sizeof(FaceLabel) == FaceLabel::kHeadUnits * kUnitBytes);
+static_assert(sizeof(FaceLabel) == std::size_t{FaceLabel::kHeadUnits} * kUnitBytes);
 
 /// The labels of a form, in place. It is false, and empty, unless the block exists and holds every label that it
 /// announces; making it costs one walk over them.
@@ -60,7 +60,7 @@ class FaceLabelTable {
     int left;
     FaceLabel& operator*() const { return *label; }
     void operator++() {
-      if (--left > 0) label = atByteOffset<FaceLabel>(label, label->units * kUnitBytes);
+      if (--left > 0) label = atByteOffset<FaceLabel>(label, std::int64_t{label->units} * kUnitBytes);
     }
     bool operator!=(const Iterator&) const { return left > 0; }
   };
@@ -87,7 +87,7 @@ class FaceLabelTable {
 
  private:
   static std::int64_t firstLabelOffset(const FormHead& head) {
-    return (FormHead::kUnits + 3 * head.vertexCount) * kUnitBytes;
+    return (FormHead::kUnits + 3 * std::int64_t{head.vertexCount}) * kUnitBytes;
   }
 
   static bool isSound(BlockView block) {
@@ -97,9 +97,9 @@ class FaceLabelTable {
     for (int left = head->labelCount; left > 0; --left) {
       const FaceLabel* label = block.record<FaceLabel>(offset);
       if (!label || label->faceCount < 0 || label->units < FaceLabel::kHeadUnits + (label->faceCount + 1) / 2 ||
-          !block.holds(offset, label->units * kUnitBytes))
+          !block.holds(offset, std::int64_t{label->units} * kUnitBytes))
         return false;
-      offset += label->units * kUnitBytes;
+      offset += std::int64_t{label->units} * kUnitBytes;
     }
     return true;
   }

@@ -82,7 +82,7 @@ class SquaringUp {
       if (!history.exists()) continue;
       if (forms_.size() == forms_.capacity()) {
         Report::send(kMoreFormsThanBranches, "soupr3 ;");
-        if (!forms_.reserve(2 * forms_.size())) return false;
+        if (!forms_.reserve(2 * std::int64_t{forms_.size()})) return false;
       }
       if (!forms_.append({form})) return false;
     }
@@ -151,7 +151,8 @@ class FeaturePiece {
     const SensesHead sensesHead{.faceCount = static_cast<std::int16_t>(faces_.size())};
     const int senseUnits = unitsFor(senses_.size());
     WorkArray<int> linkKinds;
-    if (!senses_.resize(senseUnits * kUnitBytes) || !linkKinds.assign(faces_.size(), LinkKind::Plain)) return kNoRoom;
+    if (!senses_.resize(std::int64_t{senseUnits} * kUnitBytes) || !linkKinds.assign(faces_.size(), LinkKind::Plain))
+      return kNoRoom;
     std::memcpy(senses_.data(), &sensesHead, sizeof sensesHead);
 
     ProvisionalElement piece;

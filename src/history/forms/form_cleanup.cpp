@@ -75,7 +75,7 @@ void rewriteBlock(Element element, int number, void (*change)(BlockView)) {
   const auto stored = blockOf(element, number).as<std::int64_t>();
   if (stored.empty()) return;
   std::vector<std::int64_t> copy(stored.begin(), stored.end());
-  if (change) change({copy.data(), stored.size() * kUnitBytes});
+  if (change) change({copy.data(), std::int64_t{stored.size()} * kUnitBytes});
   int ignored = 0;
   platform::moddes(element, number, stored.size(), copy.data(), ignored);
 }

@@ -28,7 +28,7 @@ Fault versionedHistory(const std::int16_t* history, int units, int parentCount, 
   const int wordCount = history[0];
   const int wordUnits = unitsFor(wordCount * std::int64_t{sizeof *history});
   if (wordCount < 1 || (units != wordUnits && units != wordUnits + 1)) return {4, Status::Inconsistent};
-  if (!block.assign(HistoryWord::kPerUnit * (wordUnits + 1), 0)) return {5, Status::NoMemory};
+  if (!block.assign(std::int64_t{HistoryWord::kPerUnit} * (wordUnits + 1), 0)) return {5, Status::NoMemory};
   if (parentCount >= 1 && wordCount != 2 * std::int64_t{parentCount}) return {6, Status::Inconsistent};
 
   int version = 0, second = 0, colour = 0, mode = 0;

@@ -79,7 +79,7 @@ class FaceRelations {
  private:
   static constexpr int kFirstEntryByte = 24;
 
-  int word(int index) const { return block_.read<std::int16_t>(2 * index); }
+  int word(int index) const { return block_.read<std::int16_t>(2 * std::int64_t{index}); }
 
   template <class Entry>
   Table<Entry> range(int skipped, int count) const {

@@ -33,7 +33,7 @@ class SolidHistoryBlock {
   /// Whether the block holds all the words that it claims.
   bool isWhole() const { return wordCount() >= 1 && units() <= block_.units(); }
   /// The units that the words take. The block may have one more, for the solid's version.
-  int units() const { return unitsFor(2 * wordCount()); }
+  int units() const { return unitsFor(2 * std::int64_t{wordCount()}); }
   int leafCount() const { return wordCount() / 2; }
   int tripleCount() const { return leafCount() > 2 ? leafCount() - 1 : 1; }
 

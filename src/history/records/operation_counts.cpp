@@ -87,7 +87,7 @@ Fault countShell(BlockView parameters, Counts& counts) {
   const int faces = parameters.read<OperationHead>(0).recordCount;
   const int perFaceByte = parameters.read<std::int16_t>(kOffsetByte) * kUnitBytes + kPerFaceByte;
   if (faces != 0 && !parameters.holds(perFaceByte, sizeof(std::int16_t))) return kBrokenRecord;
-  counts.second = faces * parameters.read<std::int16_t>(perFaceByte);
+  counts.second = std::int64_t{faces} * parameters.read<std::int16_t>(perFaceByte);
   counts.first = parameters.read<std::int16_t>(kBaseCountByte) + counts.second;
   return {};
 }

@@ -41,7 +41,7 @@ Fault readProfile(Element primitive, StoredProfile& profile) {
   const BlockView parameters = blockOf(primitive, Block::Parameters);
   const std::int16_t* count = parameters.record<std::int16_t>(layout->countByte);
   if (!count) return {2, Status::Inconsistent};
-  profile.words = parameters.table<std::int16_t>(layout->countByte + sizeof *count, *count);
+  profile.words = parameters.table<std::int16_t>(layout->countByte + std::int64_t{sizeof *count}, *count);
   if (profile.words.size() < *count) return {2, Status::Inconsistent};
   if (layout->planeByte != 0) profile.plane = parameters.table<double>(layout->planeByte, kPlaneReals);
   return {};

@@ -49,7 +49,8 @@ Fault countLabels(Element solid, SolidHeader& header) {
   for (Element form : list.forms) {
     const BlockView record = blockOf(form, Block::Header);
     if (!record) return {2, Status::Inconsistent};
-    header.labelCount += record.read<std::int16_t>(offsetof(FormHead, labelCount));
+    header.labelCount =
+        static_cast<std::int16_t>(header.labelCount + record.read<std::int16_t>(offsetof(FormHead, labelCount)));
   }
   return list.error != 0 ? Fault{5, list.error} : Fault{};
 }

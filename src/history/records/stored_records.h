@@ -20,7 +20,7 @@ inline std::optional<StoredRecords> storedRecordsAt(BlockView block, std::int64_
     const int units = block.read<std::int16_t>(offset);
     if (!block.holds(offset, headBytes) || (units < 1 && n < count)) return std::nullopt;
     records.push_back(block.from(offset));
-    offset += units * kUnitBytes;
+    offset += std::int64_t{units} * kUnitBytes;
   }
   return records;
 }

@@ -247,7 +247,7 @@ int sobrdg(const int& mode, const Element& primitive, const void* base, const vo
   CallerArray<int> shared{base, kinds};
   CallerArray<double> reals{realBase, points};
   if (!shared.assign(std::int64_t{kLists} * room, 0)) return report.fail(9, Status::NoMemory);
-  if (!reals.resize(3 * faults.size())) return report.fail(10, Status::NoMemory);
+  if (!reals.resize(3 * std::int64_t{faults.size()})) return report.fail(10, Status::NoMemory);
   for (int n : faults.numbers()) {
     const auto& [kind, sidesClass, elements, point] = faults[n];
     int offset = 0;

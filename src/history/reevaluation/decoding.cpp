@@ -64,7 +64,7 @@ class ProfileDecoding {
     if (sorcpf(primitive, Indirections::Keep, platform::data, parents_, indirections, error_) != 0) return {2, error_};
     olds_ = keepOnly(parents_.entries(), [](Element parent) { return isWire(typeOf(parent)); });
 
-    if (!out_.pieceCounts.assign(2 * olds_.size(), 0)) return {3, Status::NoMemory};
+    if (!out_.pieceCounts.assign(2 * std::int64_t{olds_.size()}, 0)) return {3, Status::NoMemory};
     if (!expectedTypes_.reserve(olds_.size())) return {23, Status::NoMemory};
     for (int n : olds_.numbers())
       if (const Fault fault = expectPiecesOf(n)) return fault;

@@ -60,7 +60,7 @@ Fault findPlane(Element primitive, Element copy, Equation& plane) {
 Fault storePlane(Element primitive, int unit, const Equation& plane) {
   if (primitive == 0) return {13, Status::WrongType};
   const BlockView stored = blockOf(primitive, Block::Parameters);
-  if (!stored.holds((unit - 1) * kUnitBytes, sizeof plane)) return {6, Status::MissingBlock};
+  if (!stored.holds((std::int64_t{unit} - 1) * kUnitBytes, sizeof plane)) return {6, Status::MissingBlock};
   WorkArray<std::int64_t> block;
   if (!block.appendAll(stored.as<std::int64_t>())) return {7, Status::NoMemory};
   std::memcpy(&block[unit], &plane, sizeof plane);

@@ -70,7 +70,7 @@ struct HistoryNodeRecord {
   bool isLeaf() const { return subtreeSize < 2; }
   void setKindBit(int bit, bool on) { kindWord = static_cast<std::uint16_t>(on ? kindWord | bit : kindWord & ~bit); }
 };
-static_assert(sizeof(HistoryNodeRecord) == 8 * HistoryNodeRecord::kUnits);
+static_assert(sizeof(HistoryNodeRecord) == std::size_t{8} * HistoryNodeRecord::kUnits);
 
 /// The subtree under a node, numbered from 1.
 template <class Node>
@@ -85,7 +85,8 @@ inline Table<HistoryNodeRecord> nodesOf(const void* base, WorkArrayDescriptor& t
 
 /// Makes such an array hold `nodeCount` nodes, uncleared.
 [[nodiscard]] inline bool resizeTree(const void* base, WorkArrayDescriptor& tree, int nodeCount) {
-  return CallerArray<std::int64_t>{base, tree, Origin::OneBelow}.resizeUncleared(nodeCount * HistoryNodeRecord::kUnits);
+  return CallerArray<std::int64_t>{base, tree, Origin::OneBelow}.resizeUncleared(std::int64_t{nodeCount} *
+                                                                                 HistoryNodeRecord::kUnits);
 }
 
 /// The descriptor for a routine that builds a tree in `data`. The tree is released at the end of the scope.
@@ -112,7 +113,7 @@ struct GrowingNode {
   HistoryNodeRecord record;
   LevelSet hiddenLevels;  ///< in this node's subtree
 };
-static_assert(sizeof(GrowingNode) == 8 * GrowingNode::kUnits);
+static_assert(sizeof(GrowingNode) == std::size_t{8} * GrowingNode::kUnits);
 
 /// Makes the childless node of an element. The node is passed twice, for callers that see it at two widths.
 YELT_ROUTINE int soinod(const Element& element, HistoryNodeRecord& node, const void* sameNode, int& error);

@@ -35,7 +35,7 @@ Fault copySavedSubtree(Element solid, const void* base, WorkArrayDescriptor& tre
   const Table<HistoryNodeRecord> nodes = nodesOf(base, tree);
   std::copy_n(top, nodes.size(), nodes.begin());
   for (int n : nodes.numbers()) {
-    nodes[n].faceField -= top->faceField - 1;
+    nodes[n].faceField = static_cast<std::int16_t>(nodes[n].faceField - (top->faceField - 1));
     if (platform::giucnz(Element{nodes[n].element}, nodes[n].element, error) != 0) return {n == 1 ? 7 : 8, error};
   }
   return {};

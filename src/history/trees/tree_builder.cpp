@@ -155,7 +155,7 @@ Fault expandIntoStoredTree(NodeArea& buffer, const GrowingNode& node, bool renum
     return {1, Status::Inconsistent};
   if (!buffer.startWith(node, stored.size())) return {2, Status::NoMemory};
 
-  buffer.root().record.subtreeSize += stored.size();
+  buffer.root().record.subtreeSize = static_cast<std::int16_t>(buffer.root().record.subtreeSize + stored.size());
   buffer.root().record.childCount = 1;
   for (int n : stored.numbers()) {
     GrowingNode& copy = buffer.nodes()[n + 1] = {stored[n], {}};
@@ -423,7 +423,7 @@ int sogref(const void* base, std::int64_t& start, std::int64_t& handle, std::int
     std::int16_t& size = nodes[n].record.subtreeSize;
     const bool isAncestor = position < n + size;
     n += isAncestor ? 1 : std::max<int>(size, 1);
-    if (isAncestor) size += added;
+    if (isAncestor) size = static_cast<std::int16_t>(size + added);
   }
   std::copy_backward(nodes.begin() + position, nodes.begin() + sizeBefore, nodes.end());
   std::copy_n(subtree, added + 1, &nodes[position]);

@@ -37,7 +37,7 @@ struct PrismHead {
   double secondLimit[4];
   double profilePlane[4];
 };
-static_assert(sizeof(PrismHead) == 18 * kUnitBytes);
+static_assert(sizeof(PrismHead) == std::size_t{18} * kUnitBytes);
 
 constexpr int prismUnitsFor(int loops) { return unitsFor(sizeof(PrismHead)) + loops / 4 + 1; }
 
@@ -109,7 +109,7 @@ int sofcvo(const Element& source, const int&, const int&, const int& value, Elem
   head.value = static_cast<std::int16_t>(value);
   head.groupCount = static_cast<std::int16_t>(groupSizes.size());
   std::int16_t* groups = atByteOffset<std::int16_t>(&head.groupCount, sizeof head.groupCount);
-  for (int group : groupSizes.numbers()) groups[2 * (group - 1)] = groupSizes[group];
+  for (int group : groupSizes.numbers()) groups[2 * (std::ptrdiff_t{group} - 1)] = groupSizes[group];
 
   ProvisionalElement made;
   if (defpca(PrimitiveType::Volume, block.data(), units, &source, 1, made.out(), hostError) != 0)

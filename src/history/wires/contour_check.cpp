@@ -33,7 +33,7 @@ struct Arcs {
     const auto& head = *reinterpret_cast<const platform::SpaceArcHead*>(block + unit - 1);
     Vec3 end;
     for (int axis = 0; axis < 3; ++axis) {
-      const double* coefficients = head.coefficients() + axis * head.order;
+      const double* coefficients = head.coefficients() + std::ptrdiff_t{axis} * head.order;
       end[axis] = std::accumulate(coefficients, coefficients + head.order, 0.0);
     }
     return end;
@@ -128,7 +128,7 @@ class ContourCheck {
     const std::optional<Arcs> arcs = arcsOf(edges_[n]);
     if (!arcs) return {11, Status::WrongType};
     for (int arc : oneTo(arcs->count > 1 ? arcs->count : 0))
-      if (gaps.read<float>((arc - 1) * sizeof(float)) > pointTolerance())
+      if (gaps.read<float>((arc - 1) * std::int64_t{sizeof(float)}) > pointTolerance())
         items_.add(ContourItem::InnerGap, elements_[n], elements_[n], arcs->endOf(arc));
     return {};
   }

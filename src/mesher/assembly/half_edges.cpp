@@ -214,7 +214,7 @@ void PointIndexScope::build() {
   for (int halfEdge : run.halfEdges.numbers()) {
     const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
     if (side.kind == SegmentKind::Deleted) continue;
-    nextUse_[2 * halfEdge] = std::exchange(firstUse(side.patch, side.start), 2 * halfEdge);
+    nextUse_[2 * std::size_t(halfEdge)] = std::exchange(firstUse(side.patch, side.start), 2 * halfEdge);
     nextUse_[2 * halfEdge + 1] = std::exchange(firstUse(side.patch, side.end), 2 * halfEdge + 1);
   }
 }

@@ -251,7 +251,8 @@ Fault runPass(RefinementPass& pass, int table, int& fresh) {
   // At most, every triangle is split with a neighbour.
   const TessResultTable& old = *pass.old.header;
   const std::int64_t triangles = std::max(old.cellCount, 1);
-  const CopyRoom room{old.pointCount + triangles, old.barCount + 3 * triangles, 5 * kTriangleUnits * triangles};
+  const CopyRoom room{old.pointCount + triangles, old.barCount + 3 * triangles,
+                      std::int64_t{5} * kTriangleUnits * triangles};
   if (const Fault fault = copyResult(old, room, fresh))
     return {fault.step, fault.step == 4 ? GridStatus::Unreadable : GridStatus::Unwritable};
   int error = 0;

@@ -87,7 +87,7 @@ bool forEachContour(BlockView table, int groupCount, Visit visit) {
   for (int group = 0; group < groupCount; ++group) {
     const TessContourList* list = table.record<TessContourList>(listOffset);
     if (!list || list->units < 1) return false;
-    std::int64_t offset = listOffset + sizeof *list;
+    std::int64_t offset = listOffset + std::int64_t{sizeof *list};
     for (int loop = 0; loop < list->contourCount; ++loop) {
       TessContour* contour = table.record<TessContour>(offset);
       if (!contour) return false;
@@ -95,7 +95,8 @@ bool forEachContour(BlockView table, int groupCount, Visit visit) {
       std::vector<TessChain*> chains;
       for (int edge = 0; edge < contour->chainCount; ++edge) {
         TessChain* chain = table.record<TessChain>(offset);
-        if (!chain || chain->units < 1 || !table.holds(offset + sizeof *chain, std::int64_t{4} * chain->barCount))
+        if (!chain || chain->units < 1 ||
+            !table.holds(offset + std::int64_t{sizeof *chain}, std::int64_t{4} * chain->barCount))
           return false;
         chains.push_back(chain);
         offset += std::int64_t{chain->units} * kUnitBytes;

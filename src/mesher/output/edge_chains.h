@@ -39,7 +39,8 @@ struct TessChain {
   static constexpr int unitsFor(int bars) { return 5 + (bars + 2) / 2; }
   /// Chains are known by a position that counts words, and is 1 for the first.
   static constexpr std::int64_t byteOffsetAt(int position) {
-    return sizeof(TessContourList) + sizeof(TessContour) + (std::int64_t{position} - 1) * sizeof(int);
+    return std::int64_t{sizeof(TessContourList) + sizeof(TessContour)} +
+           (std::int64_t{position} - 1) * std::int64_t{sizeof(int)};
   }
   static constexpr int positionAt(std::int64_t byteOffset) {
     return static_cast<int>((byteOffset - byteOffsetAt(1)) / sizeof(int)) + 1;

@@ -36,7 +36,7 @@ struct Passage {
 class mesher::ChainIndex {
  public:
   explicit ChainIndex(const StripMesh& mesh)
-      : mesh_(mesh), placeOf_(2 * mesh.start.size(), -1), stops_(placeOf_.size() / 64 + 1) {
+      : mesh_(mesh), placeOf_(2 * std::size_t(mesh.start.size()), -1), stops_(placeOf_.size() / 64 + 1) {
     passageAt_.reserve(placeOf_.size());
     for (const bool fromBorders : {true, false})
       for (int entry : mesh.start.numbers())

@@ -65,9 +65,9 @@ class ArcOnSurface {
   void takeIsoCurve(int along) {
     along_ = along;
     const int order = along == kU ? patch_->orderU : patch_->orderV;
-    isoCurve_.resize(3 * order);
+    isoCurve_.resize(3 * std::size_t(order));
     double* x = isoCurve_.data();
-    platform::soeur(patch_, along + 1, rows_[otherDirection(along)][0], x, x + order, x + 2 * order);
+    platform::soeur(patch_, along + 1, rows_[otherDirection(along)][0], x, x + order, x + 2 * std::ptrdiff_t{order});
   }
 
   // Both answer the velocity.
@@ -82,7 +82,7 @@ class ArcOnSurface {
     const double* x = isoCurve_.data();
     Vec3 derivative;
     platform::corde3(parameters[along_], order, x, position.x, derivative.x, x + order, position.y, derivative.y,
-                     x + 2 * order, position.z, derivative.z);
+                     x + 2 * std::ptrdiff_t{order}, position.z, derivative.z);
     return slope * derivative;
   }
 

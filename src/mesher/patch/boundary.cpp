@@ -23,8 +23,8 @@ bool holdsArcs(BlockView block, int last) {
   for (int left = last; left > 0; --left) {
     const LinkArcHead* arc = block.record<LinkArcHead>(offset);
     if (!arc || arc->order < 1 || arc->units < LinkArcHead::kUnits + 2 * arc->order) return false;
-    if (!block.holds(offset, arc->units * kUnitBytes)) return false;
-    offset += arc->units * kUnitBytes;
+    if (!block.holds(offset, std::int64_t{arc->units} * kUnitBytes)) return false;
+    offset += std::int64_t{arc->units} * kUnitBytes;
   }
   return true;
 }
@@ -80,7 +80,7 @@ class RingBuilder {
     for (int number : Numbers{range->firstArc, lastArc}) {
       int unit = 0;
       if (platform::adrarc(arcs.data(), number, unit) != 0) return {1, Status::WrongType};
-      const auto& arc = *arcs.record<LinkArcHead>((unit - 1) * kUnitBytes);
+      const auto& arc = *arcs.record<LinkArcHead>((std::int64_t{unit} - 1) * kUnitBytes);
       const double from = number == range->firstArc ? range->start : 0;
       const double to = number == lastArc ? range->end : 1;
       if (const Fault fault = sampleArc(curve, arc, from, to, sag)) return fault;

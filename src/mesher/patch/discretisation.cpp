@@ -223,12 +223,13 @@ int ysydi5(const PatchHead& record, const int& countU, const int& countV, const 
   if (orders[kU] < 0 || orders[kV] < 0 || orders[kU] + orders[kV] > 2) return report.fail(4, Status::Inconsistent);
 
   const double* stored = record.coefficients();
-  Polynomial patch{{record.orderU, record.orderV}, {stored, stored + 3 * record.orderU * record.orderV}};
+  Polynomial patch{{record.orderU, record.orderV},
+                   {stored, stored + std::ptrdiff_t{3} * record.orderU * record.orderV}};
   for (int direction : {kU, kV})
     for (int left = orders[direction]; left > 0; --left)
       if (!patch.differentiate(direction, error)) return report.fail(2);
 
-  std::vector<double> curve(3 * patch.orders[kV]);
+  std::vector<double> curve(3 * std::size_t(patch.orders[kV]));
   for (int i = 0; i < countU; ++i) {
     const double u = evenlySpaced(low.x, high.x, i, countU);
     int order = 0;

@@ -128,7 +128,7 @@ class GridBuilder {
       if (side > run.tolerance.length || opposite > run.tolerance.length) continue;
 
       const int orders[] = {record.orderU, record.orderV};
-      std::vector<double> curve(3 * orders[otherDirection(direction)]);
+      std::vector<double> curve(3 * std::size_t(orders[otherDirection(direction)]));
       int order = 0;
       int error = 0;
       if (platform::ynuepp(3, 2, orders, record.coefficients(), direction + 1, 0.5, order, curve.data(), error) != 0)

@@ -20,8 +20,8 @@ BlockView patchGridOf(Element surface) {
     const PatchHead* patch = block.record<PatchHead>(offset);
     if (!patch || patch->orderU < 1 || patch->orderV < 1) return {};
     const std::int64_t needed = PatchHead::kUnits + std::int64_t{3} * patch->orderU * patch->orderV;
-    if (patch->units < needed || !block.holds(offset, patch->units * kUnitBytes)) return {};
-    offset += patch->units * kUnitBytes;
+    if (patch->units < needed || !block.holds(offset, std::int64_t{patch->units} * kUnitBytes)) return {};
+    offset += std::int64_t{patch->units} * kUnitBytes;
   }
   return block;
 }

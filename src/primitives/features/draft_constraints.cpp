@@ -109,7 +109,7 @@ Fault RukSolDraftContrainte::checkNeutrals() {
   const SolidInfos infos = solidInfosOf(solid_);
   const int lineCount = infos.historyLength;
   if (infos.status != Status::Ok || lineCount < 1) return checkFault(9301, infos.status);
-  std::vector<int> lines(3 * lineCount);
+  std::vector<int> lines(3 * std::size_t(lineCount));
   if (const int status = GetHistory(solid_, lines.data())) return {9303, status};
   int branch = 0, line = 0;
   const int status = CoBrancheStandard(rankAmongParents(solid_, primitive_), lineCount, lines.data(), branch, line);

@@ -11,7 +11,7 @@ inline std::optional<StoredRecords> wholeRecordsAt(BlockView block, int offset, 
   std::optional<StoredRecords> records = storedRecordsAt(block, offset, count, leastBytes);
   if (count < 0 || !records) return std::nullopt;
   for (BlockView record : *records)
-    if (!record.holds(0, headOf(record).units * kUnitBytes)) return std::nullopt;
+    if (!record.holds(0, std::int64_t{headOf(record).units} * kUnitBytes)) return std::nullopt;
   return records;
 }
 

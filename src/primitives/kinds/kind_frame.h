@@ -37,6 +37,8 @@ Fault readParameters(BlockView block, int step, Parameters& parameters, int offs
 
 /// Defines all that YELT_PRIMITIVE_KIND declares, except Dump(). Copies are member by member, so the members of a kind
 /// must copy what they own.
+// Class and type names cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define YELT_DEFINE_KIND(Class, kind)                                                                             \
   Class::Class(KordynModel* model, Element solid, Element primitive) : RukSolPrimitive(model, solid, primitive) { \
     platform::RukLampadaire(primitive, kind.constructorTrace);                                                    \
@@ -64,6 +66,7 @@ Fault readParameters(BlockView block, int step, Parameters& parameters, int offs
   }                                                                                                               \
   Class::Class(const Class&) = default;                                                                           \
   Class& Class::operator=(const Class&) = default
+// NOLINTEND(bugprone-macro-parentheses)
 
 /// The same, with Dump(), for a kind that has no lines of its own to write.
 #define YELT_DEFINE_PLAIN_KIND(Class, kind) \

@@ -56,7 +56,8 @@ Fault addVoidFaces(Element primitive, int& count) {
   const BlockView block = blockOf(primitive, Block::History);
   if (!hasContent(block)) return {9206, readerStatus(block)};
   for (int record = 0; record < block.read<std::int16_t>(offsetof(MacroRecord, size)); ++record) {
-    const std::int64_t offset = record * sizeof(MacroRecord) + offsetof(MacroRecord, faceCount);
+    const std::int64_t offset =
+        record * std::int64_t{sizeof(MacroRecord)} + std::int64_t{offsetof(MacroRecord, faceCount)};
     if (!block.holds(offset, sizeof(std::int16_t))) return {9206, Status::BadDefinition};
     count += block.read<std::int16_t>(offset);
   }

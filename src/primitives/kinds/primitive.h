@@ -167,6 +167,8 @@ class YELT_API RukSolPrimitive {
 }  // namespace yelt
 
 /// Declares what every kind of primitive offers. The face numbering needs no initialisation.
+// Class and type names cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define YELT_PRIMITIVE_KIND(Class)                                                             \
   Class(KordynModel* model, Element solid, Element primitive);                                 \
   Class(const Class&);                                                                         \
@@ -180,3 +182,4 @@ class YELT_API RukSolPrimitive {
   int GetDJrelFromItysurNumsur(int itysur, int numsur, int& djrel);                            \
   int GetItysurNumsurFromDJrel(int djrel, int& itysur, int& numsur);                           \
   void Dump() override
+// NOLINTEND(bugprone-macro-parentheses)

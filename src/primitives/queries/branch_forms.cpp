@@ -87,7 +87,7 @@ Fault findFormOfBranch(Element solid, Branch branch, Element& found) {
   const SolidHistoryBlock history = historyOf(solid);
   if (!history.exists()) return {9101, Status::WrongType};
   const Words all = history.words();
-  const std::int16_t leaf = branch.length >= -INT16_MAX ? static_cast<std::int16_t>(-branch.length) : 0;
+  const std::int16_t leaf = branch.length >= -INT16_MAX ? static_cast<std::int16_t>(-branch.length) : std::int16_t{0};
   const bool inHistory = all.has(branch.position) && branch.length <= all.size() - branch.position + 1;
   const Words wanted = branch.length < 0 ? Words{&leaf, 1}
                        : inHistory       ? all.slice(branch.position, branch.length)
@@ -177,7 +177,9 @@ class MacroDescent {
   }
 
  private:
-  const MacroRecord* current() const { return records_.record<MacroRecord>(index_ * sizeof(MacroRecord)); }
+  const MacroRecord* current() const {
+    return records_.record<MacroRecord>(index_ * std::int64_t{sizeof(MacroRecord)});
+  }
 
   static Element elementOf(const MacroRecord& record) {
     Element element = 0;

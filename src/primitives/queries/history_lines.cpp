@@ -210,13 +210,13 @@ int GetYeltHistoryWithoutTri(int width, int& count, int*& lines) {
   constexpr auto report = ClassReport::wideStepAndStatus("GetHistoryWithoutTri KO ");
   if (count < 1 || !lines || !isAmong(width, {kLineWidth, kPositionedLineWidth}))
     return report.fail(9001, Status::WrongType);
-  const auto lineAt = [width](int* rows, int number) { return rows + (number - 1) * width; };
+  const auto lineAt = [width](int* rows, int number) { return rows + (std::ptrdiff_t{number} - 1) * width; };
 
   int kept = 0;
   for (int number : oneTo(count)) kept += !IsATri(*lineAt(lines, number));
   if (kept == count) return Status::Ok;
   std::vector<int> nodeOfLine;
-  int* remaining = tryResize(nodeOfLine, count + 1) ? new (std::nothrow) int[kept * width] : nullptr;
+  int* remaining = tryResize(nodeOfLine, count + 1) ? new (std::nothrow) int[std::size_t(kept) * width] : nullptr;
   if (!remaining) return report.fail(9002, Status::NoMemory);
 
   const auto renamed = [&](int node) { return node < 0 && node >= -count ? nodeOfLine[-node] : node; };

@@ -87,7 +87,7 @@ Fault readShading(Element solid, int& shaded) {
     if (static_cast<std::int16_t>(record->format) >= kFirstFormatWithModes) {
       if (record->faceCount < 1) return {9007, Status::Unexpected};
       if (record->vertexCount != 0 && infos.state != SolidState::Faceted) return {9008, Status::Unexpected};
-      const auto* face = block.record<const PolyFace>((record->firstFaceUnit() - 1) * kUnitBytes);
+      const auto* face = block.record<const PolyFace>((std::int64_t{record->firstFaceUnit()} - 1) * kUnitBytes);
       if (!face) return {9007, Status::Unexpected};
       attribute = face->attribute;
     }

@@ -106,6 +106,9 @@ class OwnedList {
 }  // namespace yelt
 
 /// Defines a class's copy constructor and assignment, member by member: its Owned members make them deep.
+// Class and type names cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define YELT_DEFINE_COPIES(Class)       \
   Class::Class(const Class&) = default; \
   Class& Class::operator=(const Class&) = default
+// NOLINTEND(bugprone-macro-parentheses)

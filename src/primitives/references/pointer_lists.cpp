@@ -1,5 +1,7 @@
 #include "primitives/references/pointer_lists.h"
 
+// The arguments are a class name and a type name, which cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define YELT_DEFINE_POINTER_LIST(List, Item)                                                                   \
   List::List(int capacity) : RukRawColl(capacity) {}                                                           \
   List::List(const List&) = default;                                                                           \
@@ -16,6 +18,7 @@
   int List::RemovePosition(int position, int count) { return RukRawColl::RemovePosition(position, count); }    \
   void List::RemoveAll(platform::RukMemoryHandling memory) { RukRawColl::RemoveAll(memory); }                  \
   List::~List() = default
+// NOLINTEND(bugprone-macro-parentheses)
 
 namespace yelt {
 

@@ -4,6 +4,8 @@
 #include "primitives/references/parent.h"
 
 // The two lists are exported classes with their own members, so they cannot be instances of a template.
+// Class and type names cannot stand in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define YELT_POINTER_LIST(List, Item)                                                          \
   class YELT_API List : private platform::RukRawCollPV {                                       \
    public:                                                                                     \
@@ -23,6 +25,7 @@
     int RemovePosition(int position, int count);                                               \
     void RemoveAll(platform::RukMemoryHandling memory = platform::RukMemoryHandling::Release); \
   }
+// NOLINTEND(bugprone-macro-parentheses)
 
 namespace yelt {
 

@@ -86,7 +86,8 @@ class EdgeSides {
     const std::size_t before = sides_.size();
     for (Element face : dependantsOf(link))
       if (const int rank = rankAmongParents(form, face)) sides_.push_back({face, rank, {}});
-    std::sort(sides_.begin() + before, sides_.end(), [](const Side& a, const Side& b) { return a.rank < b.rank; });
+    std::sort(sides_.begin() + static_cast<std::ptrdiff_t>(before), sides_.end(),
+              [](const Side& a, const Side& b) { return a.rank < b.rank; });
     if (sides_.size() > before) form_ = form;
   }
 

@@ -27,7 +27,7 @@ Fault BorderChains::addForm(const PackedPolySolid& form, int facesBefore) {
   ScopedDescriptor sorted{EntryKind::ofSize(sizeof(EdgeFaceRecord))};
   if (sorbon(form, platform::data, sorted, error) != 0) return {201, error};
   if (!chained_.reserve(form.edgeCount)) return {202, Status::NoMemory};
-  if (!words_.reserve(std::int64_t{words_.size()} + kMostWordsForAnEdge * form.edgeCount))
+  if (!words_.reserve(std::int64_t{words_.size()} + std::int64_t{kMostWordsForAnEdge} * form.edgeCount))
     return {203, Status::NoMemory};
   placesOfFace_.assign(form.faceCount + 1, {});
 

@@ -46,7 +46,10 @@ std::vector<TessBar> writeCells(Table<const PolyEdge> edges, Table<const Display
 /// A list of one group or patch, which leads to the first record of the next table.
 bool makeSoleNode(int& handle, int& error) {
   TessNode* node = makeTable(sizeof(TessNode), 1, handle, error).record<TessNode>();
-  if (node) node->column = node->first = 1;
+  if (node) {
+    node->column = 1;
+    node->first = 1;
+  }
   return node != nullptr;
 }
 

@@ -224,7 +224,7 @@ class FacetedRoute {
 
     WorkArray<DisplayTriangle>& triangles = triangulator_.triangles;
     CallerArray<int> strips{strips_.base, strips_.descriptor};
-    if (!strips.reserve(std::int64_t{strips.size()} + StripGroupHead::kWords + 3 * triangles.size()))
+    if (!strips.reserve(std::int64_t{strips.size()} + StripGroupHead::kWords + 3 * std::int64_t{triangles.size()}))
       return {404, Status::NoMemory};
 
     int pointCount = 0, table = 0;
@@ -249,7 +249,7 @@ class FacetedRoute {
   Fault writeNormals(int pointCount) {
     CallerArray<double> normals{normals_.base, normals_.descriptor};
     const int before = normals.size();
-    if (!normals.resize(std::int64_t{before} + 3 * pointCount)) return {407, Status::NoMemory};
+    if (!normals.resize(std::int64_t{before} + 3 * std::int64_t{pointCount})) return {407, Status::NoMemory};
     Vec3* added = normals.table().as<Vec3>().data() + before / 3;
     const WorkArray<CornerNormal>& corners = triangulator_.corners;
     return ystnor(corners.size(), corners.data(), pointOf_.data(), added, error_) != 0 ? Fault{24, error_} : Fault{};

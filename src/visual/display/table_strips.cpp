@@ -62,7 +62,8 @@ Fault appendPoints(const ResultView& result, CallerArray<double> vertices, Calle
 
 bool appendGroups(const StripRecords& records, const Shade& shade, int verticesBefore, CallerArray<int> strips) {
   const int before = strips.size();
-  if (!strips.resizeUncleared(std::int64_t{before} + records.length + (StripGroupHead::kWords - 2) * records.count))
+  if (!strips.resizeUncleared(std::int64_t{before} + records.length +
+                              (std::int64_t{StripGroupHead::kWords} - 2) * records.count))
     return false;
   int* word = strips.data() + before;
   records.forEach([&](int kind, Table<const int> corners) {

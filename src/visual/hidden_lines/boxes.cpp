@@ -142,7 +142,7 @@ int sobrin(const PolyEdge* edges, const int& edgeCount, const Vec3* vertices, co
     if (!inside) allInside = 0;
     results[i] = inside || ((startCode & endCode) == 0 && clipToBox(start, end, box, inDepth ? 3 : 2));
     if (results[i] && (clip & 1)) {
-      clippedEnds[2 * i] = start;
+      clippedEnds[2 * std::ptrdiff_t{i}] = start;
       clippedEnds[2 * i + 1] = end;
     }
   }

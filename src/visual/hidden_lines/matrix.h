@@ -50,7 +50,7 @@ struct Matrix4 {
     return cells[i] * p.x + cells[4 + i] * p.y + cells[8 + i] * p.z + cells[12 + i];
   }
   double column(int j, const Plane& plane) const {
-    return dot(Vec3::from(cells + 4 * j), plane.normal) + cells[4 * j + 3] * plane.offset;
+    return dot(Vec3::from(cells + 4 * std::ptrdiff_t{j}), plane.normal) + cells[4 * j + 3] * plane.offset;
   }
 };
 

@@ -101,10 +101,10 @@ struct HlrPieceRecord : InPlaceRecord<HlrPieceRecord> {
   const PackedPolySolid& solid() const { return PackedPolySolid::at(block().data()); }
 
   static HlrPieceRecord& before(PackedPolySolid& solid) {
-    return *atByteOffset<HlrPieceRecord>(&solid, -kHeadUnits * kUnitBytes);
+    return *atByteOffset<HlrPieceRecord>(&solid, -std::int64_t{kHeadUnits} * kUnitBytes);
   }
 };
-static_assert(sizeof(HlrPieceRecord) == HlrPieceRecord::kHeadUnits * kUnitBytes);
+static_assert(sizeof(HlrPieceRecord) == std::size_t{HlrPieceRecord::kHeadUnits} * kUnitBytes);
 
 /// The head of the list: the face pieces follow it, then the trailer, then the polyline pieces, wires last.
 struct HlrPieceList : InPlaceRecord<HlrPieceList> {

@@ -45,7 +45,7 @@ struct HlrFrRecord {
 
   PackedPolySolid& solid() const { return solidAt(frData); }
 };
-static_assert(sizeof(HlrFrRecord) == 19 * kUnitBytes);
+static_assert(sizeof(HlrFrRecord) == std::size_t{19} * kUnitBytes);
 
 /// The `graphClass` of a piece whose lines all have one label.
 constexpr int asOnlyLabel(int label) { return static_cast<int>(0u - static_cast<unsigned>(label)); }

@@ -33,7 +33,7 @@ struct ExpandedForm : InPlaceRecord<ExpandedForm> {
   int bytes() const { return (kHeadUnits + solidUnits) * kUnitBytes; }
   BlockView block() const { return {atByteOffset<void>(this, sizeof *this), std::int64_t{solidUnits} * kUnitBytes}; }
 };
-static_assert(sizeof(ExpandedForm) == ExpandedForm::kHeadUnits * kUnitBytes);
+static_assert(sizeof(ExpandedForm) == std::size_t{ExpandedForm::kHeadUnits} * kUnitBytes);
 
 // From here on the step of a Fault is the status of `grnnfr`, and its status that of the call that failed.
 

@@ -233,7 +233,8 @@ int vshtmp(const int& first, const int& last, const int* identifiers, const int*
   if (room == 0) return report.fail(9, Status::TooLarge);
 
   WorkArray<std::int64_t> output{base};
-  if (!output.resizeUncleared(room + kMaxExtraFaces * PolyFace::kHeadUnits)) return report.fail(3, Status::NoMemory);
+  if (!output.resizeUncleared(room + std::int64_t{kMaxExtraFaces} * PolyFace::kHeadUnits))
+    return report.fail(3, Status::NoMemory);
   if (list.count == 0) list.units = 0;
   const int listedBefore = list.faces().size();
   int used = 0, extraFaces = 0;

@@ -18,7 +18,7 @@ struct MeshedFace {
   std::int32_t reserved;
   WorkArrayDescriptor solid;  ///< of the faces that lie in one array, the first has its handle
 };
-static_assert(sizeof(MeshedFace) == 6 * kUnitBytes);
+static_assert(sizeof(MeshedFace) == std::size_t{6} * kUnitBytes);
 
 /// The head of a list of MeshedFaces.
 struct MeshedFaceList : InPlaceRecord<MeshedFaceList> {
@@ -51,7 +51,8 @@ struct EdgePolyline : InPlaceRecord<EdgePolyline> {
   /// Those that have a bar on a side. Both sides run the way of the first.
   Table<Position> positions(int side) const { return {atByteOffset<Position>(this, sizeof *this), barCounts[side]}; }
 };
-static_assert(sizeof(EdgePolyline) == 3 * kUnitBytes && sizeof(EdgePolyline::Position) == 3 * kUnitBytes);
+static_assert(sizeof(EdgePolyline) == std::size_t{3} * kUnitBytes &&
+              sizeof(EdgePolyline::Position) == std::size_t{3} * kUnitBytes);
 
 struct HlrEdgePolylineTable : InPlaceRecord<HlrEdgePolylineTable> {
   std::int32_t count;

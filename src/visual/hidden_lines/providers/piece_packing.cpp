@@ -81,7 +81,7 @@ class TrailerWriter {
  private:
   bool gatherEdges(const PackedPolySolid& face, Table<Position> bars) {
     if (!newNumbers_.resize(std::max<int>(newNumbers_.size(), face.vertexCount), 0) ||
-        !edges_.resizeUncleared(bars.size()) || !vertices_.resizeUncleared(2 * bars.size()))
+        !edges_.resizeUncleared(bars.size()) || !vertices_.resizeUncleared(2 * std::int64_t{bars.size()}))
       return false;
     for (int n : bars.numbers()) {
       edges_[n] = face.edges()[bars[n].sides[0].bar];

@@ -57,7 +57,8 @@ int vshqti(const HlrRunCounts& counts, int& status) {
   grid.x = axisOver(bodies, 0);
   grid.y = axisOver(bodies, 1);
   grid.nearestFirst = counts.lastSolid > 1;
-  if (!grid.cells.assign(kLayers * grid.x.cells * grid.y.cells, Rows{})) return report.fail(1, Status::NoMemory);
+  if (!grid.cells.assign(std::int64_t{kLayers} * grid.x.cells * grid.y.cells, Rows{}))
+    return report.fail(1, Status::NoMemory);
 
   std::int64_t total = 0;
   forEachEntry(counts, [&](Rows& cell, const BodyGrid::Entry&) {

@@ -32,7 +32,7 @@ struct Batches {
   [[nodiscard]] bool makeRoom(int eachBatch) {
     capacity = eachBatch;
     counts[kVisible] = counts[kHidden] = 0;
-    return segments.resizeUncleared(2 * capacity) && codes.resizeUncleared(2 * capacity);
+    return segments.resizeUncleared(2 * std::int64_t{capacity}) && codes.resizeUncleared(2 * std::int64_t{capacity});
   }
 
   int add(const Segment& bar, int code, const BarIntervalList& hidden, Table<const double> covered, int& status) {
