@@ -189,7 +189,13 @@ int RukModelFillet::readConstraint(BlockView record, int propagation, Constraint
   switch (type) {
     case FilletFsurFsur: radiiKnown_ = 1; return InitFsurFsur(record, propagation, constraint);
     case FilletVariable:
-    case FilletLaw: variable_ = 1; [[fallthrough]];
+    case FilletLaw: {
+      // A record that cannot be read says nothing of the radii.
+      radiiKnown_ = 1;
+      const int status = InitRedge(record, propagation, constraint);
+      if (status == Status::Ok && constraint) variable_ = 1;
+      return status;
+    }
     case FilletRedge: radiiKnown_ = 1; return InitRedge(record, propagation, constraint);
     case FilletFaceFace:
       radiiKnown_ = 1;

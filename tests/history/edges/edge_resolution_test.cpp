@@ -259,6 +259,14 @@ TEST_F(EdgeResolution, FacesThatNoLongerMeetAreFollowedOnASecondAttempt) {
 
   EXPECT_EQ(query.run(facePath(cube.solid, {1, 1})), 1);
   EXPECT_EQ(takeReports(), (Reports{{2256, "SOARCU;"}}));
+
+  // The other entry of the family reads nothing and clears the error word.
+  const int* const unread = nullptr;
+  error = 5;
+  EXPECT_EQ(soarcr(unread, unread, unread, unread, unread, unread, unread, unread, unread, unread, unread, unread,
+                   unread, unread, unread, error),
+            0);
+  EXPECT_EQ(error, 0);
 }
 
 TEST_F(EdgeResolution, AFailedAllocationLeaksNothing) {

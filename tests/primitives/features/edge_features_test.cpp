@@ -101,6 +101,19 @@ TEST_F(FilletKindTest, EachRecordReadsBack) {
   EXPECT_EQ(constraint<RukSolFilletCstTritangent>(*opened, 7).GetPath(1, first, second, third), 0);
   EXPECT_EQ((Ints{pathOf(first), pathOf(second), pathOf(third)}), (Ints{parents[9], parents[10], parents[11]}));
 
+  // The host adds whole triples only; one with a gap stays the host's.
+  auto& triple = constraint<RukSolFilletCstTritangent>(*opened, 7);
+  const auto kept = std::make_unique<RukSolRsur>(model, feature, parents[9]);
+  EXPECT_EQ(triple.AddPath(kept.get(), nullptr, kept.get()), 36);
+  EXPECT_EQ(takeCodes(), Ints{92020036});
+  const auto face = [&](int index) { return new RukSolRsur{model, feature, parents[index]}; };
+  EXPECT_EQ(triple.AddPath(face(11), face(10), face(9)), 0);
+  EXPECT_EQ(triple.GetPath(2, first, second, third), 0);
+  EXPECT_EQ((Ints{pathOf(first), pathOf(second), pathOf(third)}), (Ints{parents[11], parents[10], parents[9]}));
+  EXPECT_EQ((Ints{get(&triple, &RukSolFilletCstTritangent::GetNbPath), get(&pair, &RukSolFilletCstFaceFace::GetNbPath),
+                  triple.IsPropagable(), pair.IsPropagable()}),
+            (Ints{2, 1, -2, -2}));
+
   opened->Dump();
   expectInDump({"Forme canonique de type Fillet \n", "Nombre de Blocs dans le Feature 1 = 2\n", "Fillet Redge \n",
                 " Rayon 1 : 4\n orientation -1\n", "Path de type FsurFsur  \n", "Rayons 1.5\n", "le Bloc 2 = 5\n",
@@ -128,7 +141,10 @@ TEST_F(FilletKindTest, ConstraintsAreFoundByBlocAndByFeature) {
                   opened->GetNbCst(1, 3, count), opened->GetCstBloc(1, count, nullptr),
                   opened->GetCstBlocFeature(1, 1, count, nullptr), opened->GetFtrPropagType(1, propagation)}),
             (Ints{502, 502, 503, 502, 503, 504, 503, 503, 504, 503}));
-  EXPECT_EQ(static_cast<int>(opened->GetFtrRayType(1)), 71);
+  EXPECT_EQ((Ints{static_cast<int>(opened->GetFtrRayType(1)), static_cast<int>(opened->GetFtrPropagType(1)),
+                  static_cast<int>(opened->GetFtrPropagType(2)), opened->GetFtrPropagType(2, propagation)}),
+            (Ints{71, 1980, 1980, 502}));
+  EXPECT_EQ(get(opened, &RukModelFillet::IsValid), 1);
 }
 
 TEST_F(FilletKindTest, GlobalFactsSumUpTheRecords) {
@@ -174,6 +190,15 @@ TEST_F(FilletKindTest, OneBadRecordFailsTheWholeFillet) {
   EXPECT_EQ(refusalOf(26, filletParameters({}), edges(1)), Ints{90050506});
   EXPECT_EQ(refusalOf(26, filletParameters({ConstraintBloc{}}), edges(1)), Ints{90070506});
   EXPECT_EQ(refusalOf(26, filletParameters({{{edgeFillet(1, 1)}}}), {}), Ints{90030506});
+
+  // A radius that could not be read does not vary.
+  feature = builder->applyFeature(26, filletParameters({{{variableFillet(4, {{2, 0}, {3, 1}})}}}), twoEdgesAndNoPath);
+  RukModelFillet failed{model, solid, feature};
+  int count = 0;
+  EXPECT_EQ(failed.GetNbCst(count), 27);
+  EXPECT_EQ(takeCodes(), (Ints{91050027, 90090027}));
+  failed.Dump();
+  expectInDump({" GlobalMultiRuban= 0  GlobalVariable= 0\n"});
 }
 
 TEST_F(FilletKindTest, TheHostEditsTheReferencesOfAConstraint) {
@@ -279,6 +304,18 @@ TEST_F(ChamferKindTest, DefinitionAndSideChooseTheConstraint) {
     EXPECT_EQ(pathsOf(*found), Ints{paths[number - 1]});
     EXPECT_EQ(found->IsPropagable(), number);
     EXPECT_EQ(get(found, &RukSolChamferContrainte::GetOrientation), signOf(number));
+    Ints base(4);
+    ChamferCstType type{};
+    EXPECT_EQ(found->GetInfosBase(base[0], base[1], type, base[3]), 0);
+    base[2] = type;
+    EXPECT_EQ(base, (Ints{solid, feature, cases[number - 1].definition == 22 ? 1 : 2, number}));
+    // The host numbers the constraints as it likes, and may turn one round, but only by a sign.
+    EXPECT_EQ(found->GetInitialCstNum(), 0);
+    found->SetInitialCstNum(40 + number);
+    EXPECT_EQ(found->GetInitialCstNum(), 40 + number);
+    EXPECT_EQ((Ints{found->SetOrientation(0), found->SetOrientation(-signOf(number))}), (Ints{27, 0}));
+    EXPECT_EQ(get(found, &RukSolChamferContrainte::GetOrientation), -signOf(number));
+    EXPECT_EQ(takeReports(), (Reports{{27, "RukSolChamferContrainte::SetOrientation"}}));
 
     Ints role(4);
     EXPECT_EQ(RolePathDansChanfrein(feature, paths[number - 1], role[0], role[1], role[2], role[3]), 0);

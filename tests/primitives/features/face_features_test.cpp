@@ -61,9 +61,16 @@ TEST_F(DraftKindTest, ReadsItsJointsAndMergesNeutralPlanesThatCoincide) {
   EXPECT_EQ(get(draft, &RukSolPrimitive::GetCreationVersion), 7);
   EXPECT_EQ(get(draft, &RukModelDraft::IsValid), 1);
   EXPECT_EQ(filled<Element>(*draft, &RukModelDraft::GetJoint, 1), Ints{joint});
+  EXPECT_EQ((Ints{get(draft, &RukModelDraft::GetNbJoint), get(draft, &RukModelDraft::GetNbCst)}), (Ints{1, 2}));
+  EXPECT_EQ(get(filled<RukSolPrimParent*>(*draft, &RukModelDraft::GetJoint, 1).at(0), &RukSolPrimParent::GetParent),
+            joint);
 
   Constraint &first = constraint(*draft, 1), &second = constraint(*draft, 2);
   EXPECT_EQ(neutralsOf(first), (Ints{ground, f[3]}));
+  const std::vector<RukSolPrimParent*> held = filled<RukSolPrimParent*>(first, &Constraint::GetNeutre, 2);
+  EXPECT_EQ((Ints{get(held[0], &RukSolPrimParent::GetParentType), get(held[1], &RukSolPrimParent::GetParentType)}),
+            (Ints{2, 1}));
+  EXPECT_EQ(pathOf(get(held[1], &RukSolPrimParent::GetPath)), f[3]);
   EXPECT_EQ(facesOf(first), (Ints{f[0], f[1]}));
   EXPECT_EQ(neutralsOf(second), (Ints{ground, higher, tilted}));
   EXPECT_EQ(facesOf(second), Ints{f[2]});
@@ -78,6 +85,13 @@ TEST_F(DraftKindTest, ReadsItsJointsAndMergesNeutralPlanesThatCoincide) {
   draft->Dump();
   expectInDump({"Draft Reflect sur Rsur \n", "   jjoint(0)=Joint explicite [1] = ", "Keep Face pour Reflect \n",
                 "Angle   5\nDirection de depouille 0 1 0\n", "Neutre Path [2] = ", "Contrainte bizarre type 8 ***"});
+
+  EXPECT_EQ((Ints{second.SetActivity(0), second.IsActive(), second.SetActivity(-1), second.IsActive()}),
+            (Ints{262, 1, 0, -1}));
+  EXPECT_EQ(takeReports(), (Reports{{262, "RukSolDraftContrainte::SetActivity valeur non admise "}}));
+  RukSolPrimParent** noJoints = nullptr;
+  EXPECT_EQ(draft->GetJoint(noJoints), 256);
+  EXPECT_EQ(takeReports(), (Reports{{256, "RukModelDraft::GetJoint pointeur nul "}}));
 
   int emptied = -1;
   first.ResetInit(0, nullptr);
@@ -140,6 +154,7 @@ TEST_F(FaceFeatureTest, TheHostEditsTheOpenFacesOfAShell) {
       paths.push_back(object.GetRemovedFaces(number, face) == 0 ? pathOf(face) : 0);
     return paths;
   };
+  EXPECT_EQ(get(shell, &RukModelShell::IsValid), 1);
   Reals offsets(2);
   shell->GetOffsets(offsets[0], offsets[1]);
   EXPECT_EQ(offsets, (Reals{1.5, -0.5}));
@@ -169,6 +184,7 @@ TEST_F(FaceFeatureTest, AThicknessHasAnOffsetForEachFace) {
   ASSERT_EQ(thickness->GetCst(2, second), 0);
   EXPECT_EQ(get(second, &RukSolThicknessContrainte::GetOffset), -3);
   EXPECT_EQ(second->AddRsur(new RukSolRsur{model, 0, f[0]}), 0);
+  EXPECT_EQ(get(second, &RukSolThicknessContrainte::GetNbFace), 2);
   EXPECT_EQ((Ints{second->GetFace(1, stored), second->GetFace(2, added), second->GetFace(3, added)}),
             (Ints{0, 0, 256}));
   EXPECT_EQ((Ints{pathOf(stored), pathOf(added)}), (Ints{f[1], f[0]}));
@@ -189,7 +205,8 @@ TEST_F(FaceFeatureTest, ATrimSharesItsParentsOutAmongItsConstraints) {
   EXPECT_EQ((Ints{get(trim, &RukModelTrim::GetNbrCst), get(trim, &RukSolPrimitive::GetCreationVersion)}), (Ints{2, 4}));
   RukSolTrimContrainte* second = nullptr;
   ASSERT_EQ(trim->GetCst(2, second), 0);
-  EXPECT_EQ(get(second, &RukSolTrimContrainte::GetCstType), 2);
+  EXPECT_EQ((Ints{get(second, &RukSolTrimContrainte::GetCstType), get(second, &RukSolTrimContrainte::GetNbInit)}),
+            (Ints{2, 3}));
   Ints paths;
   for (RukSolRsur* face : filled(*second, &RukSolTrimContrainte::GetInit, 3)) paths.push_back(pathOf(face));
   EXPECT_EQ(paths, (Ints{f[2], f[3], f[4]}));
