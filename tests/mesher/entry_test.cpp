@@ -309,6 +309,23 @@ TEST_F(MesherEntry, EveryFailedAllocationLeavesNothingBehind) {
   }
 }
 
+// The second body needs more room than the first: running out of it there must leave nothing of the first.
+TEST_F(MesherEntry, FailedLaterBodyLeavesNoElement) {
+  const Element group = standin::create(ElementType::ItemGroup);
+  for (Element item : {cuboid().pieces[0], cylinder().pieces[0]}) {
+    standin::entity(item).subtype = 52;
+    standin::addParent(group, item);
+  }
+  presetMode(1);
+  setOptions({{Option::TolerateFailures, 0}});
+  failEachAllocation([&] {
+    const int before = standin::elementCount();
+    const int status = MeshRun{group, 0.5}.error;
+    EXPECT_TRUE(standin::allocationFailed() || status == 0);
+    EXPECT_TRUE(status == 0 || standin::elementCount() == before);
+  });
+}
+
 TEST_F(MesherTables, FlatFaceWithAHoleStaysOneCell) {
   const Sample plate = plateWithHole();
   const TessResultTable& result = header(tablesOf(plate.solid, {plate.faces[0]}).at(0));
