@@ -160,6 +160,76 @@ TEST_P(MeshQuality, FacetedSolidHasOneValidFormForEachPiece) {
   }
 }
 
+/// Options that no preset sets, in combinations, in every mode.
+struct OptionCase {
+  int mode;
+  float borderRatio;
+  float refinementRatio;
+  int polygons;
+  int records;
+  int pointData;
+  int borders;
+  int sharedEdges;
+  int useCache;
+};
+
+class MeshOptions : public HostTest, public ::testing::WithParamInterface<OptionCase> {};
+
+TEST_P(MeshOptions, EverySampleStaysWhole) {
+  const OptionCase& options = GetParam();
+  for (const Shape& shape : exactShapes()) {
+    SCOPED_TRACE(shape.name);
+    const samples::Sample sample = shape.build({});
+    setOptions({{Option::Reset, 0},
+                {Option::Mode, options.mode},
+                {Option::Polygons, options.polygons},
+                {Option::Records, options.records},
+                {Option::PointData, options.pointData},
+                {Option::Borders, options.borders},
+                {Option::SharedEdges, options.sharedEdges},
+                {Option::UseCache, options.useCache}});
+    setRatio(Option::BorderRatio, options.borderRatio);
+    setRatio(Option::RefinementRatio, options.refinementRatio);
+    if (options.mode == 2) {
+      ASSERT_EQ(ysyvin(ScopeMode::Outermost, error), 0);
+    }
+    {
+      MeshRun run{sample.solid, 0.1, 6, options.mode == 2 ? sample.faces : std::vector<Element>{}};
+      ASSERT_EQ(run.error, 0);
+      EXPECT_EQ(takeReports(), Reports{});
+      if (options.mode == 2 || options.mode == 3) {
+        const bool sixValues = (options.pointData & PointBit::Parameters) != 0;
+        const Measures found = measure(options.mode == 2 ? cellsOf(run) : trianglesOf(run, sixValues ? 6 : 3));
+        EXPECT_EQ(found.freeEdges, 0);
+        EXPECT_NEAR(found.volume, sample.volume, 0.1 * found.area);
+        if (options.mode == 3) {
+          EXPECT_EQ(found.eulerNumber, shape.eulerNumber);
+        }
+      }
+      if (options.mode == 1) {
+        for (Element form : chainOf(elementOf(run.out4.table<FaceResult>()[1].result), Chain::ResolvedForms)) {
+          PackedPolySolid* solid = PackedPolySolid::in(blockOf(form, Block::Header));
+          ASSERT_TRUE(solid);
+          int longestRun = 0, valence = 0, context[5] = {}, result = -1;
+          soveto(*solid, CheckLevel::ClosedSolid, CheckMode::Thorough, longestRun, valence, context, result);
+          EXPECT_EQ(result, 0);
+        }
+      }
+    }
+    if (options.mode == 2) ysyvou(error);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Combinations, MeshOptions,
+    ::testing::Values(OptionCase{1, 0.5F, 0.6F, Polygons::WhenFlat, RecordBit::All, 0, 0, 0, 1},
+                      OptionCase{2, 0.4F, 1, Polygons::Always, RecordBit::All, PointBit::All, 0, 1, 0},
+                      OptionCase{2, 1, 0.5F, Polygons::Never, RecordBit::All, PointBit::Normals, 0, 1, 1},
+                      OptionCase{3, 0.3F, 0.7F, Polygons::Never, RecordBit::Fans, PointBit::All, 1, 1, 1},
+                      OptionCase{3, 1, 0.4F, Polygons::Never, RecordBit::Strips,
+                                 PointBit::Coordinates | PointBit::Normals, 1, 0, 0},
+                      OptionCase{4, 0.6F, 0.5F, Polygons::Never, RecordBit::All, 0, 1, 1, 1}));
+
 INSTANTIATE_TEST_SUITE_P(Samples, MeshQuality, ::testing::ValuesIn(exactShapes()),
                          [](const auto& shape) { return shape.param.name; });
 
