@@ -1,9 +1,11 @@
 // The engine's self-contained routines, at the edges that whole scenes hardly reach.
 #include "tests/visual/hidden_lines/scenes.h"
 #include "visual/hidden_lines/boxes.h"
+#include "visual/hidden_lines/host_calls.h"
 #include "visual/hidden_lines/run.h"
 #include "visual/hidden_lines/tables/ordering.h"
 #include "visual/hidden_lines/view.h"
+#include "visual/hidden_lines/visibility/batches.h"
 #include "visual/hidden_lines/visibility/coincidence.h"
 #include "visual/hidden_lines/visibility/intervals.h"
 #include "visual/hidden_lines/visibility/loop_hiding.h"
@@ -107,6 +109,36 @@ TEST_F(HlrRoutines, NearerBarsAddUpToTheCoverOfABar) {
            {1e-12, 0.001, 0.001 / 16, 0.001, 0.001}, all, list.builtIn, list.descriptor, error);
     EXPECT_EQ(std::pair(list.values(), all), std::pair(covered, allCovered)) << from << to;
   }
+}
+
+TEST_F(HlrRoutines, ABarIsCutWhereItIsHiddenAndCoveredAndAFullBatchGoesOutOnlyForMore) {
+  // Hidden over [0.4, 0.6], which a nearer bar covers exactly: two visible pieces, and nothing for the hidden batch.
+  static std::vector<std::pair<int, int>> sent;  // class and count
+  motor.draw(kPointerRoute);                     // leaves the pointer route in force
+  pfnHLRYeltso = [](int& lineClass, int& count, double*, int*, int&, int&, int&) {
+    sent.push_back({lineClass, count});
+  };
+  const double hidden[] = {0, 0.4, 0.6, 1}, covered[] = {0, 0.4, 0.6, 1};
+  const int lineWords[] = {1, 1}, pens[] = {1031, 7};
+  int contours[] = {0, 0}, counts[] = {0, 1}, codes[2] = {}, status = 0;
+  Segment segments[2];
+  for (const int coveredCount : {4, 2}) {
+    sent.clear();
+    counts[0] = 0;
+    counts[1] = 1;  // the hidden batch is full
+    EXPECT_EQ(vshstb(hidden, 4, covered, coveredCount, kBarStart, kBarEnd, 1, lineWords, contours, counts, pens, 1,
+                     segments, codes, status),
+              0);
+    if (coveredCount == 4) {
+      EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{{1, 1}}));
+      EXPECT_LT(distance(segments[0].start, {5.6, 2, 0}), 1e-12);
+      EXPECT_EQ(segments[0].end, kBarEnd);
+    } else {
+      EXPECT_EQ(sent, (std::vector<std::pair<int, int>>{{2, 1}, {1, 1}}));
+      EXPECT_LT(distance(segments[1].start, {2.4, 2, 0}), 1e-12);
+    }
+  }
+  pfnHLRYeltso = nullptr;
 }
 
 TEST_F(HlrRoutines, EdgesAreClippedToABox) {

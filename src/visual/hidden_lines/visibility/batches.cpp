@@ -38,13 +38,26 @@ int vshstb(const double* hidden, const int& hiddenCount, const double* covered, 
     return true;
   };
 
-  static constexpr double kAllFree[] = {0, 1};
-  const Table<const double> free = coveredCount < 3 ? Table{kAllFree, 2} : Table{covered, coveredCount};
-  for (int stretch = 1; stretch < free.size(); stretch += 2)
-    for (int i = 1; i < hiddenCount; ++i) {
-      const double from = std::max(hidden[i - 1], free[stretch]), to = std::min(hidden[i], free[stretch + 1]);
-      if (from <= to && !add(i % 2 == 1 ? 0 : 1, from, to)) return report.fail(1);
+  const auto batchOf = [](int piece) { return piece % 2 == 1 ? 0 : 1; };
+  if (coveredCount < 3) {
+    for (int piece = 1; piece < hiddenCount; ++piece)
+      if (!add(batchOf(piece), hidden[piece - 1], hidden[piece])) return report.fail(1);
+    return report.ok();
+  }
+
+  // Each free stretch is cut where it crosses the pieces; the last piece reaches beyond the bar's end, so that every
+  // stretch ends within one.
+  constexpr double kBeyondEnd = 1.01;
+  const auto endOf = [&](int piece) { return piece == hiddenCount - 1 ? kBeyondEnd : hidden[piece]; };
+  for (int stretch = 0; stretch + 1 < coveredCount && hiddenCount >= 2; stretch += 2) {
+    const double from = covered[stretch], to = covered[stretch + 1];
+    int piece = 1;
+    while (piece < hiddenCount - 1 && endOf(piece) <= from) ++piece;
+    for (bool ends = false; !ends; ++piece) {
+      ends = to <= endOf(piece) || piece == hiddenCount - 1;
+      if (!add(batchOf(piece), std::max(hidden[piece - 1], from), ends ? to : endOf(piece))) return report.fail(1);
     }
+  }
   return report.ok();
 }
 
