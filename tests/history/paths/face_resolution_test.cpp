@@ -49,7 +49,7 @@ TEST_F(FaceResolution, FirstFaceNumbersRunThroughAFreshTreeAndRestartOnTheSavedO
     EXPECT_EQ(csglcs(cubes.solid, StatusBit::UpToDate, bit, error), 0);
     return holdsTrue(bit);
   };
-  // A cuboid has 13 faces, its thickness walls included.
+  // A cuboid primitive numbers 13 faces.
   EXPECT_EQ(firstNumbers(sofocl), (Ints{2, 15, 28}));
   {
     const SavedTreeScope scope{cubes.solid, -2, error};
