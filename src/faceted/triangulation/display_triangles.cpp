@@ -17,7 +17,6 @@ using namespace triangulation;
 using namespace TriangulationStatus;
 
 constexpr double kFinestTolerance = 1e-15;
-constexpr double kLastResortTolerance = 1e-10;
 constexpr int kTableFormat = 2;
 
 bool triesAllPlanes(std::uint8_t mode) { return (mode & 1) != 0; }
@@ -99,15 +98,9 @@ void ystact(const Vec3* vertices, const int& count, const int& edgeCount, const 
              error);
     };
     attempt();
-    int retries = 0;
-    for (; error == TooCoarse && retries < kRetries && refine(shortest, flattest, 1, kFinestTolerance); ++retries)
+    for (int retries = 0; error == TooCoarse && retries < kRetries && refine(shortest, flattest, 1, kFinestTolerance);
+         ++retries)
       attempt();
-
-    // The suggestions still refuse the very slivers that caused them. Better those than a face that is not drawn.
-    if (error == TooCoarse && retries > 0) {
-      shortest = flattest = {kLastResortTolerance};
-      attempt();
-    }
     if (error == Status::NoMemory) return {36, Status::NoMemory};
     return error == Status::Ok ? Fault{} : Fault{3, Impossible};
   };

@@ -393,6 +393,16 @@ TEST_F(Triangulators, EndWithAStatusOnWhatIsNoPolygon) {
       (Reports{{-2, "ICOD =           3   (YSYCCM);"}, {-3, icodText(0, "YSTCTR")}, {-2, icodText(3, "YSTACT")}}));
 }
 
+// Every corner of a strip thinner than the length tolerance is too flat for an ear, however often it is retried.
+TEST_F(Triangulators, GiveUpOnAStripThinnerThanTheTolerance) {
+  PlanarPolygon strip{{{{0, 0}, {10, 0}, {10, 1e-4}, {0, 1e-4}}}};
+  const DisplayResult display{strip};
+  EXPECT_EQ(display.error, TriangulationStatus::Impossible);
+  EXPECT_EQ(takeReports(),
+            (Reports{{-1, icodText(2, "YSTCTR")}, {-1, icodText(2, "YSTCTR")}, {-2, icodText(3, "YSTACT")}}));
+  EXPECT_NE(display.table.handle, 0);
+}
+
 TEST_F(Triangulators, SurviveScribbles) {
   std::mt19937 random{3};
   for (int trial = 0; trial < 400; ++trial) {
