@@ -88,6 +88,12 @@ TEST_F(EdgePropagation, TheCreaseGoesRoundAFilletFromAnyOfItsEdges) {
     EXPECT_EQ(run(bracket, start), (Outcome{3, 0, 1, 1}));
     EXPECT_EQ(elements(), (Ints{firstLine, arc, secondLine}));
   }
+  int count = 0;
+  MonoparType kind{};
+  RukRawCollint links{99};
+  EXPECT_EQ(chain.GetNbMonopars(count), 0);
+  EXPECT_EQ(chain.GetMonopars(kind, &links), 0);
+  EXPECT_EQ(std::tuple(count, kind, listed(links)), std::tuple(3, MonoparOnSurface, Ints{firstLine, arc, secondLine}));
   EXPECT_TRUE(isNear(ends().first, {40, 0, 20}));
   EXPECT_TRUE(isNear(ends().second, {0, 30, 20}));
 
@@ -321,7 +327,10 @@ TEST_F(EdgePropagation, ASuperEdgeIsEmptyAfterBadData) {
     EXPECT_EQ(kind, 248);
     EXPECT_EQ(chain.GetFin(point), 27);
     EXPECT_EQ(chain.SetInverted(), 27);
-    EXPECT_EQ(takeCodes(), (Ints{bad.step, 9002, 23, 9701, 9501}));
+    int count = -1;
+    EXPECT_EQ(chain.GetNbMonopars(count), 23);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(takeCodes(), (Ints{bad.step, 9002, 23, 9701, 9501, 23}));
   }
 }
 

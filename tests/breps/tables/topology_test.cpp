@@ -144,6 +144,27 @@ TEST_F(TopologyTables, ABodyThatFailsToLoadCanBeLoadedLater) {
   EXPECT_EQ(topology->Geti4azm(36), 36);
 }
 
+// The domain of the failed body was read into the room that the new domains take.
+TEST_F(TopologyTables, AppendedDomainsAreBlankEvenWhereAFailedLoadLeftRecords) {
+  load(samples::cuboid().solid);
+  standin::failRecordRead(3);  // after the cylinder's volume and domain, its first face
+  EXPECT_EQ(topology->AddBrep(samples::cylinder().pieces[0]), 89);
+  EXPECT_EQ(takeCodes(), Ints{9073089});
+
+  ASSERT_EQ(topology->AddDomains(1), 0);
+  EXPECT_EQ(topology->GetNbDomaines(), 2);
+  EXPECT_EQ((Ints{topology->Geti4dfpr(2), topology->Geti4dsui(2)}), (Ints{0, 0}));
+  RukDbgTopolo::Dump(topology, 2, 1);
+  EXPECT_TRUE(dumped(takeDump(), "Domaine numero 2\n" + std::string(28, '=') +
+                                     "\n|     I4DVO  = 0      I4DFPR = 0\n|     I4DSUI = 0      I2DCLO = 0\n"));
+
+  topology->Seti4dsui(2, 1);
+  topology->Seti4dfpr(2, 6);
+  topology->Seti4dvo(2, 1);
+  EXPECT_EQ((Ints{topology->Geti4dfpr(2), topology->Geti4dsui(2)}), (Ints{6, 1}));
+  EXPECT_EQ(takeReports(), Reports{});
+}
+
 TEST_F(TopologyTables, TheLoaderMayAskToCompleteABodyAndHandOutItsCurves) {
   standin::loaderHabits() = {.loadsIncomplete = true, .handsOutZoneData = true};
   const Element pieces[] = {samples::cuboid().pieces[0], samples::cylinder().pieces[0]};
@@ -268,6 +289,68 @@ TEST_F(TopologyTables, AZoneFindsItsDataInAnElementOrOwnsIt) {
   RukMacgeoAccess empty;
   EXPECT_EQ(empty.AddGeometry(), 3999);
   EXPECT_EQ(takeCodes(), Ints{9001 * 1000 + 3999});
+}
+
+// The zones of each body are chained within its block, and a zone on a face lies on that face's surface.
+TEST_F(TopologyTables, ZonesHangTogetherWithTheirBlocksAndSurfaces) {
+  const Element pieces[] = {samples::cuboid().pieces[0], samples::cylinder().pieces[0]};
+  ASSERT_EQ(RukCreateTopolo::Create(2, pieces, topology, 0), 0);
+  topology->GetMacgeo(geometry);
+  int blocks = 0, zones = 0, other = 0;
+  ASSERT_EQ(geometry->GetNbElements(blocks, zones, other, other, other), 0);
+
+  for (int edge : oneTo(topology->GetNbAretes())) {
+    const int zone = topology->Geti4azm(edge), block = geometry->Geti4zblo(zone);
+    ASSERT_TRUE(block >= 1 && block <= blocks);
+    int chained = geometry->Geti4bzpr(block);
+    for (int left = zones; chained != zone && chained > 0 && left > 0; --left) chained = geometry->Geti4zsui(chained);
+    EXPECT_EQ(chained, zone) << edge;
+
+    Element surface = 0;
+    int surfaceType = 0;
+    platform::recfon(topology->Getifjel(topology->Geti4anf(edge)), surface, surfaceType);
+    EXPECT_EQ(geometry->Getizfon(zone), surface);
+    BiparType kind{};
+    Element underlying = 0;
+    double* data = nullptr;
+    EXPECT_EQ(geometry->GetFondSousBloc(zone, kind, underlying, data), 0);
+    EXPECT_EQ(underlying, surface);
+  }
+  EXPECT_EQ(takeReports(), Reports{});
+}
+
+TEST_F(TopologyTables, GeometrySettersWriteTheFieldsThatTheDumpNames) {
+  load(samples::cuboid().solid);
+  geometry->Setiztyp(2, 9);
+  geometry->Setizfon(2, 77);
+  geometry->Seti4enz(3, 5);
+  geometry->Seti2earc(3, 4);
+  geometry->Setivjelf(2, 55);
+  geometry->Setbluv(2, {1, 2, 3, 4, 0.5, 1.5, 2.5, 3.5});
+  geometry->Setblxyz(2, {1, 2, 3, 4, 5, 6});
+  EXPECT_EQ((Ints{geometry->Getiztyp(2), geometry->Getizfon(2), geometry->Geti4enz(3), geometry->Geti2earc(3),
+                  geometry->Getivjelf(2), geometry->Getbluv(2).IVMAX}),
+            (Ints{9, 77, 5, 4, 55, 4}));
+  EXPECT_EQ(geometry->Getblxyz(2).ZMAX, 6);
+
+  RukDbgMacgeo::Dump(geometry, 0, 0);
+  const std::string dump = takeDump();
+  for (const std::string& text :
+       {"SousBloc numero 2\n" + std::string(28, '=') +
+            "\n|     I2ZTYP = 1\n|     I4ZSUI = 3      I4ZBLO = 1\n"
+            "|     IZTYP  = 9      IZFON  = 77      JELZIR = ",
+        std::string{"Extremite numero 3\n"} + std::string(28, '=') + "\n|     I2EARC = 4      I4ENZ  = 5\n",
+        std::string{"|     IVJELF = 55\n| IUMIN= 1 IUMAX= 2 IVMIN= 3 IVMAX= 4\n"
+                    "|     UMIN  = 0.5  |     UMAX  = 1.5\n|     VMIN  = 2.5  |     VMAX  = 3.5\n"},
+        std::string{"BoxXYZ numero 2\n"} + std::string(28, '=') +
+            "\n|     XMIN  = 1  |     XMAX  = 2\n|     YMIN  = 3  |     YMAX  = 4\n"
+            "|     ZMIN  = 5  |     ZMAX  = 6\n"})
+    EXPECT_TRUE(dumped(dump, text)) << text;
+
+  geometry->Setizfon(25, 1);
+  geometry->Setbluv(7, {});
+  EXPECT_EQ(takeReports(),
+            (Reports{{25, "RukMacgeoAccess::Setizfon de nulle"}, {7, "RukMacgeoAccess::Setbluv de nulle"}}));
 }
 
 TEST_F(TopologyTables, DumpsShowTheChosenTables) {
