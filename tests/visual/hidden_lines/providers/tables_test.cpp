@@ -76,6 +76,42 @@ TEST_F(HlrMeshTables, AFaceThatCannotBePackedIsDroppedAlone) {
   EXPECT_EQ(takeReports(), (Reports{{527, icodText(9, "VSHTMP")}}));
 }
 
+// The hole is a second run of the face's one loop; the runs wind against each other, so their areas add up to the
+// plate's.
+TEST_F(HlrMeshTables, AFlatFaceWithAHoleIsOneLoopOfTwoRuns) {
+  const Sample plate = prism({{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{40, 40}, {60, 40}, {60, 60}, {40, 60}}}, 5);
+  mesh(plate.solid, {plate.faces[0]});
+  std::vector<int> flags{1};
+  const std::vector<int> attributes{1};
+  Words words(MeshedFaceList::unitsFor(1));
+  auto& meshed = reinterpret_cast<MeshedFaceList&>(words[0]);
+  int warning = 0;
+  ASSERT_EQ(vshtmp(1, 1, plate.faces.data(), tables.data(), 0, attributes.data(), nullptr, platform::data, meshed,
+                   flags.data(), nullptr, warning, error),
+            0);
+  const PackedPolySolid* solid = PackedPolySolid::in(blockAt(meshed.faces()[1].solid));
+  ASSERT_TRUE(solid);
+  ASSERT_EQ(std::tuple(solid->faceCount, solid->faces().nth(1).loopCount), std::tuple(1, 1));
+
+  const PolyLoop& loop = solid->faces().nth(1).loops().nth(1);
+  Vec3 twiceArea;
+  std::vector<int> sides;
+  for (const PolyRun& run : loop.runs()) {
+    sides.push_back(run.edgeCount);
+    // Each edge shares a vertex with the next: the one that it does not share is where it starts.
+    const Table<const std::int16_t> edges = run.edges();
+    for (int k : edges.numbers()) {
+      const PolyEdge& edge = solid->edges()[edges[k]];
+      const PolyEdge& next = solid->edges()[edges[k == edges.size() ? 1 : k + 1]];
+      const int end = next.touches(edge.b) ? edge.b : edge.a;
+      twiceArea += cross(solid->vertices()[edge.otherEnd(end)], solid->vertices()[end]);
+    }
+  }
+  EXPECT_EQ(sides, (std::vector{4, 4}));
+  EXPECT_NEAR(std::abs(twiceArea.z) / 2, 9600, 1e-9);
+  platform::detes64(meshed.faces()[1].solid.handle);
+}
+
 TEST_F(HlrMeshTables, TheTwoSidesOfAPolylineRunTheSameWay) {
   const Sample drum = cylinder();
   mesh(drum.solid, drum.faces);
