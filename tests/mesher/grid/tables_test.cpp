@@ -10,12 +10,15 @@
 #include "mesher/grid/point_order.h"
 #include "mesher/grid/split_bars.h"
 #include "mesher/grid/tessellator.h"
+#include "mesher/input.h"
 #include "mesher/options.h"
 #include "mesher/output/edge_chains.h"
 #include "mesher/output/normals.h"
+#include "mesher/pass_driver.h"
 #include "samples/solids.h"
 #include "standin/geometry/surface.h"
 #include "tests/mesher/grid/grid_fixture.h"
+#include "tests/mesher/patch/trimmed_faces.h"
 
 namespace yelt::meshtest {
 namespace {
@@ -189,6 +192,37 @@ TEST_F(GridTables, SplitBarsGiveTheirPieces) {
   EXPECT_EQ(first, 5);
   ysznus(0, guarded, first, error);
   expectReport(4777, 1, "YSZNUS");
+}
+
+// After both passes a patch holds its grid nodes and the points of its border; numbering them puts every node in its
+// place of the grid and keeps each other point once, so that numbering them again changes nothing.
+TEST_F(GridTables, PointsOfAPatchAreNumberedGridNodesFirst) {
+  const Element surface = samples::freeFormSurface(2, 1);
+  const Element face = trimmedFace(surface, {polygonOnPatches(surface, {{1.2, 1.1}, {2.7, 1.3}, {1.9, 1.8}})});
+  presetDisplay();
+  const MeshRun takesTheTolerances{face, 0.05};
+  MesherRunArrays arrays;
+  ASSERT_EQ(ysyt01(face, 0, nullptr, error), 0);
+  for (int pass : {1, 2}) ASSERT_EQ(ysyne1(pass, arrays, error), 0);
+
+  const auto dumped = [&](const std::string& label) {
+    ::testing::internal::CaptureStdout();
+    ysysio(ContextMode::Dump, 1, error);
+    const std::string dump = ::testing::internal::GetCapturedStdout();
+    return std::stoi(dump.substr(dump.find(label) + label.size()));
+  };
+  const int before = dumped("NBXSOM =");
+  ASSERT_EQ(ysysio(ContextMode::Load, 1, error), 0);
+  ASSERT_EQ(yszft1(error), 0);
+  const int numbered = dumped("NBXSOM =");
+  EXPECT_GE(numbered, dumped("NIU  =") * dumped("NIV  ="));
+  EXPECT_LE(numbered, dumped("NIU  =") * dumped("NIV  =") + before);
+  ASSERT_EQ(yszft1(error), 0);
+  EXPECT_EQ(dumped("NBXSOM ="), numbered);
+
+  for (WorkAreaDescriptor& area : arrays.areas) platform::detes64(area.handle);
+  ysysi2(SpareMode::Release, error);
+  ysyt03();
 }
 
 TEST_F(GridTables, ACellWithAHoleIsTriangulatedInItsOwnWinding) {
