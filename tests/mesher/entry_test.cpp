@@ -5,6 +5,7 @@
 #include "mesher/options.h"
 #include "mesher/output/caller_arrays.h"
 #include "mesher/output/normals.h"
+#include "mesher/output/strips.h"
 #include "mesher/result_table.h"
 #include "mesher/scope.h"
 #include "platform/geometry.h"
@@ -83,6 +84,19 @@ TEST_F(MesherEntry, BoxGivesTwelveTriangles) {
   EXPECT_NEAR(measure(mesh).volume, 6000, 1e-9);
   for (const FaceStrips& entry : run.out4.table<FaceStrips>()) EXPECT_LT(entry.face, 0);
   EXPECT_EQ(run.borders.handle, 0);
+}
+
+// Bits of the record choice that ask for neither strips nor fans leave every triangle to the plain list.
+TEST_F(MesherEntry, TrianglesAreListedWhenNeitherStripsNorFansAreAskedFor) {
+  for (int records : {2, 8}) {
+    setOptions({{Option::Records, records}});
+    MeshRun run{cuboid({10, 20, 30}).solid, 0.1};
+    ASSERT_EQ(run.error, 0);
+    const TriangleMesh mesh = trianglesOf(run);
+    EXPECT_EQ(mesh.triangles.size(), 12u);
+    EXPECT_EQ(mesh.recordKinds, std::set{StripKind::Triangles});
+    EXPECT_NEAR(measure(mesh).volume, 6000, 1e-9);
+  }
 }
 
 TEST_F(MesherEntry, BoxGivesAFormOfSixFaces) {

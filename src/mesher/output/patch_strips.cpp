@@ -93,11 +93,12 @@ int copyTriangles(int patch, WorkAreaDescriptor& area, StripMesh& mesh) {
   return error;
 }
 
+/// What neither fans nor strips take, or every triangle when neither is asked for, comes as a list.
 void coverWithRecords(StripMesh& mesh, StripRecords& records) {
   const Switches& on = run.switches;
   if (on.fans) ysysfa(mesh, records);
   if (on.strips) ysyst0(mesh, records);
-  if (on.fans || on.strips || on.triangleList) listRemainingTriangles(mesh, records);
+  listRemainingTriangles(mesh, records);
 }
 
 Fault writeRecords(const StripRecords& records, VertexWriter& vertices, CallerArray<int> strips) {
