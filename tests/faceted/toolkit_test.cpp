@@ -1,4 +1,5 @@
 #include <array>
+#include <random>
 
 #include "faceted/edge_chains.h"
 #include "faceted/hooks.h"
@@ -264,6 +265,71 @@ TEST_F(FacetToolkit, EdgesAreOrderedIntoChains) {
   EXPECT_EQ(ordered({{1, 2, 0}, {5, 6, 0}, {7, 8, 0}, {2, 3, 0}}), (Chains{{1, 1}, {4, 1}, {3, 2}, {2, 3}}));
   ordered({});
   EXPECT_EQ(takeReports(), (Reports{{3999, icodText(1, "SOLCHR")}}));
+}
+
+/// The ordering into chains, by plain scans of the list: the pair to come next is looked for from the next place on.
+std::vector<ChainedEdge> chainsByScans(const std::vector<PolyEdge>& edges) {
+  std::vector<ChainedEdge> list;
+  for (int edge : oneTo(static_cast<int>(edges.size()))) list.push_back({edge, 0});
+  const auto at = [&](std::size_t place) { return edges[list[place].edge - 1]; };
+
+  std::size_t chainStart = 0;
+  int start = at(0).a, end = at(0).b, chain = 1;
+  list[0].chain = 1;
+  for (std::size_t next = 1; next < list.size(); ++next) {
+    std::size_t fit = next;
+    bool ahead = at(next).a == end;
+    for (std::size_t j = next; !ahead && j < list.size(); ++j) {
+      const PolyEdge edge = at(j);
+      if ((j > next && edge.a == end) || edge.b == end || edge.touches(start)) {
+        fit = j;
+        ahead = !edge.touches(start) || edge.touches(end);
+        break;
+      }
+    }
+    std::swap(list[next], list[fit]);
+    const PolyEdge edge = at(next);
+    if (ahead) {
+      end = edge.otherEnd(end);
+    } else if (edge.touches(start)) {
+      start = edge.otherEnd(start);
+      std::rotate(list.begin() + chainStart, list.begin() + next, list.begin() + next + 1);
+    } else {
+      chainStart = next;
+      start = edge.a;
+      end = edge.b;
+      ++chain;
+    }
+    list[ahead ? next : chainStart].chain = chain;
+  }
+  for (std::size_t k = 0; k < list.size(); ++k) {
+    const int chainOf = list[k].chain;
+    if (k + 1 < list.size() && list[k + 1].chain == chainOf) {
+      if (!at(k + 1).touches(at(k).b)) list[k].chain = -chainOf;
+    } else if (k > 0 && std::abs(list[k - 1].chain) == chainOf && !at(k - 1).touches(at(k).a)) {
+      list[k].chain = -chainOf;
+    }
+  }
+  return list;
+}
+
+TEST_F(FacetToolkit, EdgesAreChainedAsPlainScansWould) {
+  std::mt19937 random{3};
+  for (int trial = 0; trial < 3000; ++trial) {
+    const int vertices = 2 + random() % 8;
+    std::vector<PolyEdge> edges(1 + random() % 9);
+    for (PolyEdge& edge : edges) {
+      edge.a = static_cast<std::int16_t>(1 + random() % vertices);
+      edge.b = static_cast<std::int16_t>(edge.a % vertices + 1 + random() % (vertices - 1));
+      if (edge.b > vertices) edge.b = static_cast<std::int16_t>(edge.b - vertices);
+    }
+    std::vector<ChainedEdge> list;
+    for (int edge : oneTo(static_cast<int>(edges.size()))) list.push_back({edge, 0});
+    sorbo2(edges.data(), static_cast<int>(list.size()), list.data(), error);
+    const std::vector<ChainedEdge> expected = chainsByScans(edges);
+    for (std::size_t k = 0; k < list.size(); ++k)
+      ASSERT_EQ(std::pair(list[k].edge, list[k].chain), std::pair(expected[k].edge, expected[k].chain)) << trial;
+  }
 }
 
 TEST_F(FacetToolkit, TheDiagnosticHooksOnlyClearTheirErrorWords) {
