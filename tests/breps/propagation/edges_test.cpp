@@ -120,6 +120,25 @@ TEST_F(EdgePropagation, AChainEndsFreelyWhereItsFacesBecomeTangent) {
   EXPECT_EQ(outcome, (Outcome{1, 0, 0, 1}));
 }
 
+// The border of the skin runs from (10, 0, 0) round the side wall and the top of the round one to (-10, 0, 0), where
+// the sharp foot of the round wall meets it at either end; the edge of the floor lies between those two vertices.
+TEST_F(EdgePropagation, TheBorderOfAnOpenBodyIsACrease) {
+  const samples::Skin skin = samples::openSkin();
+  samples::Sample body;
+  body.pieces = {skin.skin};
+  const auto endsAre = [&](const Vec3& one, const Vec3& other) {
+    const auto [first, last] = ends();
+    return (isNear(first, one) && isNear(last, other)) || (isNear(first, other) && isNear(last, one));
+  };
+
+  EXPECT_EQ(run(body, linkAt(skin.faces[2], {10, -10, 0})), (Outcome{5, 0, 1, 1}));
+  EXPECT_TRUE(endsAre({10, 0, 0}, {-10, 0, 0}));
+  EXPECT_EQ(run(body, linkAt(skin.faces[0], {0, 10, 30})), (Outcome{5, 0, 1, 1}));
+  EXPECT_EQ(run(body, linkAt(skin.faces[1], {0, 0, 0})), (Outcome{1, 0, 1, 1}));
+  EXPECT_TRUE(endsAre({10, 0, 0}, {-10, 0, 0}));
+  EXPECT_EQ(takeReports(), Reports{});
+}
+
 TEST_F(EdgePropagation, ACautiousRunDoesNotEnterAConvexCorner) {
   EXPECT_EQ(run(bracket, firstLine, PropagCautious), (Outcome{1, 0, 1, 1}));
   EXPECT_EQ(run(bracket, secondLine, PropagCautious), (Outcome{1, 0, 1, 1}));
@@ -307,6 +326,18 @@ TEST_F(EdgePropagation, ASuperEdgeCanBeInverted) {
             "   Rang= 1  Jele= 8 Orient= -1\n"
             "   Rang= 2  Jele= 7 Orient= -1\n " +
                 std::string(66, '=') + "\n");
+}
+
+// An element without a curve ends the change: the elements before it have their curves, and the kind stays.
+TEST_F(EdgePropagation, EdgesBecomeCurvesUpToOneThatHasNone) {
+  RukRawCollint links{firstLine, top, arc}, orientations{1, -1, 1};
+  ASSERT_EQ(chain.SetAllData(MonoparOnSurface, &links, &orientations, PropagSharp, SA_Open, SA_FinFree, SA_FinFree), 0);
+  EXPECT_EQ(chain.ChangeAretesEnCourbes(), 1);
+  EXPECT_EQ(takeReports(), (Reports{{9403, "RukSuperArete::ChangeAretesEnCourbes"}}));
+  MonoparType kind{};
+  RukRawCollint elements;
+  EXPECT_EQ(chain.GetMonopars(kind, &elements), 0);
+  EXPECT_EQ(std::pair(kind, listed(elements)), std::pair(MonoparOnSurface, Ints{curveOf(firstLine), top, arc}));
 }
 
 TEST_F(EdgePropagation, ASuperEdgeIsEmptyAfterBadData) {
