@@ -20,7 +20,7 @@ struct EdgeChain {
 
 /// The chain through an edge record; 483 when that is smooth. At each vertex it turns over smooth edges on both sides
 /// of the crease, and goes on when both turns stop at the same edge. It ends where the two faces become tangent, within
-/// 0.04 radian. The cost is that of the edges met.
+/// 0.04 radian; a free edge has one face, and goes on along its border. The cost is that of the edges met.
 int computeChain(TopologyView topology, int edge, ModePropagation mode, EdgeChain& chain);
 
 }  // namespace yelt::breps

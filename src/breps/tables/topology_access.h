@@ -65,8 +65,8 @@ class YELT_API RukTopoloAccess {
 
   /// Loads the first body, once. Returns 1, or -1 for good.
   int InitTopolo();
-  /// Loads a face, a volume, a skin or a piece of an exact solid, unless it is loaded already. A body that cannot be
-  /// read leaves no record behind.
+  /// Loads a face, a volume, a skin or a piece of an exact solid, unless it is loaded already. A body whose records
+  /// cannot all be read leaves none behind; one whose labels cannot be linked stays loaded.
   int AddBrep(Element body);
   /// Appends blank domains, for the caller to fill.
   int AddDomains(int count);

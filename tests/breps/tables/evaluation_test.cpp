@@ -77,9 +77,17 @@ TEST_F(ZoneEvaluation, FollowsARimOnBothOfItsFaces) {
       EXPECT_TRUE(isNear(normalized(vectorOf(rawNormal)), vectorOf(normal)));
     }
 
-    RukMathVector tangent;
+    RukMathVector tangent, rawTangent, normal, rawNormal;
     EXPECT_EQ(MacgeoEval::TangenteNormee(geometry, zone, from, to, 0.25, tangent), 0);
-    EXPECT_NEAR(dot(vectorOf(tangent), pointAt(from, to, 0.25) - Vec3{0, 0, 20}), 0, 1e-7);
+    const Vec3 quarter = pointAt(from, to, 0.25);
+    EXPECT_NEAR(dot(vectorOf(tangent), quarter - Vec3{0, 0, 20}), 0, 1e-7);
+    EXPECT_EQ(MacgeoEval::Tangente(geometry, zone, from, to, 0.25, rawTangent), 0);
+    EXPECT_TRUE(isNear(normalized(vectorOf(rawTangent)), vectorOf(tangent)));
+    EXPECT_EQ(MacgeoEval::NormaleNormee(geometry, zone, from, to, 0.25, normal), 0);
+    EXPECT_EQ(MacgeoEval::Normale(geometry, zone, from, to, 0.25, rawNormal), 0);
+    const Vec3 outward = onSide ? Vec3{quarter.x / 10, quarter.y / 10, 0} : Vec3{0, 0, 1};
+    EXPECT_TRUE(isNear(vectorOf(normal), outward));
+    EXPECT_TRUE(isNear(normalized(vectorOf(rawNormal)), outward));
   }
   EXPECT_EQ(takeReports(), Reports{});
 }
@@ -168,6 +176,10 @@ TEST_F(ZoneEvaluation, BadRequestsAreRefused) {
   EXPECT_EQ(MacgeoEval::TangenteNormee(geometry, zone, from, tangent), 4710);
   EXPECT_EQ(takeCodes(), Ints{9006});
   EXPECT_NEAR(tangent.Norm(), 20, 1e-9);
+  toleranceValue(2) = 1e9;
+  RukMathVector normal;
+  EXPECT_EQ(MacgeoEval::NormaleNormee(geometry, zone, from, to, 0.5, normal), 4710);
+  EXPECT_EQ(takeReports(), (Reports{{9012, "MacgeoEval::NormaleNormee-2"}}));
 }
 
 }  // namespace
