@@ -347,6 +347,14 @@ TEST_F(TopologyTables, GeometrySettersWriteTheFieldsThatTheDumpNames) {
             "|     ZMIN  = 5  |     ZMAX  = 6\n"})
     EXPECT_TRUE(dumped(dump, text)) << text;
 
+  // A zone along a line or a curve of space lies on no surface.
+  geometry->Seti2ztyp(2, 3);
+  BiparType kind{};
+  Element surface = -1;
+  double stale = 0, *data = &stale;
+  EXPECT_EQ(geometry->GetFondSousBloc(2, kind, surface, data), 0);
+  EXPECT_EQ(std::tuple(kind, surface, data), std::tuple(BiparNone, 0, static_cast<double*>(nullptr)));
+
   geometry->Setizfon(25, 1);
   geometry->Setbluv(7, {});
   EXPECT_EQ(takeReports(),
