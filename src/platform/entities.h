@@ -50,7 +50,6 @@ YELT_HOST_ROUTINE int ajopar(const Element& element, const int& linkKind, const 
 YELT_HOST_ROUTINE int modpa2(const Element& element, const int& rank, const Element& parent, int& error);
 /// Removes the parent of a rank; later ranks close up.
 YELT_HOST_ROUTINE int suppar(const Element& element, const int& rank);
-YELT_HOST_ROUTINE int supall(const Element& element);
 YELT_HOST_ROUTINE int lecnfi(const Element& element, int& count);
 /// The dependant after position `cursor` (0 starts), oldest link first; 1 after the last.
 YELT_HOST_ROUTINE int recfil(const Element& element, const int& cursor, int& position, Element& dependant);
@@ -59,8 +58,6 @@ YELT_HOST_ROUTINE int recfil(const Element& element, const int& cursor, int& pos
 
 /// The member after `cursor` (0 starts) on the ring of `element`. Back at `element` it gives that, and answers 1.
 YELT_HOST_ROUTINE int lecchn(const int& kind, const Element& element, const Element& cursor, Element& next);
-/// The member before `element`: its ring's last.
-YELT_HOST_ROUTINE int lecchi(const int& kind, const Element& element, Element& last);
 /// The length of the ring, `element` included.
 YELT_HOST_ROUTINE int nomeci(const int& kind, const Element& element, int& count);
 /// The member after `element`; 0, and answer 1, when it is alone.

@@ -70,14 +70,6 @@ YELT_HOST_ROUTINE double promix(const Vec3& a, const Vec3& b, const Vec3& c);
 YELT_HOST_ROUTINE double vor(const double* vector, const int& dimension);
 /// Scales a vector to unit length, unless it is zero, and returns the square of its former length.
 YELT_HOST_ROUTINE double devor(double* vector, const int& dimension);
-/// Returns the squared distance.
-YELT_HOST_ROUTINE double cadis(const double* p, const double* q, const int& dimension);
-/// The cross product.
-YELT_HOST_ROUTINE void parvis(const Vec3& a, const Vec3& b, Vec3& product);
-/// The cross product at unit length; zero for parallel vectors.
-YELT_HOST_ROUTINE void parbis(const Vec3& a, const Vec3& b, Vec3& normal, const int& dimension);
-/// The cross product of two vectors that lie one after the other. The dimension must be 3.
-YELT_HOST_ROUTINE int ynvvvv(const int& dimension, const Vec3* pair, Vec3& product, int& error);
 /// The unit vector along a vector; ZeroVector when there is none.
 YELT_HOST_ROUTINE int ynvuvv(const int& dimension, const double* vector, double* unit, int& error);
 /// `parallel` is 1 when two vectors lie along one line, in either sense, and otherwise 0; ZeroVector if one is zero.
@@ -155,8 +147,6 @@ YELT_HOST_ROUTINE int trpl(const Placement& placement, const PlaneData& plane, P
 
 YELT_HOST_ROUTINE int ynmpmm(const int& rows, const int& inner, const int& columns, const double* left,
                              const double* right, double* product, int& error);
-YELT_HOST_ROUTINE int ynmpmv(const int& rows, const int& columns, const double* matrix, const double* vector,
-                             double* product, int& error);
 /// The inverse; Singular when there is none.
 YELT_HOST_ROUTINE int ynmimr(const int& order, const double* matrix, double* inverse, int& error);
 

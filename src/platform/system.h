@@ -16,10 +16,6 @@ YELT_HOST_ROUTINE int altes64(const void* base, const int& kind, const std::int6
                               std::int64_t& handle);
 /// Releases a work array and clears its handle. Handle 0 is accepted.
 YELT_HOST_ROUTINE int detes64(std::int64_t& handle);
-/// Makes the array, of its descriptor's kind, hold `count` entries, growing in steps of `increment` (0: exactly).
-/// Keeps every entry, also beyond the count in use, which it does not change. The error is 36.
-YELT_HOST_ROUTINE int sorall(const void* base, WorkArrayDescriptor& array, const std::int64_t& count,
-                             const std::int64_t& increment, int& error);
 
 // Stacks of entries of one size. They answer 1 for a bad handle or lack of memory, 2 for an entry that is not there.
 

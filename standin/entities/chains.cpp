@@ -14,12 +14,6 @@ int lecchn(const int& kind, const Element& element, const Element& cursor, Eleme
   return next == start;
 }
 
-int lecchi(const int& kind, const Element& element, Element& last) {
-  const Element start = element;
-  last = find(start) ? standin::placeOnChain(kind, start).previous : start;
-  return last == start;
-}
-
 int nomeci(const int& kind, const Element& element, int& count) {
   count = find(element) ? 1 : 0;
   for (Element member = 0; lecchn(kind, element, member, member) == 0;) ++count;

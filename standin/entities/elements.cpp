@@ -134,13 +134,6 @@ int suppar(const Element& element, const int& rank) {
   return 0;
 }
 
-int supall(const Element& element) {
-  int count = 0;
-  if (lecnpa(element, count) != 0) return 1;
-  while (count > 0) standin::removeParent(element, count--);
-  return 0;
-}
-
 int lecnfi(const Element& element, int& count) {
   const Entity* found = find(element);
   count = found ? static_cast<int>(found->dependants.size()) : 0;

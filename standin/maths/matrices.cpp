@@ -63,11 +63,6 @@ int ynmpmm(const int& rows, const int& inner, const int& columns, const double* 
   return standin::answer(Status::Ok, error);
 }
 
-int ynmpmv(const int& rows, const int& columns, const double* matrix, const double* vector, double* product,
-           int& error) {
-  return ynmpmm(rows, columns, 1, matrix, vector, product, error);
-}
-
 int ynmimr(const int& order, const double* matrix, double* inverse, int& error) {
   if (!isOrder(order)) return standin::answer(Status::BadArgument, error);
   const Eigen::Map<const Matrix> given{matrix, order, order};

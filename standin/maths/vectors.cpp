@@ -29,22 +29,6 @@ double devor(double* vector, const int& dimension) {
   return squared;
 }
 
-double cadis(const double* p, const double* q, const int& dimension) {
-  double sum = 0;
-  for (int i = 0; i < dimension; ++i) sum += (p[i] - q[i]) * (p[i] - q[i]);
-  return sum;
-}
-
-void parvis(const Vec3& a, const Vec3& b, Vec3& product) { product = cross(a, b); }
-
-void parbis(const Vec3& a, const Vec3& b, Vec3& normal, const int&) { normal = normalized(cross(a, b)); }
-
-int ynvvvv(const int& dimension, const Vec3* pair, Vec3& product, int& error) {
-  if (dimension != 3) return standin::answer(Status::BadArgument, error);
-  product = cross(pair[0], pair[1]);
-  return standin::answer(Status::Ok, error);
-}
-
 int ynvuvv(const int& dimension, const double* vector, double* unit, int& error) {
   for (int i = 0; i < dimension; ++i) unit[i] = vector[i];
   return standin::answer(devor(unit, dimension) > 0 ? Status::Ok : MathsStatus::ZeroVector, error);
@@ -58,13 +42,13 @@ int ynvovv(const int& dimension, const double* a, const double* b, int& parallel
   return standin::answer(squaredLengths > 0 ? Status::Ok : MathsStatus::ZeroVector, error);
 }
 
-// The distance travelled round the diamond |u| + |v| = 1, one for each quadrant.
 int ynjovh(const Vec3& axis, const Vec3& vector, Vec3& across, int& error) {
   const Vec3 unit = normalized(axis);
   across = normalized(cross(cross(unit, vector), unit));
   return standin::answer(across == Vec3{} ? MathsStatus::ZeroVector : Status::Ok, error);
 }
 
+// The distance travelled round the diamond |u| + |v| = 1, one for each quadrant.
 int ftheta(const Vec3& from, const Vec3& to, const int& axisU, const int& axisV, const double& tolerance, double& angle,
            int& failed) {
   const double u = to[axisU - 1] - from[axisU - 1];
@@ -84,9 +68,11 @@ int ynoapl(const int& dimension, const double* point, const double* ends, double
   const double* start = ends;
   const double* end = ends + dimension;
 
-  double along = 0;
-  for (int i = 0; i < dimension; ++i) along += (point[i] - start[i]) * (end[i] - start[i]);
-  const double squaredSpan = cadis(start, end, dimension);
+  double along = 0, squaredSpan = 0;
+  for (int i = 0; i < dimension; ++i) {
+    along += (point[i] - start[i]) * (end[i] - start[i]);
+    squaredSpan += (end[i] - start[i]) * (end[i] - start[i]);
+  }
   parameter = squaredSpan > 0 ? std::clamp(along / squaredSpan, 0.0, 1.0) : 0;
 
   squaredDistance = 0;

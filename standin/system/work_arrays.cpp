@@ -2,7 +2,6 @@
 #include "standin/state.h"
 #include "standin/system/placed_memory.h"
 #include "standin/system/registry.h"
-#include "support/status.h"
 
 namespace yelt::platform {
 namespace {
@@ -36,21 +35,6 @@ int detes64(std::int64_t& handle) {
   if (released) --standin::live().workArrays;
   handle = 0;
   return released ? 0 : 1;
-}
-
-int sorall(const void* base, WorkArrayDescriptor& array, const std::int64_t& count, const std::int64_t& increment,
-           int& error) {
-  error = Status::Ok;
-  const std::int64_t held = array.handle == 0 ? 0 : array.capacity;
-  if (array.handle != 0 && count <= held) return 0;
-
-  const std::int64_t capacity = increment > 0 ? held + (count - held + increment - 1) / increment * increment : count;
-  if (altes64(base, static_cast<int>(array.kind), capacity, array.start, array.handle) != 0) {
-    error = Status::NoMemory;
-    return 1;
-  }
-  array.capacity = capacity;
-  return 0;
 }
 
 }  // namespace yelt::platform

@@ -102,7 +102,7 @@ TEST_F(HostMaths, PlacementsComposeAndInvert) {
 TEST_F(HostMaths, MatricesAreStoredByColumns) {
   const double matrix[] = {1, 3, 2, 4};
   std::array vector{5.0, 6.0};
-  ynmpmv(2, 2, matrix, vector.data(), vector.data(), error);
+  ynmpmm(2, 2, 1, matrix, vector.data(), vector.data(), error);
   EXPECT_EQ(vector, (std::array{17.0, 39.0}));
 
   double inverse[4];
