@@ -21,25 +21,33 @@ struct Counts {
   std::int64_t second = 0;
 };
 
-Fault countFillet(BlockView parameters, Counts& counts) {
-  constexpr int kFirstKindWithoutRadii = 4;
-  constexpr int kLastKindWithoutRadii = 9;
-  constexpr int kValuesAfterRadiiByte = 24;
+/// Adds each group's count to the second sum and hands every item of the group to `countItem`.
+template <class CountItem>
+Fault countGroupedItems(BlockView parameters, Counts& counts, CountItem countItem) {
   const auto groups = itemGroupsOf(parameters);
   if (!groups) return kBrokenRecord;
   for (BlockView group : *groups) {
     counts.second += headOf(group).count;
     const auto items = itemsOf(group);
     if (!items) return kBrokenRecord;
-    for (BlockView item : *items) {
-      const StoredRecordHead head = headOf(item);
-      const bool signedRanks = head.count >= kFirstKindWithoutRadii && head.count <= kLastKindWithoutRadii;
-      const auto ranks = item.table<std::int32_t>(signedRanks ? sizeof head : kValuesAfterRadiiByte, head.second);
-      if (ranks.size() < head.second) return kBrokenRecord;
-      for (std::int64_t rank : ranks) counts.first = std::max(counts.first, signedRanks ? std::abs(rank) : rank);
-    }
+    for (BlockView item : *items)
+      if (const Fault fault = countItem(item)) return fault;
   }
   return {};
+}
+
+Fault countFillet(BlockView parameters, Counts& counts) {
+  constexpr int kFirstKindWithoutRadii = 4;
+  constexpr int kLastKindWithoutRadii = 9;
+  constexpr int kValuesAfterRadiiByte = 24;
+  return countGroupedItems(parameters, counts, [&](BlockView item) -> Fault {
+    const StoredRecordHead head = headOf(item);
+    const bool signedRanks = head.count >= kFirstKindWithoutRadii && head.count <= kLastKindWithoutRadii;
+    const auto ranks = item.table<std::int32_t>(signedRanks ? sizeof head : kValuesAfterRadiiByte, head.second);
+    if (ranks.size() < head.second) return kBrokenRecord;
+    for (std::int64_t rank : ranks) counts.first = std::max(counts.first, signedRanks ? std::abs(rank) : rank);
+    return {};
+  });
 }
 
 Fault countDraft(BlockView parameters, Counts& counts) {
@@ -64,19 +72,12 @@ Fault countDraft(BlockView parameters, Counts& counts) {
 }
 
 Fault countChamfer(BlockView parameters, Counts& counts) {
-  const auto groups = itemGroupsOf(parameters);
-  if (!groups) return kBrokenRecord;
-  for (BlockView group : *groups) {
-    counts.second += headOf(group).count;
-    const auto items = itemsOf(group);
-    if (!items) return kBrokenRecord;
-    for (BlockView item : *items) {
-      if (headOf(item).count != 1) return {3, Status::WrongType};
-      if (headOf(item).second != 1) return kBrokenRecord;
-      ++counts.first;
-    }
-  }
-  return {};
+  return countGroupedItems(parameters, counts, [&](BlockView item) -> Fault {
+    if (headOf(item).count != 1) return {3, Status::WrongType};
+    if (headOf(item).second != 1) return kBrokenRecord;
+    ++counts.first;
+    return {};
+  });
 }
 
 Fault countShell(BlockView parameters, Counts& counts) {
