@@ -4,7 +4,6 @@
 
 #include "platform/entities.h"
 #include "standin/answers.h"
-#include "standin/entities/model.h"
 #include "standin/entities/standing.h"
 #include "standin/state.h"
 #include "support/shared_blocks.h"

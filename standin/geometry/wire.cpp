@@ -4,7 +4,6 @@
 
 #include "platform/curves.h"
 #include "platform/element_extras.h"
-#include "platform/system.h"
 #include "standin/geometry/records.h"
 #include "standin/state.h"
 #include "support/shared_blocks.h"

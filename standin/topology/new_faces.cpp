@@ -4,7 +4,6 @@
 
 #include "platform/topology.h"
 #include "standin/answers.h"
-#include "standin/geometry/records.h"
 #include "standin/state.h"
 #include "standin/topology/disjoint_sets.h"
 #include "standin/topology/face_maker.h"

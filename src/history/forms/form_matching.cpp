@@ -6,11 +6,12 @@
 #include "history/forms/form_access.h"
 #include "history/forms/solid_editing.h"
 #include "history/records/history_block.h"
+#include "platform/commons.h"
 #include "platform/entities.h"
+#include "support/addressing.h"
 #include "support/element_stack.h"
 #include "support/primitive_types.h"
 #include "support/report.h"
-#include "support/shared_blocks.h"
 #include "support/status.h"
 #include "support/work_array.h"
 

@@ -7,7 +7,6 @@
 #include "history/logical.h"
 #include "platform/entities.h"
 #include "platform/transformations.h"
-#include "platform/visual_words.h"
 #include "support/elements.h"
 #include "support/primitive_types.h"
 #include "support/report.h"

@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/entities.h"
 #include "platform/naming_filter.h"
 #include "platform/workspaces.h"
 #include "primitives/queries/solids.h"
