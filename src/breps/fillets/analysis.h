@@ -33,7 +33,10 @@ struct FilletFeature {
 };
 
 struct FilletAnalysis {
+  /// An entry for each face of each constraint, then one for each constraint without a face that joins a ribbon; until
+  /// `inRibbonOrder`, when they follow the ribbons.
   std::vector<FilletEntry> entries;
+  bool inRibbonOrder = false;
   std::vector<int> faceless;  ///< constraints that have no face in the shape
   bool hasSplitEdge = false;  ///< whether the reference of some constraint names several curves
   std::vector<Ribbon> ribbons;

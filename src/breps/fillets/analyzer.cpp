@@ -49,8 +49,10 @@ int RukFilletAnalyzer::Analyze(int& entryCount, RukSolFilletContrainte**& constr
 
   Analysis analysis;
   const int failedStep = analyse(analysis);
+  // Before the entries are put in ribbon order, the caller is given the faces alone.
   faces.RemoveAll();
-  for (const FilletEntry& entry : analysis.entries) faces.Append(entry.face);
+  for (const FilletEntry& entry : analysis.entries)
+    if (analysis.inRibbonOrder || entry.face != 0) faces.Append(entry.face);
   if (failedStep != 0) return report.failWithStep(failedStep);
 
   bool allFound = true;

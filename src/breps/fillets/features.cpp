@@ -96,6 +96,7 @@ int RukFilletAnalyzer::RubansToFeatures(Analysis& analysis) {
     grouper.add(ribbon, oneRadius, radius);
   }
   analysis.entries = std::move(ordered);
+  analysis.inRibbonOrder = true;
   return status;
 }
 

@@ -204,6 +204,22 @@ TEST_F(FilletAnalysis, AnUncoveredConstraintGoesWithItsBlocOrFails) {
   apply(samples::cuboid(), kUprights, {{{edgeFillet(1, 4), edgeFillet(2, 4)}}, {{edgeFillet(3, 4)}}}, rounds);
   EXPECT_EQ(analyse(), 9107);
   EXPECT_EQ(takeReports(), (Reports{{9625, "RukFilletAnalyzer::CalculPropag"}, {9107, "RukAnalyzeFillet::Analyse"}}));
+
+  // The third constraint joins the first ribbon before the fourth fails: the caller is given the faces alone.
+  apply(samples::cuboid(), kUprights, {{{edgeFillet(1, 4), edgeFillet(2, 4), edgeFillet(3, 4)}}, {{edgeFillet(4, 4)}}},
+        rounds);
+  RukFilletAnalyzer analyzer{primitive.get()};
+  int entryCount = -1, ribbonCount = -1, featureCount = -1;
+  RukSolFilletContrainte** constraints = nullptr;
+  int *ribbonSizes = nullptr, *sizes = nullptr, *propagates = nullptr, *oneRadius = nullptr;
+  RukRawCollint faces{99};
+  EXPECT_EQ(analyzer.Analyze(entryCount, constraints, ribbonCount, ribbonSizes, featureCount, sizes, propagates,
+                             oneRadius, faces),
+            9107);
+  EXPECT_EQ(listed(faces), (Ints{faceOf[1], faceOf[2]}));
+  EXPECT_EQ(std::tuple(entryCount, ribbonCount, featureCount, constraints, ribbonSizes),
+            std::tuple(0, 0, 0, nullptr, nullptr));
+  EXPECT_EQ(takeCodes(), (Ints{9625, 9107}));
 }
 
 /// A cuboid that a slot has cut in two, so that its edges along x are in two parts.
