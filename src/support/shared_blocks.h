@@ -9,7 +9,9 @@
 namespace yelt {
 
 /// Value `k`, from 1, of the current tolerance set.
-inline double& toleranceValue(int k) { return *entryAt<double>(platform::toler, platform::decale[4] + k); }
+inline double& toleranceValue(int k) {
+  return *entryAt<double>(platform::toler, platform::decale[platform::ZoneOffset::Tolerances] + k);
+}
 
 /// The coarse length (0.1 by default) within which the history kernel takes curves to meet.
 inline double modelTolerance() { return toleranceValue(1); }
@@ -25,34 +27,42 @@ inline double angleTolerance() { return toleranceValue(5); }
 inline double referenceSag() { return toleranceValue(6); }
 
 /// State word `k`, from 1, of the open model.
-inline int& stateWord(int k) { return *entryAt<int>(platform::ges, platform::decale[1] + k); }
+inline int& stateWord(int k) {
+  return *entryAt<int>(platform::ges, platform::decale[platform::ZoneOffset::StateWords] + k);
+}
 
 /// The words that tell the state of the workspace.
-inline const int* workspaceState() { return &stateWord(157); }
+inline const int* workspaceState() { return &stateWord(platform::StateWord::Workspace); }
 
 /// The area in which new elements are created.
-inline int currentArea() { return stateWord(168); }
+inline int currentArea() { return stateWord(platform::StateWord::CurrentArea); }
 
 /// The memory that a host operation names by its address in `data`, as `adres1` does.
 template <class T>
 T* atDataAddress(std::int64_t address) {
-  return reinterpret_cast<T*>(entryAt<double>(platform::data, platform::decale[8] + address));
+  return reinterpret_cast<T*>(entryAt<double>(platform::data, platform::decale[platform::ZoneOffset::Data] + address));
 }
 
 /// The inverse of atDataAddress, for memory on an 8-byte boundary.
 inline std::int64_t dataAddressOf(const void* memory) {
-  return byteOffsetOf(memory, platform::data) / 8 + 1 - platform::decale[8];
+  constexpr std::int64_t kEntryBytes = sizeof(double);
+  return byteOffsetOf(memory, platform::data) / kEntryBytes + 1 - platform::decale[platform::ZoneOffset::Data];
+}
+
+/// Byte `k`, from 0, of the host's signals.
+inline std::uint8_t& signalByte(int k) {
+  return *atByteOffset<std::uint8_t>(platform::ensor, platform::decalv[platform::ZoneOffset::Signals] + k);
 }
 
 /// Whether the user has asked to interrupt. Asking clears the request.
 inline bool takeInterruptRequest() {
-  std::uint8_t& flags = *atByteOffset<std::uint8_t>(platform::ensor, platform::decalv[3] + 34);
+  std::uint8_t& flags = signalByte(platform::SignalByte::Interrupt);
   const bool requested = (flags & 1) != 0;
   flags &= ~1;
   return requested;
 }
 
 /// Tells the host that an entry routine has changed the model.
-inline void markModelChanged() { *atByteOffset<std::uint8_t>(platform::ensor, platform::decalv[3] + 36) = 255; }
+inline void markModelChanged() { signalByte(platform::SignalByte::ModelChanged) = platform::SignalByte::kChangedMark; }
 
 }  // namespace yelt

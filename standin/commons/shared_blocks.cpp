@@ -43,13 +43,13 @@ void resetSharedBlocks() {
   gmacer = {};
 
   // No zone starts at 0, so that code which forgets an offset goes wrong here as it would in a real host.
-  decale[1] = 10;
-  decale[4] = 8;
-  decale[8] = 3;
-  decalv[3] = 16;
+  decale[ZoneOffset::StateWords] = 10;
+  decale[ZoneOffset::Tolerances] = 8;
+  decale[ZoneOffset::Data] = 3;
+  decalv[ZoneOffset::Signals] = 16;
 
   std::memcpy(&toleranceValue(1), &kDefaultTolerances, sizeof kDefaultTolerances);
-  stateWord(168) = kMasterArea;
+  stateWord(StateWord::CurrentArea) = kMasterArea;
 }
 
 [[maybe_unused]] static const bool kReadyAtLoad = (resetSharedBlocks(), true);
