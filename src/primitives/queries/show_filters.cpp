@@ -140,8 +140,8 @@ RukRawCollint* RukNoShowAndFamilyFilters::listFor(Element element, int type) {
     case ElementType::Volume: return &volumes_;
   }
   // Some of these types have no name here: nothing else in the library reads them.
-  for (int wire : {ElementType::Point, 8, 11, ElementType::CompositeCurve, 24, 25, ElementType::ItemGroup, 37, 46,
-                   ElementType::SplineSurface})
+  for (int wire : {ElementType::Point, ElementType::AxisSystem, 11, ElementType::CompositeCurve,
+                   ElementType::ForeignShape, 25, ElementType::ItemGroup, 37, 46, ElementType::SplineSurface})
     if (type == wire) return &wires_;
   int drawingPlanes = 0;
   platform::lecnpl(element, drawingPlanes);
