@@ -7,10 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
+#include <string_view>
 
+#include "platform/maths.h"
 #include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
 #include "support/elements.h"
+#include "support/status.h"
 #include "tests/fixture.h"
 #include "tests/sweeps/damage.h"
 
@@ -121,6 +125,38 @@ TEST_P(Sweep, DamagedInputEndsCleanlyAndSpoilsNoLaterCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Roads, Sweep, ::testing::ValuesIn(roads()), ::testing::PrintToStringParamName());
+
+/// Turns the axes of the bracket's lower plane, in each solid that has it, almost upright. The face's boundary then
+/// lies along a line of its plane, where its loops cross at every point: bridging the hole failed on every one of a
+/// million candidates, point by point.
+void tiltLowerFace() {
+  bool tilted = false;
+  for (Element element : standin::allElements()) {
+    if (typeOf(element) != ElementType::Plane) continue;
+    auto& plane = *blockOf(element, Block::Header).record<platform::PlaneData>();
+    if (plane.normal().z > -0.5 || plane.origin().z != 0) continue;
+    plane.z[1] = 1e4;  // of u
+    tilted = true;
+  }
+  ASSERT_TRUE(tilted);
+}
+
+TEST_F(HostTest, APlaneWhoseAxesAreSpoiltEndsEveryRoadThroughItAtOnce) {
+  for (const Road& road : roads()) {
+    if (!std::set<std::string_view>{"MeshToElement", "ExactDisplay", "ParallelDrawing"}.contains(road.name)) continue;
+    SCOPED_TRACE(road.name);
+    standin::reset();
+    const Inputs inputs = road.build();
+    tiltLowerFace();
+    const int status = road.travel(inputs).status;
+    // Where the options let the mesher go on without the face, it does.
+    EXPECT_EQ(status, road.mayDropFaces ? 0 : Status::WrongType);
+    const standin::SentReport refused{Status::WrongType, icodText(4, "YSYF21")};
+    EXPECT_NE(std::ranges::find(standin::reports(), refused), standin::reports().end())
+        << ::testing::PrintToString(standin::reports());
+    EXPECT_EQ(standin::live(), standin::LiveCounts{});
+  }
+}
 
 }  // namespace
 }  // namespace yelt::sweeps

@@ -1,5 +1,6 @@
 #include "mesher/patch/passes.h"
 
+#include <cmath>
 #include <numbers>
 
 #include "mesher/patch/boundary.h"
@@ -14,6 +15,7 @@
 #include "mesher/patch/surface.h"
 #include "mesher/patch/tangles.h"
 #include "mesher/run.h"
+#include "platform/maths.h"
 #include "support/elements.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -25,6 +27,16 @@ using namespace mesher;
 namespace {
 
 constexpr int kFirstLoop = 1;
+
+/// A plane record holds orthonormal axes. Any other frame lays the face's boundary out in a plane that it need not lie
+/// in, where its loops may cross each other at every point: nothing that could be meshed in good time.
+bool isPlaneRecord(const BlockView& block) {
+  constexpr double kSlack = 1e-6;
+  if (block.units() < kPlaneUnits) return false;
+  const auto plane = block.read<platform::PlaneData>(0);
+  const Vec3 u = plane.u(), v = plane.v();
+  return std::abs(dot(u, u) - 1) <= kSlack && std::abs(dot(v, v) - 1) <= kSlack && std::abs(dot(u, v)) <= kSlack;
+}
 
 /// The four parts of a patch's grid table.
 struct GridArrays {
@@ -108,7 +120,7 @@ class BoundaryPass {
     if (surface_ == 0) return {1, Status::WrongType};
     type_ = typeOf(surface_);
     geometry_ = type_ == ElementType::Surface ? patchGridOf(surface_) : blockOf(surface_, Block::Header);
-    if (!geometry_ || (type_ == ElementType::Plane && geometry_.units() < kPlaneUnits)) return {4, Status::WrongType};
+    if (!geometry_ || (type_ == ElementType::Plane && !isPlaneRecord(geometry_))) return {4, Status::WrongType};
 
     const auto grid = geometry_.read<platform::PatchGridHead>(0);
     for (int direction : {kU, kV}) {
