@@ -38,13 +38,21 @@ windows-check: demo
 	scripts/run-under-wine build/windows/yelt_example.exe build/windows/demo >build/windows/demo/figures.txt
 	diff --strip-trailing-cr build/demo/figures.txt build/windows/demo/figures.txt
 
-# Installs the package into the build folder, and builds and runs a separate project against it.
+# Installs the package into the build folder, and builds and runs a separate project against it. Then links the library
+# to a host given by YELT_HOST (the stand-in, built apart) and runs the example on that library: its figures are the same.
 package-check: all
 	rm -rf build/package
 	cmake --install build/release --prefix build/package/prefix >/dev/null
 	cmake -S tests/package -B build/package/consumer -G Ninja -DCMAKE_PREFIX_PATH=$(CURDIR)/build/package/prefix
 	cmake --build build/package/consumer
 	build/package/consumer/consumer
+	$(call configure,release) -B build/package/hosted -DYELT_HOST=$(CURDIR)/build/release/libyelt_standin.so
+	cmake --build build/package/hosted -j $(JOBS)
+	test ! -e build/package/hosted/libyelt_standin.so
+	LD_LIBRARY_PATH=build/package/hosted ldd build/release/yelt_example | grep -q "build/package/hosted/libyelt.so"
+	build/release/yelt_example build/package >build/package/figures.txt
+	LD_LIBRARY_PATH=build/package/hosted build/release/yelt_example build/package/hosted >build/package/hosted/figures.txt
+	diff build/package/figures.txt build/package/hosted/figures.txt
 
 bench: all
 	build/release/yelt_bench
