@@ -3,6 +3,7 @@
 #include "visual/hidden_lines/boxes.h"
 #include "visual/hidden_lines/host_calls.h"
 #include "visual/hidden_lines/run.h"
+#include "visual/hidden_lines/scene/eye_plane.h"
 #include "visual/hidden_lines/tables/ordering.h"
 #include "visual/hidden_lines/view.h"
 #include "visual/hidden_lines/visibility/batches.h"
@@ -202,6 +203,57 @@ TEST_F(HlrRoutines, ThePerspectiveHasAnInverseButNoImageOfTheEyesPlane) {
   EXPECT_EQ(vshsom(1, &point, forward, &image, error), 1);
   EXPECT_EQ(vipers({1, 2, 8}, 0, forward, nearDepth, farDepth, error), 1);
   EXPECT_EQ(takeReports(), (Reports{{101, icodText(1, "VSHSOM")}, {1, icodText(1, "VIPERS")}}));
+}
+
+TEST_F(HlrRoutines, APieceIsCutAtThePlaneOfTheEyeInItsOwnFrame) {
+  OwnedPolySolid cube = samples::boxPolyhedron({0, 0, 0}, {2, 2, 2});
+  const Matrix4 raised = Matrix4::of({.translation = {0, 0, 10}}), identity = Matrix4::of({});
+  const auto below = [](double z) { return Plane{{0, 0, -1}, z}; };  // what lies below z is seen
+  const struct {
+    int placed;
+    Matrix4 placement;
+    Plane plane;
+    int pieceClass, result, error, skipped;
+    bool replaced;
+    double top = 2;
+  } cases[] = {
+      {0, {}, below(3), PieceClass::ClosedForm, 0, 0, 0, false},
+      {0, {}, below(-1), PieceClass::WiredMesh, 0, 0, -1, false},
+      {0, {}, below(1), PieceClass::OpenMesh, 0, 0, 0, true, 1},
+      {1, identity, below(1), PieceClass::ClosedMesh, 0, 0, 0, true, 1},
+      {1, raised, below(11), PieceClass::ClosedForm, 0, 0, 0, true, 1},
+      {0, raised, below(11), PieceClass::ClosedForm, 0, 0, 0, false},  // without the flag, no placement
+      {1, raised, below(9), PieceClass::ClosedForm, 0, 0, -1, false},
+      {0, {}, below(1), PieceClass::Polyline, 1, 3999, 0, false},
+      {0, {}, below(1), PieceClass::Lines, 1, 3999, 0, false},
+      {0, {}, below(1), PieceClass::Wire, 1, 3999, 0, false},
+  };
+  for (const auto& [placed, placement, plane, pieceClass, result, expectedError, expectedSkip, replaced, top] : cases) {
+    ScopedDescriptor view{EntryKind::Bits64};
+    ASSERT_TRUE(
+        (CallerArray<double>{platform::data, view}.appendAll({cube.block().as<double>().data(), cube->units()})));
+    WorkArrayDescriptor given = view;
+    int skipped = 7;
+    EXPECT_EQ(vshprs(placed, placement, plane, pieceClass, view, skipped, error), result) << pieceClass;
+    EXPECT_EQ(std::tuple(error, skipped, view.handle != given.handle),
+              std::tuple(expectedError, expectedSkip, replaced))
+        << plane.offset;
+    if (result != 0) {
+      EXPECT_EQ(takeReports(), (Reports{{3999, icodText(6, "VSHPRS")}}));
+    }
+
+    const PackedPolySolid& kept = solidAt(view);
+    double low = 1e9, high = -1e9;
+    for (const Vec3& vertex : kept.vertices()) {
+      low = std::min(low, vertex.z);
+      high = std::max(high, vertex.z);
+    }
+    EXPECT_EQ(std::pair(low, high), std::pair(0.0, top)) << plane.offset;
+    if (replaced) {
+      EXPECT_EQ(kept.faceCount, 6);  // the half cube is a box again
+      platform::detes64(given.handle);
+    }
+  }
 }
 
 TEST_F(HlrRoutines, TheClassesEndWhereTheyShould) {
