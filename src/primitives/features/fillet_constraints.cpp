@@ -172,13 +172,14 @@ void RukSolFilletCstRedge::Dump() {
   DumpGeneral();
   dumpStream() << " Nombre de paths : " << paths_.size() << "\n";
   dumpPaths();
-  if (!radii_.all().empty()) dumpRadii();
+  // Only a rolling constraint may come without radius records; an empty array still has its header line.
+  if (radii_.records) dumpRadii();
   dumpStream() << kClosingRule;
 }
 
 void RukSolFilletCstRedge::dumpRadii() const {
   if (type_ == FilletFsurFsur) {
-    dumpStream() << "Rayons " << radii_.all()[1].radius << "\n";
+    if (!radii_.all().empty()) dumpStream() << "Rayons " << radii_.all()[1].radius << "\n";
     return;
   }
   dumpStream() << "Type de rayon " << radiusType_ << " nombre de rayons " << radii_.count << "\n";

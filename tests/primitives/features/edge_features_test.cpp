@@ -245,6 +245,58 @@ TEST_F(FilletKindTest, TheHostEditsTheReferencesOfAConstraint) {
   EXPECT_EQ(takeCodes(), (Ints{91010256, 90030027, 90020027, 9001, 161}));
 }
 
+TEST_F(FilletKindTest, AnEdgeConstraintDumpsItsTitleAndEveryRadiusRecord) {
+  const Element path = edges(1)[0];
+  const std::string pathDump = [&] {
+    RukSolRedge{model, 0, path}.Dump();
+    return takeDump();
+  }();
+  const std::string general = " Solide " + std::to_string(solid) + " Primitive 9 Type de Contrainte ";
+  const auto records = [](std::initializer_list<CstRayon> given) {
+    auto* made = new CstRayon[given.size()];
+    std::copy(given.begin(), given.end(), made);
+    return made;
+  };
+  const auto record = [](double radius, double lambda, int tangentType, double tangent) {
+    CstRayon made;
+    made.radius = radius;
+    made.lambda = lambda;
+    made.tangentType = tangentType;
+    made.tangent = tangent;
+    return made;
+  };
+  const CstRayon lawStart = record(2, 0.25, 3, 0.5), lawEnd = record(4, 0.75, 1, 0);
+  const struct {
+    int type, radiusType;
+    CstRayon* radii;
+    int count;
+    std::string title, radiusPart;
+  } cases[] = {
+      {9, 3, records({lawStart, lawEnd}), 2, "*****Contrainte de Fillet Law \n",
+       "Type de rayon 3 nombre de rayons 2\n"
+       " Rayon 1 : 2\n orientation -1 lambda 0.25\n Type de tangente 3 tangente 0.5\n"
+       " Rayon 2 : 4\n orientation -1 lambda 0.75\n Type de tangente 1 tangente 0\n"},
+      {5, 2, records({lawStart}), 1, "*****Contrainte de Fillet Variable \n",
+       "Type de rayon 2 nombre de rayons 1\n Rayon 1 : 2\n orientation -1 lambda 0.25\n"},
+      {4, 1, records({lawEnd}), 1, "*****Contrainte de Fillet Redge \n",
+       "Type de rayon 1 nombre de rayons 1\n Rayon 1 : 4\n orientation -1\n"},
+      {1, 1, records({lawEnd}), 1, "*****Contrainte de Fillet FsurFsur \n", "Rayons 4\n"},
+      {3, 1, records({lawEnd}), 1, "", "Type de rayon 1 nombre de rayons 1\n Rayon 1 : 4\n"},
+      // An empty array of records still says so; only a rolling constraint may have none at all.
+      {4, 1, records({}), 0, "*****Contrainte de Fillet Redge \n", "Type de rayon 1 nombre de rayons 0\n"},
+      {7, 0, nullptr, 0, "*****Contrainte de Fillet Rolling \n", ""},
+  };
+  for (const auto& expected : cases) {
+    RukSolFilletCstRedge constraint{
+        solid,         9, expected.type, 1, new RukSolRedge{model, 0, path}, expected.radiusType, expected.count,
+        expected.radii};
+    ASSERT_EQ(constraint.SetOrientation(-1), 0);
+    constraint.Dump();
+    EXPECT_EQ(takeDump(), expected.title + general + std::to_string(expected.type) + " Propagation 1\n" +
+                              " Nombre de paths : 1\n" + pathDump + expected.radiusPart + "*********************\n");
+  }
+}
+
 TEST_F(FilletKindTest, EachPathHasItsRole) {
   mixed();
   EXPECT_EQ(roleOf(parents[0]), (Reals{1, 4, 1, -1, 4}));
