@@ -107,7 +107,7 @@ int CreaseWalk::TangenceFondsSurExtremite(int edge, int end, bool& tangent) cons
   RukMacgeoAccess* const geometry = topology_.geometry();
   if (!geometry) return report.fail(9002, Status::Malformed);
   // The twin of a free edge lies on no face, and there is no face there to be tangent to: the border goes on.
-  if (!topology_.hasFace(topology_.faceAcross(edge))) return Status::Ok;
+  if (topology_.isFree(edge)) return Status::Ok;
 
   const int twin = topology_.twin(edge);
   const int zone = topology_.zoneOf(edge), extremity = topology_.extremityAt(edge, end);

@@ -10,8 +10,6 @@ using namespace breps;
 
 namespace {
 
-constexpr int kOutside = -1;  // the support of the dummy twin of a free edge
-
 // The dummy twins of a border form a ring, which runs against it.
 Fault followBorder(TopologyView topology, int first, int border, RukRawCollint& edges) {
   int edge = first;
@@ -32,7 +30,7 @@ int GetAllBords(RukTopoloAccess& tables, int volume, RukRawCollint& edges, RukRa
   const TopologyView topology{tables};
   for (int face : topology.facesOfVolume(volume))
     for (int edge : topology.edgesOf(face)) {
-      if (tables.Geti4as1(topology.twin(edge)) != kOutside || tables.Geti2azt(edge) != 0) continue;
+      if (!topology.isFree(edge) || tables.Geti2azt(edge) != 0) continue;
       const int before = edges.Size();
       if (const Fault fault = followBorder(topology, edge, counts.Size() + 1, edges)) return report.fail(fault);
       counts.Append(edges.Size() - before);

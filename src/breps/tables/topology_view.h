@@ -20,6 +20,9 @@ inline constexpr int Unknown = 2;
 /// A link to a record that does not exist is reported by the accessor that follows it, and leads to record 0.
 class TopologyView {
  public:
+  /// The support of the dummy twin of a free edge; that of a link along a pole is another negative value.
+  static constexpr int kFreeSupport = -1;
+
   /// The tables must be loaded.
   explicit TopologyView(RukTopoloAccess& tables) : tables_(&tables) {}
 
@@ -50,6 +53,8 @@ class TopologyView {
   int faceOf(int edge) const { return tables_->Geti4anf(edge); }
   /// 0 across a free edge.
   int faceAcross(int edge) const { return faceOf(twin(edge)); }
+  /// Whether an edge lies on the border of an open body: its twin is a dummy, on no face.
+  bool isFree(int edge) const { return tables_->Geti4as1(twin(edge)) == kFreeSupport; }
   int senseOf(int edge) const { return tables_->Geti2asns(edge); }
   /// +1 when the normal of the surface under the edge's face points out of the material, else -1.
   int faceSenseAt(int edge) const { return tables_->Geti2for(faceOf(edge)); }
