@@ -195,6 +195,51 @@ TEST_F(MacroCountTest, VisibleSolidsInTheSameStateAreCounted) {
   EXPECT_EQ(countOf(macro), 21 + 20 + 20);
 }
 
+TEST_F(MacroCountTest, AMissingBlockOrAFailedQueryStopsTheCount) {
+  const auto count = [](Element primitive) {
+    int faces = 0;
+    const int status = RukSolPrimitive::GetNbJrel(primitive, faces);
+    return std::pair{status, faces};
+  };
+  const Element bareVoid = add(PrimitiveType::Void), emptyVoid = add(PrimitiveType::Void);
+  standin::setBlockBytes(emptyVoid, Block::History, nullptr, 0);
+  // A macro that no solid takes has no state to filter by.
+  const Element orphan = with(elementWithParents(ElementType::Primitive, {detail.workspace}, PrimitiveType::Macro),
+                              Block::LayerFilter, BlockBytes{32});
+  const Element unfiltered = add(PrimitiveType::Macro, BlockBytes{8}, {detail.workspace});
+  const Element emptyFilter = add(PrimitiveType::Macro, BlockBytes{8}, {detail.workspace});
+  standin::setBlockBytes(emptyFilter, Block::LayerFilter, nullptr, 0);
+  const struct {
+    Element primitive;
+    std::pair<int, int> answer;
+    Ints codes;
+  } cases[] = {
+      {bareVoid, {1, 1}, {92060001}},   {emptyVoid, {0, 1}, {92060000}},   {orphan, {1, 1}, {90010001, 92010001}},
+      {unfiltered, {1, 1}, {92030001}}, {emptyFilter, {0, 1}, {92030000}},
+  };
+  for (const auto& expected : cases) {
+    EXPECT_EQ(count(expected.primitive), expected.answer);
+    EXPECT_EQ(takeCodes(), expected.codes);
+  }
+
+  // A shown solid that cannot be counted, or whose state cannot be read, fails the whole count.
+  const Element uncounted = elementWithParents(ElementType::Solid, {bareVoid});
+  standin::entity(uncounted).area = detail.set;
+  int faces = 0;
+  EXPECT_EQ(GetNbJrelWsp(detail.workspace, 2, 1, nullptr, faces), 1);
+  EXPECT_EQ(takeCodes(), (Ints{92060001, 93010001, 94050001}));
+  standin::erase(uncounted);
+  const Element stateless = standin::create(ElementType::Solid);
+  standin::entity(stateless).area = detail.set;
+  RukRawCollint elements{7}, kinds;
+  char filter[32] = {};
+  EXPECT_EQ(GetElemsVusWsp(detail.workspace, 2, 1, reinterpret_cast<Desc21*>(filter), elements, kinds), 1);
+  EXPECT_EQ(elements.Size(), 0);
+  EXPECT_EQ(takeCodes(), (Ints{90030001, 94010001}));
+  EXPECT_EQ(GetElemsVusWsp(detail.workspace, 2, 1, nullptr, elements, kinds), 0);
+  EXPECT_EQ(elements.Size(), 1);
+}
+
 TEST_F(MacroCountTest, AMacroHandsOutItsLayerFilter) {
   const auto object = open<RukModelMacroPrimitive>(macro);
   char* filter = nullptr;
