@@ -1,5 +1,8 @@
 #include "history/reevaluation/replacement.h"
 
+#include <bit>
+#include <optional>
+
 #include "history/reevaluation/catch_up.h"
 #include "history/reevaluation/comparison.h"
 #include "history/reevaluation/decoding.h"
@@ -68,6 +71,63 @@ TEST_F(Replacing, AFailedUpdateLeavesTheOldElementAsItWas) {
       EXPECT_TRUE(runsThrough({old}, failed ? before : cornersOf({fresh})));
       EXPECT_TRUE(!failed || elementCount() == count);
     });
+  }
+}
+
+TEST_F(Replacing, AnUpdateTakesTheBlocksAndRelationsOfTheNewElement) {
+  using Units = std::optional<std::vector<std::int64_t>>;
+  const auto unitsOf = [](Element element, int block) -> Units {
+    const BlockView view = blockOf(element, block);
+    if (!view) return std::nullopt;
+    const auto units = view.as<std::int64_t>();
+    return std::vector(units.begin(), units.end());
+  };
+  constexpr int kUnrelated = 14;
+  const auto surface = [](double topRadius) {
+    return standin::createSurface(samples::roundWall({}, 5, topRadius, 9, {0, 2}));
+  };
+
+  // A surface is described by five blocks: each is taken, or dropped where the new one has none.
+  const Element old = surface(0), fresh = surface(5);
+  for (const auto& [block, value] : {std::pair{29, 1.0}, {30, 2.0}, {Block::CanonicalKind, 3.0}, {kUnrelated, 4.0}})
+    standin::setBlock(old, block, std::vector{value});
+  standin::setBlock(fresh, 29, std::vector{5.0, 6.0});
+  const std::vector<Units> described = [&] {
+    std::vector<Units> units;
+    for (int block : {Block::Header, Block::Lengths, 29, 30, Block::CanonicalKind})
+      units.push_back(unitsOf(fresh, block));
+    return units;
+  }();
+  ASSERT_EQ(socmat(designationOf(old), designationOf(fresh), error), 0);
+  for (int n = 0; int block : {Block::Header, Block::Lengths, 29, 30, Block::CanonicalKind})
+    EXPECT_EQ(unitsOf(old, block), described[n++]) << block;
+  EXPECT_FALSE(unitsOf(old, 30));
+  EXPECT_EQ(unitsOf(old, kUnrelated), (Units{{std::bit_cast<std::int64_t>(4.0)}}));
+  EXPECT_EQ(pucrep(old, fresh, kUnrelated, error), 0);
+  EXPECT_FALSE(unitsOf(old, kUnrelated));
+  EXPECT_EQ(pucrep(fresh, old, 29, error), 0);
+  EXPECT_EQ(unitsOf(fresh, 29), described[2]);
+
+  // An edge is given the new one's attachment, and the links that were made on its old geometry are erased.
+  constexpr int kAttachment = 14;
+  const Element line = anyLine(), longer = Replacing::line({0, 0, 0}, {3, 4, 0});
+  const Element link = standin::create(ElementType::Link), oldMark = standin::create(kAttachment),
+                newMark = standin::create(kAttachment);
+  standin::appendToChain(Chain::EdgeLinks, standin::edgeOf(line), link);
+  standin::addParent(standin::edgeOf(line), oldMark);
+  standin::addParent(standin::edgeOf(longer), newMark);
+  ASSERT_EQ(socmat(designationOf(line), designationOf(longer), error), 0);
+  EXPECT_TRUE(runsThrough({line}, {{0, 0, 0}, {3, 4, 0}}));
+  EXPECT_EQ(parentsOf(standin::edgeOf(line)), Ints{newMark});
+  EXPECT_EQ(typeOf(link), 0);
+
+  const Element gone = standin::create(ElementType::Line);
+  standin::erase(gone);
+  for (const auto& [update, report] : {std::pair{&socmat, standin::SentReport{9027, "SOCMAT;"}},
+                                       {&eprcrv, {5027, "EPRCRV;"}},
+                                       {&eprccv, {6027, "EPRCCV;"}}}) {
+    EXPECT_EQ(update(gone, line, error), 1);
+    EXPECT_EQ(takeReports(), Reports{report});
   }
 }
 
