@@ -5,6 +5,8 @@
 
 #include "history/edges/face_edge_table.h"
 #include "history/forms/face_labels.h"
+#include "mesher/result_table.h"
+#include "mesher/scope.h"
 #include "platform/entities.h"
 #include "platform/items.h"
 #include "platform/topology.h"
@@ -20,6 +22,7 @@
 #include "tests/mesher/mesh_checker.h"
 #include "tests/mesher/shapes.h"
 #include "tests/visual/display/outputs.h"
+#include "visual/display/face_triangles.h"
 #include "visual/display/state.h"
 #include "visual/display/table_strips.h"
 #include "visual/hidden_lines/providers/face_references.h"
@@ -305,6 +308,102 @@ TEST_F(DisplayFacets, AFaceThatCannotBeTriangulatedIsLeftOutUnlessItIsAllThereIs
   const Reports reports = takeReports();
   EXPECT_EQ(Reports(reports.end() - 2, reports.end()),
             (Reports{{3999, icodText(22, "SOLCHR")}, {4775, icodText(5, "GCWTRI")}}));
+}
+
+TEST_F(DisplayFacets, ARunIsWalkedFromTheEndAwayFromItsSecondEdge) {
+  // A square 1-2-3-4 with edge k from corner k to the next.
+  const PolyEdge edges[] = {{1, 2, 0}, {2, 3, 0}, {3, 4, 0}, {4, 1, 0}};
+  using Pairs = std::vector<std::pair<int, int>>;
+  const struct {
+    std::vector<std::int16_t> run;
+    int result;
+    Pairs walked;
+  } cases[] = {
+      {{1, 2, 3, 4}, 0, {{1, 1}, {2, 2}, {3, 3}, {4, 4}}},
+      {{4, 3, 2, 1}, 0, {{1, 4}, {4, 3}, {3, 2}, {2, 1}}},
+      {{2, -1}, 0, {{3, 2}, {2, 1}}},
+      {{1, 3}, 1, {}},                   // the first two edges do not meet
+      {{1, 2, 4}, 1, {{1, 1}, {2, 2}}},  // nor does the third meet the end of the second
+  };
+  for (const auto& [numbers, result, walked] : cases) {
+    std::vector<std::int16_t> run{static_cast<std::int16_t>(numbers.size())};
+    run.insert(run.end(), numbers.begin(), numbers.end());
+    std::vector<DisplayContour> room(DisplayContour::unitsFor(4));
+    DisplayContour& contour = room[0];
+    EXPECT_EQ(ystcnt(*reinterpret_cast<const PolyRun*>(run.data()), edges, contour, error), result);
+    Pairs found;
+    for (const ContourEntry& entry : contour.entries()) found.push_back({entry.vertex, entry.edge});
+    EXPECT_EQ(found, walked) << numbers.size();
+    if (result != 0) {
+      EXPECT_EQ(takeReports(), (Reports{{400, icodText(walked.empty() ? 1 : 2, "YSTCNT")}}));
+    }
+  }
+}
+
+TEST_F(DisplayFacets, AFaceBecomesAResultTableOfItsTrianglesAndBars) {
+  OwnedPolySolid sheet = sheetPolyhedron({rectangleRing({0, 0}, {2, 1})}, 3);
+  const PolyLoop& loop = sheet->faces().nth(1).loops().nth(1);
+  std::vector<DisplayContour> room(DisplayContour::unitsFor(4));
+  ASSERT_EQ(ystcnt(loop.runs().nth(1), sheet->edges().data(), room[0], error), 0);
+  const Table<ContourEntry> c = room[0].entries();
+  ASSERT_EQ(c.size(), 4);
+  constexpr int kSmooth = 1;
+  sheet->edges()[c[1].edge].mark = kSmooth;
+
+  // Two triangles joined by a diagonal that the solid does not have.
+  const int diagonal = sheet->edgeCount + 1;
+  DisplayTriangle triangles[] = {{{c[1], c[2], {c[3].vertex, diagonal}}}, {{{c[1].vertex, diagonal}, c[3], c[4]}}};
+  std::vector<int> pointOf(sheet->vertexCount, 0);
+  std::vector<FacePoint> points(sheet->vertexCount);
+  int pointCount = 0;
+  ASSERT_EQ(ystcpb(2, triangles, pointOf.data(), points.data(), pointCount, error), 0);
+  ASSERT_EQ(pointCount, 4);
+  for (int k = 0; k < 4; ++k) {  // numbered in the order of the solid's vertices
+    EXPECT_EQ(points[k].point, k + 1);
+    EXPECT_EQ(pointOf[points[k].vertex - 1], k + 1);
+    if (k > 0) {
+      EXPECT_LT(points[k - 1].vertex, points[k].vertex);
+    }
+  }
+  const auto pointAt = [&](const ContourEntry& corner) { return pointOf[corner.vertex - 1]; };
+  EXPECT_EQ(triangles[0].corners[1].vertex, pointAt(c[2]));
+
+  ASSERT_EQ(ysyvin(mesher::ScopeMode::Outermost, error), 0);
+  int handle = 0;
+  ASSERT_EQ(ysttpc(*sheet, 2, triangles, pointCount, points.data(), handle, error), 0);
+  const mesher::TessResultTable& table = *mesher::locateResult(handle, error);
+  EXPECT_EQ(std::tuple(table.type, table.pointCount, table.cellCount, table.triangulatedBarCount, table.barCount,
+                       table.groupCount, table.normalCount, table.parameters, table.normals, table.contours),
+            std::tuple(0, 4, 2, 5, 5, 1, 0, 0, 0, 0));
+  EXPECT_EQ(table.box, (FloatBox{0, 2, 0, 1, 3, 3}));
+  for (int list : {table.groups, table.patches}) {
+    const mesher::TessNode& node = *mesher::locateTable(list, error).record<mesher::TessNode>();
+    EXPECT_EQ(std::tuple(node.kind, node.column, node.row, node.next, node.first), std::tuple(0, 1, 0, 0, 1));
+  }
+
+  const Table<const Vec3> coordinates = mesher::locateTable(table.points, error).as<const Vec3>();
+  for (const FacePoint& point : points) EXPECT_EQ(coordinates[point.point], sheet->vertices()[point.vertex]);
+
+  std::map<std::pair<int, int>, int> kinds;
+  for (const mesher::TessBar& bar : mesher::locateTable(table.bars, error).as<const mesher::TessBar>())
+    kinds[{std::min(bar.start, bar.end), std::max(bar.start, bar.end)}] = bar.kind;
+  const auto side = [&](const ContourEntry& a, const ContourEntry& b) {
+    return std::pair(std::min(pointAt(a), pointAt(b)), std::max(pointAt(a), pointAt(b)));
+  };
+  EXPECT_EQ(kinds, (std::map<std::pair<int, int>, int>{{side(c[1], c[2]), kSmooth},
+                                                       {side(c[2], c[3]), 0},
+                                                       {side(c[3], c[4]), 0},
+                                                       {side(c[4], c[1]), 0},
+                                                       {side(c[1], c[3]), mesher::BarKind::Diagonal}}));
+
+  const BlockView cells = mesher::locateTable(table.cells, error);
+  ASSERT_EQ(cells.units(), 2 * 7);
+  for (int k = 0; k < 2; ++k) {
+    const mesher::TessCell& cell = *cells.record<mesher::TessCell>(std::int64_t{7 * k} * kUnitBytes);
+    EXPECT_EQ(std::tuple(cell.units, cell.next, cell.loopCount, cell.loopWords()[0]),
+              std::tuple(7, k == 0 ? 8 : 0, 1, 3));
+  }
+  ysyvou(error);
 }
 
 TEST_F(DisplayFacets, AFreeEdgeHasNoVerticesOnItsOpenSide) {
