@@ -199,6 +199,8 @@ Fault addDiagonal(int arriving, int staying) {
   MeshLoopRecord part = run.loops[loop];
   part.nextInGroup = -(run.loops.size() + 1);
   part.shape = LoopShape::Convex;
+  part.state = LoopState::Done;
+  part.nextPending = 0;
   if (!run.halfEdges.reserve(std::int64_t{run.halfEdges.size()} + 2) || !run.loops.append(part))
     return {1, Status::NoMemory};
   run.loops[loop].nextGroup = run.loops.size();
@@ -267,14 +269,33 @@ int ysyra1(const int& patch, const int& halfEdge, const Vec3& position, const in
   // A polygon on the far side only gains a corner.
   const int twin = run.halfEdges[halfEdge].twin;
   const bool partsTwin = twin != 0 && isLoneTriangle(run.halfEdges[twin].loop);
+  const int halfEdgesAdded = twin == 0 ? 3 : partsTwin ? 6 : 4;
+  if (!run.halfEdges.reserve(std::int64_t{run.halfEdges.size()} + halfEdgesAdded) ||
+      !run.loops.reserve(std::int64_t{run.loops.size()} + (partsTwin ? 2 : 1)))
+    return report.fail(1, Status::NoMemory);
   // The half-edges that are added take this over.
   run.halfEdges[halfEdge].check = kToExamine;
   if (twin != 0) run.halfEdges[twin].check = kToExamine;
-  if (!insertPoint(halfEdge, points.size(), points.size())) return report.fail(1, Status::NoMemory);
-  if (twin != 0 && !partsTwin) run.loops[groupOf(run.halfEdges[twin].loop)].shape = LoopShape::General;
 
+  // Callers see the numbers: the near side's three half-edges come first, then the far side's.
+  const int middle = points.size();
+  const int rest = appendHalfEdgeLike(halfEdge, middle, run.halfEdges[halfEdge].end);
+  run.halfEdges[halfEdge].end = middle;
+  linkHalfEdges(rest, run.halfEdges[halfEdge].next);
+  linkHalfEdges(halfEdge, rest);
   if (const Fault fault = addDiagonal(halfEdge, halfEdge)) return report.fail(fault);
-  return partsTwin ? report.finish(addDiagonal(run.halfEdges[twin].previous, twin)) : report.ok();
+  if (twin == 0) return report.ok();
+
+  const int restTwin = appendHalfEdgeLike(twin, run.halfEdges[twin].start, middle);
+  run.halfEdges[twin].start = middle;
+  linkHalfEdges(run.halfEdges[twin].previous, restTwin);
+  linkHalfEdges(restTwin, twin);
+  makeTwins(rest, restTwin);
+  if (!partsTwin) {
+    run.loops[groupOf(run.halfEdges[twin].loop)].shape = LoopShape::General;
+    return report.ok();
+  }
+  return report.finish(addDiagonal(restTwin, twin));
 }
 
 }  // namespace yelt
