@@ -1,6 +1,7 @@
 #include "faceted/inertia.h"
 
 #include <array>
+#include <cmath>
 
 #include "faceted/loop_groups.h"
 #include "faceted/walkers.h"
@@ -52,6 +53,35 @@ TEST_F(FacetInertia, APlateLessItsHole) {
   InertiaSums sums;
   ASSERT_EQ(inepol(*plate, *plate, {0, 0, -2}, sums, error), 0);
   expectSums(sums, {0, 15, {46.5, 22.5, 30}, {195, 47, 60}, {45, 93, 69.75}});
+}
+
+// Over the skin of a box, each face's integrals separate into one-dimensional ones.
+TEST_F(FacetInertia, TheSkinOfABoxAboutAPointOffItsFaces) {
+  const Vec3 low{0, 0, 0}, high{2, 3, 4}, reference{1, -1, 2};
+  const Vec3 from = low - reference, to = high - reference;
+  const auto overSkin = [&](std::array<int, 3> powers) {
+    double total = 0;
+    for (int fixed = 0; fixed < 3; ++fixed)
+      for (double level : {from[fixed], to[fixed]}) {
+        double product = 1;
+        for (int axis = 0; axis < 3; ++axis) {
+          const int p = powers[axis];
+          product *=
+              axis == fixed ? std::pow(level, p) : (std::pow(to[axis], p + 1) - std::pow(from[axis], p + 1)) / (p + 1);
+        }
+        total += product;
+      }
+    return total;
+  };
+  const OwnedPolySolid box = Facets{}.box(low, high).solid();
+  InertiaSums sums;
+  ASSERT_EQ(inepol(*box, *box, reference, sums, error), 0);
+  expectSums(sums, {0,
+                    overSkin({0, 0, 0}),
+                    {overSkin({1, 0, 0}), overSkin({0, 1, 0}), overSkin({0, 0, 1})},
+                    {overSkin({2, 0, 0}), overSkin({0, 2, 0}), overSkin({0, 0, 2})},
+                    {overSkin({0, 1, 1}), overSkin({1, 0, 1}), overSkin({1, 1, 0})}});
+  EXPECT_NEAR(sums.measure, 52, 1e-9);
 }
 
 TEST_F(FacetInertia, BrokenSolidsAreRefused) {
