@@ -295,19 +295,23 @@ TEST_F(MacroCountTest, AChainLeadsDownTheStoredTree) {
       .words(96, {3, 2, 19})
       .ints(104, {second})
       .store(detail.workspace, Block::History);
+  // A workspace whose first record stands for a solid.
+  const Element misnamed = standin::createWorkspace().workspace;
+  BlockBytes{24}.words(0, {1, 0, 19}).ints(8, {first}).store(misnamed, Block::History);
   const std::pair<RukRawCollint, int> cases[] = {
       {{macro}, 15},
       {{macro, detail.workspace, first}, 17},
       {{macro, detail.workspace, second, cuboid}, 15 + 1 + 19 + 1 + 1},
       {{macro, detail.workspace, solid}, -333},
       {{macro, detail.workspace, first, detail.workspace}, -333},
+      {{macro, misnamed, first}, -333},
   };
   for (auto [chain, expected] : cases) {
     int jrel = 0;
     EXPECT_EQ(GetJrelFcSousMacro(solid, &chain, jrel), expected < 0 ? 100 : 0);
     EXPECT_EQ(jrel, expected);
   }
-  EXPECT_EQ(takeCodes(), (Ints{90090100, 90060100}));
+  EXPECT_EQ(takeCodes(), (Ints{90090100, 90060100, 90080100}));
 }
 
 }  // namespace
