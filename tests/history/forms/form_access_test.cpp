@@ -3,6 +3,7 @@
 #include "history/forms/label_queries.h"
 #include "history/forms/listings.h"
 #include "history/short_list.h"
+#include "platform/entities.h"
 #include "platform/topology.h"
 #include "samples/shapes.h"
 #include "samples/solids.h"
@@ -195,6 +196,16 @@ TEST_F(FormAccess, LabelsByNameAndTheirFaces) {
   EXPECT_EQ(valuesOf(found.table<FoundLabel>().as<int>()),
             (Ints{14, 3, 4, 1, cubes.pieces[2], 6, 1, 8, 1, cubes.pieces[0]}));
   EXPECT_EQ(valuesOf(faces.table<int>()), (Ints{cubes.faces[13], cubes.faces[5]}));
+
+  // A solid that no longer resolves lists nothing; a form without its record stops the listing where it got to.
+  const Element gone = standin::create(ElementType::Solid);
+  standin::erase(gone);
+  ScopedDescriptor none, noFaces, partial, partialFaces;
+  EXPECT_EQ(soclsv(gone, 1, pairs, data, none, data, noFaces, error), 1);
+  platform::supdes(cubes.pieces[1], Block::Header, error);
+  EXPECT_EQ(soclsv(cubes.solid, 1, pairs + 2, data, partial, data, partialFaces, error), 1);
+  EXPECT_EQ(valuesOf(partial.table<FoundLabel>().as<int>()), (Ints{6, 1, 8, 1, cubes.pieces[0]}));
+  EXPECT_EQ(takeReports(), (Reports{{1027, "SOCLSV ;"}, {4202, "SOCLSV ;"}}));
 
   const samples::Sample ball = samples::sphere();
   ScopedDescriptor halves, ranks;
