@@ -1,6 +1,7 @@
 // Host work arrays: our own, which release themselves, and those of a caller, which we only grow and fill.
 #pragma once
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -51,7 +52,8 @@ class GrowingTable {
   [[nodiscard]] bool resize(std::int64_t count, T value = T{}) {
     const int before = self().size();
     if (!resizeUncleared(count)) return false;
-    for (T* entry = self().data() + before; entry < end(); ++entry) *entry = value;
+    T* const first = self().data();
+    if (count > before) std::fill(first + before, first + count, value);
     return true;
   }
 

@@ -143,6 +143,8 @@ int ysymi5(const int& count, ChainedBar* records, int* work, const TessBar* bars
   if (count < 1) return report.ok();
   std::vector<int> numbers;
   std::vector<TessBar> ends;
+  numbers.reserve(count);
+  ends.reserve(count);
   for (const ChainedBar& record : Table<ChainedBar>{records, count}) {
     numbers.push_back(record.bar);
     ends.push_back(bars[record.bar - 1]);
