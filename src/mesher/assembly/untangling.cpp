@@ -94,6 +94,9 @@ struct Approach {
   }
 };
 
+/// Whether a loop's points in common with another count as approaches.
+enum class Contacts { Count, Ignored };
+
 /// The searches for approaches. Once the host has failed to measure one, `error` is set and none is found.
 class ApproachFinder {
  public:
@@ -118,14 +121,15 @@ class ApproachFinder {
   }
 
   /// The closest approach below `limit` of a vertex of `loop` to a half-edge of `outer`; the first of equals. A loop
-  /// other than `outer` that has a point in common with it is taken to approach it there.
-  Approach closest(int loop, int outer, const SideIndex& outerSides, double limit) {
+  /// other than `outer` that has a point in common with it is taken to approach it there, unless `contact` says that
+  /// only approaches elsewhere count.
+  Approach closest(int loop, int outer, const SideIndex& outerSides, double limit, Contacts contact = Contacts::Count) {
     Approach best;
     double gap = limit;
     for (int from : halfEdgesOf(loop)) {
       const bool stopped = outerSides.findNear(positionOf(from), gap, 0, [&](int onto) {
         const bool touching = touches(from, onto);
-        if (touching && loop == outer) return false;
+        if (touching && (loop == outer || contact == Contacts::Ignored)) return false;
         const Approach approach = measure(from, onto);
         if (touching || approach.squaredGap < gap * gap) {
           best = approach;
@@ -215,6 +219,17 @@ Fault resolvePendingApproaches(double bound, Reach reach, int& clean) {
   return {};
 }
 
+/// How many of the points of a hole are corners of its outer loop too.
+int sharedPointCount(int hole, int outer) {
+  std::vector<int> corners;
+  for (int halfEdge : halfEdgesOf(outer)) corners.push_back(run.halfEdges[halfEdge].start);
+  std::sort(corners.begin(), corners.end());
+  int shared = 0;
+  for (int halfEdge : halfEdgesOf(hole))
+    shared += std::binary_search(corners.begin(), corners.end(), run.halfEdges[halfEdge].start);
+  return shared;
+}
+
 /// A loop that has been joined at the start of `joint` is about to be separated again where it touches itself. If the
 /// hole touched it at a second point the cut must fall there, or it would only undo the join.
 int separateElsewhere(int loop, int joint, int& error) {
@@ -236,8 +251,12 @@ Fault cutNarrowest(int group, double limit, double bound, int& clean, ChangedLoo
 
   for (int hole : liveHolesOf(group)) {
     if (finder.error != 0 || !isLive(group)) break;
-    const Approach gap =
-        isLive(hole) && groupOf(hole) == group ? finder.closest(hole, group, outerSides, limit) : Approach{};
+    if (!isLive(hole) || groupOf(hole) != group) continue;
+    Approach gap = finder.closest(hole, group, outerSides, limit);
+    // Joined at its one point in common with the outer loop, the hole would only be separated there again. Joined where
+    // it comes close elsewhere, it parts the loop in two there.
+    if (gap && sharedPointCount(hole, group) == 1)
+      if (const Approach elsewhere = finder.closest(hole, group, outerSides, limit, Contacts::Ignored)) gap = elsewhere;
     if (!gap) continue;
     clean = kFalse;
     if (ysym15(group, hole, gap.from, group, gap.onto, gap.contact(bound), gap.ratio, changed, error) != 0)

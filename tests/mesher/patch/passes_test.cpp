@@ -177,6 +177,42 @@ TEST_P(PatchPasses, CloseOverAHoleThatShrinksOntoALine) {
   EXPECT_NEAR(measure(trianglesOf(run)).area, 24 * 24, 0.05);
 }
 
+// On a coarse surface the diamond at (15, 9) touches the left side of its cell and comes within the sag of the right
+// one, past which it lies once the cell is laid flat. Joined to the cell at the point they share, it would only be
+// parted from it there again; joined where it nearly meets the right side, it cuts the cell in two.
+TEST_P(PatchPasses, CutACellWhereAHoleThatTouchesOneSideComesCloseToAnother) {
+  const std::vector<Polygon> rings = {
+      {{21.99246, 11.99294},
+       {23.99156, 17.99559},
+       {24.00109, 23.99987},
+       {15.99178, 20.00046},
+       {12.00374, 20.00989},
+       {7.0055, 21.99351},
+       {0.00701, 23.99683},
+       {3.99659, 16.00949},
+       {2.00987, 12.00303},
+       {-0.00929, 5.99011},
+       {2.00144, 2.00898},
+       {7.00855, 2.00544},
+       {11.99916, 0.00373},
+       {16.00882, 3.99616},
+       {22.00636, 2.0041},
+       {19.99998, 7.99133}},
+      {{10.99941, 11.00059}, {10.99941, 7.00059}, {6.99941, 7.00059}, {6.99941, 11.00059}},
+      {{15.99494, 8.9965}, {14.99494, 7.9965}, {13.99494, 8.9965}, {14.99494, 9.9965}},
+      {{10.9905, 14.99141}, {8.9905, 12.99141}, {6.9905, 14.99141}, {8.9905, 16.99141}}};
+  constexpr int kColumns = 3, kRows = 2;
+  const Element surface = samples::freeFormSurface(kColumns, kRows);
+  std::vector<Outline> loops;
+  for (Polygon ring : rings) {
+    for (Vec2& corner : ring) corner = {1 + corner.x / 24 * kColumns, 1 + corner.y / 24 * kRows};
+    loops.push_back(polygonOnPatches(surface, ring));
+  }
+  // Seen from above, a surface patch measures 20 by 20.
+  const double area = areaOfAll(rings) * (20.0 * kColumns / 24) * (20.0 * kRows / 24);
+  expectTiled(trimmedFace(surface, loops), 0.3, 0, area, 3, 1);
+}
+
 TEST_P(PatchPasses, KeepThePiecesThatAHoleCutsOffWithinOneCell) {
   const auto lens = [](double y) { return Polygon{{0, y}, {12, y + 1}, {24, y}, {12, y - 1}}; };
   const Polygon outline{{0, 0}, {24, 0}, {24, 8}, {24, 16}, {24, 24}, {0, 24}, {0, 16}, {0, 8}};
