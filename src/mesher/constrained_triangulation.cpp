@@ -30,6 +30,9 @@ class FlatGroup {
   PackedPolySolid& solid() const { return *contentsOf<PackedPolySolid>(area_); }
   PolyFace& face() const { return solid().faces().nth(1); }
   bool wasSplit() const { return face().loopCount > 1; }
+  /// Whether a polygon that assignHalfEdges() met faces against the group, its far corner lying more than twice the
+  /// length tolerance behind its longest side.
+  bool foldsOver() const { return foldsOver_; }
 
   Fault build(int pointCount) {
     sides_.reserve(pointCount);
@@ -183,12 +186,13 @@ class FlatGroup {
 
     passes_.clear();
     int vertex = origin;
-    double area = 0;
+    double area = 0, longest = 0;
     for (int edge : chain) {
       if (!edges[edge].touches(vertex)) return false;
       passes_.push_back({edge, edges[edge].a != vertex});
       const int reached = edges[edge].otherEnd(vertex);
       area += cross(vertices[vertex] - vertices[origin], vertices[reached] - vertices[origin]).z;
+      longest = std::max(longest, distance(vertices[vertex], vertices[reached]));
       vertex = reached;
     }
 
@@ -197,7 +201,10 @@ class FlatGroup {
     if (own != passes_.end() ? own->backward : area < 0) {
       std::reverse(passes_.begin(), passes_.end());
       for (Pass& pass : passes_) pass.backward = !pass.backward;
+      area = -area;
     }
+    // Laid flat, a group that folds over itself can be cut into polygons that face away from it.
+    foldsOver_ = foldsOver_ || area < -2 * run.tolerance.length * longest;
     return vertex == origin;
   }
 
@@ -209,6 +216,7 @@ class FlatGroup {
   std::vector<Pass> passes_;
   std::vector<int> rings_;  ///< the half-edges of all polygons, one after the other
   std::vector<int> ringEnds_;
+  bool foldsOver_ = false;
 };
 
 Fault verify(const PackedPolySolid& solid, WorkAreaDescriptor& area) {
@@ -239,6 +247,8 @@ Fault triangulateGroup(int group, int pointCount, bool triangulate, MesherRunArr
     return {};
   }
   if (!flat.assignHalfEdges()) return partial ? later : Fault{7, Status::Malformed};
+  // Such polygons would overlap their neighbours; the group is reworked first.
+  if (flat.foldsOver()) return later;
   if (const Fault fault = flat.replaceGroup()) return fault;
   return partial ? later : Fault{};
 }

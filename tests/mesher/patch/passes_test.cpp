@@ -177,30 +177,8 @@ TEST_P(PatchPasses, CloseOverAHoleThatShrinksOntoALine) {
   EXPECT_NEAR(measure(trianglesOf(run)).area, 24 * 24, 0.05);
 }
 
-// On a coarse surface the diamond at (15, 9) touches the left side of its cell and comes within the sag of the right
-// one, past which it lies once the cell is laid flat. Joined to the cell at the point they share, it would only be
-// parted from it there again; joined where it nearly meets the right side, it cuts the cell in two.
-TEST_P(PatchPasses, CutACellWhereAHoleThatTouchesOneSideComesCloseToAnother) {
-  const std::vector<Polygon> rings = {
-      {{21.99246, 11.99294},
-       {23.99156, 17.99559},
-       {24.00109, 23.99987},
-       {15.99178, 20.00046},
-       {12.00374, 20.00989},
-       {7.0055, 21.99351},
-       {0.00701, 23.99683},
-       {3.99659, 16.00949},
-       {2.00987, 12.00303},
-       {-0.00929, 5.99011},
-       {2.00144, 2.00898},
-       {7.00855, 2.00544},
-       {11.99916, 0.00373},
-       {16.00882, 3.99616},
-       {22.00636, 2.0041},
-       {19.99998, 7.99133}},
-      {{10.99941, 11.00059}, {10.99941, 7.00059}, {6.99941, 7.00059}, {6.99941, 11.00059}},
-      {{15.99494, 8.9965}, {14.99494, 7.9965}, {13.99494, 8.9965}, {14.99494, 9.9965}},
-      {{10.9905, 14.99141}, {8.9905, 12.99141}, {6.9905, 14.99141}, {8.9905, 16.99141}}};
+/// A face of rings drawn on 24 by 24, stretched over a free-form surface of 3 by 2 patches of 20 by 20 each.
+Element onFreeForm(const std::vector<Polygon>& rings) {
   constexpr int kColumns = 3, kRows = 2;
   const Element surface = samples::freeFormSurface(kColumns, kRows);
   std::vector<Outline> loops;
@@ -208,9 +186,66 @@ TEST_P(PatchPasses, CutACellWhereAHoleThatTouchesOneSideComesCloseToAnother) {
     for (Vec2& corner : ring) corner = {1 + corner.x / 24 * kColumns, 1 + corner.y / 24 * kRows};
     loops.push_back(polygonOnPatches(surface, ring));
   }
-  // Seen from above, a surface patch measures 20 by 20.
-  const double area = areaOfAll(rings) * (20.0 * kColumns / 24) * (20.0 * kRows / 24);
-  expectTiled(trimmedFace(surface, loops), 0.3, 0, area, 3, 1);
+  return trimmedFace(surface, loops);
+}
+constexpr double kFreeFormStretch = (60.0 / 24) * (40.0 / 24);
+
+// At a sag of 0.3 a cell of the grid is a whole patch, which is far from flat.
+TEST_P(PatchPasses, TileCoarseCellsOfACurvedSurfaceAroundHolesThatNearlyMeetTheirSides) {
+  const struct {
+    const char* name;
+    std::vector<Polygon> rings;
+  } cases[] = {
+      // The diamond at (15, 9) touches the left side of its cell, and comes within the sag of the right one, beyond
+      // which it lies once the cell is laid flat. Joined to the cell at the point they share, it would only be parted
+      // from it there again; joined where it nearly meets the right side, it cuts the cell in two.
+      {"a hole that touches one side of its cell",
+       {{{21.99246, 11.99294},
+         {23.99156, 17.99559},
+         {24.00109, 23.99987},
+         {15.99178, 20.00046},
+         {12.00374, 20.00989},
+         {7.0055, 21.99351},
+         {0.00701, 23.99683},
+         {3.99659, 16.00949},
+         {2.00987, 12.00303},
+         {-0.00929, 5.99011},
+         {2.00144, 2.00898},
+         {7.00855, 2.00544},
+         {11.99916, 0.00373},
+         {16.00882, 3.99616},
+         {22.00636, 2.0041},
+         {19.99998, 7.99133}},
+        {{10.99941, 11.00059}, {10.99941, 7.00059}, {6.99941, 7.00059}, {6.99941, 11.00059}},
+        {{15.99494, 8.9965}, {14.99494, 7.9965}, {13.99494, 8.9965}, {14.99494, 9.9965}},
+        {{10.9905, 14.99141}, {8.9905, 12.99141}, {6.9905, 14.99141}, {8.9905, 16.99141}}}},
+      // Laid flat, a cell beside one of the holes passes over itself; cut into triangles there, it would cover part of
+      // the hole.
+      {"a cell that folds over beside a hole",
+       {{{23.99567, 12.00056},
+         {21.99185, 17.00056},
+         {24.00849, 23.99205},
+         {18.00388, 24.00099},
+         {11.9963, 22.00948},
+         {6.00884, 24.00732},
+         {4.00694, 19.99959},
+         {1.99143, 17.00684},
+         {3.99287, 11.99611},
+         {3.99509, 8.00064},
+         {4.0096, 3.99538},
+         {5.99095, -0.0039},
+         {11.99469, 3.99055},
+         {17.99364, 0.00422},
+         {23.99093, 0.00863},
+         {20.0001, 7.99256}},
+        {{10.99409, 8.99487}, {8.99409, 6.99487}, {6.99409, 8.99487}, {8.99409, 10.99487}},
+        {{15.99319, 10.00726}, {15.99319, 8.00726}, {13.99319, 8.00726}, {13.99319, 10.00726}},
+        {{10.00927, 14.99735}, {9.00927, 13.99735}, {8.00927, 14.99735}, {9.00927, 15.99735}}}},
+  };
+  for (const auto& [name, rings] : cases) {
+    SCOPED_TRACE(name);
+    expectTiled(onFreeForm(rings), 0.3, 0, areaOfAll(rings) * kFreeFormStretch, static_cast<int>(rings.size()) - 1, 1);
+  }
 }
 
 TEST_P(PatchPasses, KeepThePiecesThatAHoleCutsOffWithinOneCell) {
