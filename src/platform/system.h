@@ -52,7 +52,6 @@ YELT_HOST_ROUTINE int yutinis(const int& recordBytes, const int& count, int& tab
 /// Where a table lies: record r starts at byte recordBytes * (first + r - 1) of `dynar`.
 YELT_HOST_ROUTINE int yuttab(const int& table, int& recordBytes, std::int64_t& first, int& count, int& error);
 YELT_HOST_ROUTINE int yutinf(const int& table, int& recordBytes, int& count, int& error);
-YELT_HOST_ROUTINE int yutrea(const int& table, const int& first, const int& count, void* values, int& error);
 YELT_HOST_ROUTINE int yutwri(const int& table, const int& first, const int& count, const void* values, int& error);
 YELT_HOST_ROUTINE int yutcop(const int& source, const int& first, const int& count, const int& target,
                              const int& targetFirst, int& error);

@@ -84,13 +84,6 @@ int yutinf(const int& table, int& recordBytes, int& count, int& error) {
   return yuttab(table, recordBytes, first, count, error);
 }
 
-int yutrea(const int& table, const int& first, const int& count, void* values, int& error) {
-  const StoredTable* found = store().tables.find(table);
-  if (!found || !found->holds(first, count)) return answer(Status::BadArgument, error);
-  if (count > 0) std::memmove(values, found->record(first), found->bytesOf(count));
-  return answer(Status::Ok, error);
-}
-
 int yutwri(const int& table, const int& first, const int& count, const void* values, int& error) {
   const StoredTable* found = store().tables.find(table);
   if (!found || !found->holds(first, count)) return answer(Status::BadArgument, error);
