@@ -31,6 +31,8 @@ struct FaceLabel {
   static constexpr int kHeadUnits = 2;
   static constexpr int kMarkedBit = 1 << 14;
   static constexpr int kUnlistedBit = 1 << 15;  ///< the label is not found by its face name
+  static constexpr int kColourShift = 16;       ///< where the attribute's colour number, less one, starts
+  static constexpr int kColourMask = 127;
 
   std::int16_t units;      ///< this head included
   std::int16_t faceCount;  ///< in a faceted form, its loops
@@ -45,7 +47,7 @@ struct FaceLabel {
 
   bool isListed() const { return (attribute & kUnlistedBit) == 0; }
   /// The colour number that the attribute holds, from 1.
-  int attributeValue() const { return (attribute >> 16 & 127) + 1; }
+  int attributeValue() const { return (attribute >> kColourShift & kColourMask) + 1; }
   /// `irel` in the low half, `key` in the high one.
   std::int32_t faceName() const { return key * 65536 + static_cast<std::uint16_t>(irel); }
 };

@@ -87,8 +87,9 @@ void markCuboidAsRepaired(BlockView parameters) {
 
 /// The form of a cuboid, solid or hollow, has six or twelve flat faces.
 Misfit repairCuboid(Element cuboid, Element form) {
+  constexpr std::size_t kSolidFaces = 6, kHollowFaces = 12;
   const std::vector<Element> faces = parentsOf(parentOf(form, 1));
-  if (faces.size() != 6 && faces.size() != 12) {
+  if (faces.size() != kSolidFaces && faces.size() != kHollowFaces) {
     rewriteBlock(cuboid, Block::Header, nullptr);
     return CuboidWithOddFaces;
   }
