@@ -43,7 +43,7 @@ Loops loopsOfSweep(Element sweep, int profile) {
 /// A profile is one loop, unless its primitive stores the sizes of several that account for all its parents.
 Loops loopsOf(Element primitive, int countByte) {
   const BlockView block = storedBlock(primitive, Block::Parameters);
-  const auto sizes = block.table<std::int16_t>(countByte + 2, block.read<std::int16_t>(countByte));
+  const auto sizes = block.table<std::int16_t>(countByte + sizeof(std::int16_t), block.read<std::int16_t>(countByte));
   const auto parentCount = static_cast<int>(entity(primitive).parents.size());
   if (std::accumulate(sizes.begin(), sizes.end(), 0) != parentCount)
     return {curvesAmongParents(primitive, 0, parentCount)};
@@ -61,11 +61,13 @@ Loops loopsOfProfile(Element primitive, int& profile) {
   const int profileCount = subtype == PrimitiveType::Sweep ? 2 : 1;
   if (profile == kLastProfile) profile = profileCount;
   if (profile < 1 || profile > profileCount) return {};
+  // Where the parameters count the loops of the profile.
+  constexpr int kPrismLoopsByte = 144, kPyramidLoopsByte = 80, kPipeLoopsByte = 32, kVaseLoopsByte = 120;
   switch (subtype) {
-    case PrimitiveType::Prism: return loopsOf(primitive, 144);
-    case PrimitiveType::Pyramid: return loopsOf(primitive, 80);
-    case PrimitiveType::Pipe: return loopsOf(primitive, 32);
-    case PrimitiveType::Vase: return loopsOf(primitive, 120);
+    case PrimitiveType::Prism: return loopsOf(primitive, kPrismLoopsByte);
+    case PrimitiveType::Pyramid: return loopsOf(primitive, kPyramidLoopsByte);
+    case PrimitiveType::Pipe: return loopsOf(primitive, kPipeLoopsByte);
+    case PrimitiveType::Vase: return loopsOf(primitive, kVaseLoopsByte);
     case PrimitiveType::Sweep: return loopsOfSweep(primitive, profile);
     default: return {};
   }

@@ -98,12 +98,11 @@ int mvhcfr(const char*, const Element& element, const int& number, const WorkArr
   graphic = piece->label;
   view = {0, dataAddressOf(piece->solid.data()), units, units, EntryKind::Bits64};
   if (const auto& frame = piece->frame) {
-    std::fill_n(matrix, 16, 0.0);
-    frame->xAxis.copyTo(matrix);
-    frame->yAxis.copyTo(matrix + 4);
-    frame->zAxis.copyTo(matrix + 8);
-    frame->translation.copyTo(matrix + 12);
-    matrix[15] = 1;
+    constexpr int kOrder = 4;  // a homogeneous matrix, stored column by column
+    const Vec3 columns[] = {frame->xAxis, frame->yAxis, frame->zAxis, frame->translation};
+    std::fill_n(matrix, kOrder * kOrder, 0.0);
+    for (int column = 0; column < kOrder; ++column) columns[column].copyTo(matrix + kOrder * column);
+    matrix[kOrder * kOrder - 1] = 1;
   }
   return answer(Status::Ok, error);
 }
