@@ -36,7 +36,7 @@ class PlacedMemory {
     ASAN_POISON_MEMORY_REGION(storage.get(), lead);
     ASAN_POISON_MEMORY_REGION(first + bytes, stride - lead);
 #endif
-    storage_.get_deleter() = {};  // what has been outgrown is not worth keeping
+    storage_.get_deleter().forgo();
     storage_ = std::move(storage);
     first_ = first;
     bytes_ = bytes;
