@@ -434,29 +434,38 @@ TEST_F(Triangulators, DisplayEdgesAreNumberedOnFromTheBridge) {
   EXPECT_EQ(triangle.contour().highestEdge, 3);
 }
 
+// Each call that finds too little room stops; the next, with status 1, may be given the table at another place.
 TEST_F(Triangulators, TheLoopTableListsEdgesAndResumesWhenGivenRoom) {
   OwnedPolySolid solid = PlanarPolygon{{square(0, 0, 1)}}.asSolid();
   ScopedTriangulationTables tables;
-  std::vector<std::uint64_t> units(LoopTriangleTable::unitsFor(8, 2));
-  auto& table = *new (units.data()) LoopTriangleTable{.edgeRoom = 4, .triangleRoom = 2};
+  std::vector<std::uint64_t> units(LoopTriangleTable::unitsFor(4, 2));
+  LoopTriangleTable* table = new (units.data()) LoopTriangleTable{.edgeRoom = 4, .triangleRoom = 2};
   RetryTolerance shortest{0.001}, flattest{0.001};
   const auto triangulate = [&](int status, int room) {
     trian3(solid->vertices().data(), 4, solid->edges().data(), 4, firstLoopOf(solid), firstLoopOf(solid), shortest,
-           flattest, platform::data, tables.runContours, tables.runIndex, tables.clipContour, table, room, status,
+           flattest, platform::data, tables.runContours, tables.runIndex, tables.clipContour, *table, room, status,
            ProjectionMode::BestOnly);
     return status;
   };
 
-  EXPECT_EQ(triangulate(0, LoopTriangleTable::unitsFor(4, 2)), TriangulationStatus::NeedsRoom);
+  EXPECT_EQ(triangulate(0, LoopTriangleTable::unitsFor(1, 0)), TriangulationStatus::NeedsRoom);
+  EXPECT_EQ(triangulate(1, LoopTriangleTable::unitsFor(4, 2)), TriangulationStatus::NeedsRoom);
+  std::vector<std::uint64_t> moved(LoopTriangleTable::unitsFor(8, 2));
+  std::copy(units.begin(), units.end(), moved.begin());
+  std::fill(units.begin(), units.end(), 0);
+  table = reinterpret_cast<LoopTriangleTable*>(moved.data());
   ASSERT_EQ(triangulate(1, LoopTriangleTable::unitsFor(8, 2)), 0);
   const auto words = [&](int first, int count) {
-    const auto* word = reinterpret_cast<std::int16_t*>(&units[first - 1]);
+    const auto* word = reinterpret_cast<std::int16_t*>(&moved[first - 1]);
     return std::vector<int>(word, word + count);
   };
   EXPECT_EQ(std::tuple(words(1, 12)[4], words(1, 12)[6], words(1, 12)[8]), std::tuple(5, 8, 2));
   EXPECT_EQ(words(12, 8), (std::vector{5, 0, 4, 2, 0, 0, 1, 2}));
-  EXPECT_EQ(words(table.triangleUnit, 16), (std::vector{4, 4, 1, 1, 2, 5, 0, 0, 4, 5, 2, 2, 3, 3, 0, 0}));
+  EXPECT_EQ(words(table->triangleUnit, 16), (std::vector{4, 4, 1, 1, 2, 5, 0, 0, 4, 5, 2, 2, 3, 3, 0, 0}));
+  EXPECT_EQ(std::count(units.begin(), units.end(), 0), std::ssize(units));
+  // Only a stop for room can be resumed, and only 0 or 1 can be given.
   EXPECT_EQ(triangulate(1, 99), TriangulationStatus::TooCoarse);
+  EXPECT_EQ(triangulate(5, 99), TriangulationStatus::TooCoarse);
 
   shortest = {2};
   EXPECT_EQ(triangulate(0, 99), TriangulationStatus::TooCoarse);
