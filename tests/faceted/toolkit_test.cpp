@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <array>
+#include <numeric>
 #include <random>
+#include <set>
 
 #include "faceted/edge_chains.h"
 #include "faceted/hooks.h"
@@ -313,6 +316,44 @@ std::vector<ChainedEdge> chainsByScans(const std::vector<PolyEdge>& edges) {
   return list;
 }
 
+/// What any ordering into chains must give, whichever edge it picks: every edge once, and chains numbered 1, 2, ... in
+/// list order. Where no two edges join the same two vertices, as in a solid, the signs say the way of travel: within a
+/// chain each edge starts where the one before it ended, and no edge of a later chain touches either end of an earlier
+/// one, or that chain would have taken it. (The signs compare each edge with its neighbour alone, so two edges between
+/// the same vertices may be given one way.)
+void expectChainsHold(const std::vector<PolyEdge>& edges, const std::vector<ChainedEdge>& list) {
+  std::vector<int> seen;
+  for (const ChainedEdge& entry : list) seen.push_back(entry.edge);
+  std::ranges::sort(seen);
+  std::vector<int> all(edges.size());
+  std::iota(all.begin(), all.end(), 1);
+  ASSERT_EQ(seen, all);
+
+  std::set<std::pair<int, int>> ends;
+  for (const PolyEdge& edge : edges) ends.insert(std::minmax<int>(edge.a, edge.b));
+  const bool simple = ends.size() == edges.size();
+
+  const auto from = [&](const ChainedEdge& entry) {
+    const PolyEdge& edge = edges[entry.edge - 1];
+    return entry.chain > 0 ? edge.a : edge.b;
+  };
+  const auto to = [&](const ChainedEdge& entry) { return edges[entry.edge - 1].otherEnd(from(entry)); };
+  for (std::size_t first = 0, last = 0; first < list.size(); first = last) {
+    const int chain = std::abs(list[first].chain);
+    ASSERT_EQ(chain, first == 0 ? 1 : std::abs(list[first - 1].chain) + 1);
+    for (last = first + 1; last < list.size() && std::abs(list[last].chain) == chain; ++last)
+      if (simple) {
+        ASSERT_EQ(from(list[last]), to(list[last - 1])) << "chain " << chain;
+      }
+    if (!simple) continue;
+    const int start = from(list[first]), end = to(list[last - 1]);
+    for (std::size_t later = last; later < list.size(); ++later) {
+      const PolyEdge& edge = edges[list[later].edge - 1];
+      ASSERT_FALSE(edge.touches(start) || edge.touches(end)) << "chain " << chain;
+    }
+  }
+}
+
 TEST_F(FacetToolkit, EdgesAreChainedAsPlainScansWould) {
   std::mt19937 random{3};
   for (int trial = 0; trial < 3000; ++trial) {
@@ -326,6 +367,7 @@ TEST_F(FacetToolkit, EdgesAreChainedAsPlainScansWould) {
     std::vector<ChainedEdge> list;
     for (int edge : oneTo(static_cast<int>(edges.size()))) list.push_back({edge, 0});
     sorbo2(edges.data(), static_cast<int>(list.size()), list.data(), error);
+    expectChainsHold(edges, list);
     const std::vector<ChainedEdge> expected = chainsByScans(edges);
     for (std::size_t k = 0; k < list.size(); ++k)
       ASSERT_EQ(std::pair(list[k].edge, list[k].chain), std::pair(expected[k].edge, expected[k].chain)) << trial;
