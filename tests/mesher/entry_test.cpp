@@ -332,12 +332,23 @@ TEST_F(MesherEntry, FailedLaterBodyLeavesNoElement) {
   }
   presetMode(1);
   setOptions({{Option::TolerateFailures, 0}});
+  // Numbers are never reused, so a gap between two fresh elements shows that a failed run made elements and took them
+  // back: some failure must come late enough for that, or the test would not reach the second body at all.
+  const auto fresh = [] {
+    const Element probe = standin::create(ElementType::Point);
+    standin::erase(probe);
+    return probe;
+  };
+  int undone = 0;
   failEachAllocation([&] {
     const int before = standin::elementCount();
+    const Element first = fresh();
     const int status = MeshRun{group, 0.5}.error;
     EXPECT_TRUE(standin::allocationFailed() || status == 0);
     EXPECT_TRUE(status == 0 || standin::elementCount() == before);
+    undone += status != 0 && fresh() > first + 1;
   });
+  EXPECT_GT(undone, 0);
 }
 
 TEST_F(MesherTables, FlatFaceWithAHoleStaysOneCell) {

@@ -120,8 +120,9 @@ TEST_F(EdgePropagation, AChainEndsFreelyWhereItsFacesBecomeTangent) {
   EXPECT_EQ(outcome, (Outcome{1, 0, 0, 1}));
 }
 
-// The border of the skin runs from (10, 0, 0) round the side wall and the top of the round one to (-10, 0, 0), where
-// the sharp foot of the round wall meets it at either end; the edge of the floor lies between those two vertices.
+// The border of the skin runs from (10, 0, 0) round the side wall (three edges), over the top of the round one and down
+// its free upright to (-10, 0, 0): five edges, from the side wall's foot or the top arc alike. The sharp foot of the
+// round wall meets the border at either end, and stops it; the edge of the floor lies between those two vertices.
 TEST_F(EdgePropagation, TheBorderOfAnOpenBodyIsACrease) {
   const samples::Skin skin = samples::openSkin();
   samples::Sample body;
@@ -134,6 +135,7 @@ TEST_F(EdgePropagation, TheBorderOfAnOpenBodyIsACrease) {
   EXPECT_EQ(run(body, linkAt(skin.faces[2], {10, -10, 0})), (Outcome{5, 0, 1, 1}));
   EXPECT_TRUE(endsAre({10, 0, 0}, {-10, 0, 0}));
   EXPECT_EQ(run(body, linkAt(skin.faces[0], {0, 10, 30})), (Outcome{5, 0, 1, 1}));
+  EXPECT_TRUE(endsAre({10, 0, 0}, {-10, 0, 0}));
   EXPECT_EQ(run(body, linkAt(skin.faces[1], {0, 0, 0})), (Outcome{1, 0, 1, 1}));
   EXPECT_TRUE(endsAre({10, 0, 0}, {-10, 0, 0}));
   EXPECT_EQ(takeReports(), Reports{});
