@@ -15,8 +15,14 @@ struct Demand {
   double bending = 0;  ///< the acceleration across the line
 
   void sample(const Patch& patch, Vec2 from, Vec2 span, int intervals) {
+    sampleWith([&](Vec2 uv) { return patch.jet(uv); }, from, span, intervals);
+  }
+
+  /// The same with the jets that `jetAt(uv)` gives.
+  template <class JetAt>
+  void sampleWith(JetAt&& jetAt, Vec2 from, Vec2 span, int intervals) {
     for (int k = 0; k <= intervals; ++k) {
-      const SurfaceJet jet = patch.jet(from + span * k / intervals);
+      const SurfaceJet jet = jetAt(from + span * k / intervals);
       const Vec3 velocity = span.x * jet.du + span.y * jet.dv;
       const Vec3 acceleration = span.x * span.x * jet.duu + 2 * span.x * span.y * jet.duv + span.y * span.y * jet.dvv;
       speed = std::max(speed, length(velocity));

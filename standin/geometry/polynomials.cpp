@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include "standin/answers.h"
 #include "standin/entities/model.h"
@@ -18,6 +19,28 @@ namespace {
 // How finely a line on a patch is sampled. A circle bends alike all along.
 constexpr int kIntervalsOnAnyCurve = 12;
 constexpr int kIntervalsOnCircle = 2;
+
+/// A patch's jets at the parameters that are whole multiples of a quarter, each evaluated once: lines of the
+/// quarters, sampled at their halves, cross one another there.
+class QuarterJets {
+ public:
+  explicit QuarterJets(const Patch& patch) : patch_(patch) {}
+
+  SurfaceJet operator()(Vec2 uv) {
+    const int i = static_cast<int>(uv.x * kQuarters), j = static_cast<int>(uv.y * kQuarters);
+    if (!(i >= 0 && i <= kQuarters && j >= 0 && j <= kQuarters && i == uv.x * kQuarters && j == uv.y * kQuarters))
+      return patch_.jet(uv);
+    std::optional<SurfaceJet>& known = jets_[i][j];
+    if (!known) known = patch_.jet(uv);
+    return *known;
+  }
+
+ private:
+  static constexpr int kQuarters = 4;
+
+  Patch patch_;
+  std::optional<SurfaceJet> jets_[kQuarters + 1][kQuarters + 1];
+};
 
 bool isPolynomial(int dimension, int variables, const int* orders) {
   return dimension >= 1 && variables == 2 && orders[0] >= 1 && orders[1] >= 1;
@@ -142,9 +165,10 @@ int wszdij(const Element& surface, const int* patch, const double& sag, const do
     return answer(Status::WrongType, error);
 
   Demand alongU, alongV;
+  QuarterJets jets{patches->patch(cell)};
   for (double level : {0.0, 0.25, 0.5, 0.75, 1.0}) {
-    alongU.sample(patches->patch(cell), {0, level}, {1, 0}, kIntervalsOnCircle);
-    alongV.sample(patches->patch(cell), {level, 0}, {0, 1}, kIntervalsOnCircle);
+    alongU.sampleWith(jets, {0, level}, {1, 0}, kIntervalsOnCircle);
+    alongV.sampleWith(jets, {level, 0}, {0, 1}, kIntervalsOnCircle);
   }
   counts[0] = alongU.points(alongV.leftOf(sag), step);
   counts[1] = alongV.points(alongU.leftOf(sag), step);

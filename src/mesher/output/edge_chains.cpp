@@ -31,6 +31,7 @@ class BarChain {
       : bars_(std::move(bars)), queue_(bars_.size()), front_(room + bars_.size() - 1), back_(front_) {
     std::iota(queue_.begin(), queue_.end(), 0);
     placeOf_ = queue_;
+    ends_.reserve(2 * bars_.size());
     for (int bar : queue_) {
       ends_.emplace_back(bars_[bar].start, bar);
       ends_.emplace_back(bars_[bar].end, bar);
