@@ -220,6 +220,8 @@ TEST_F(HlrRoutines, APieceIsCutAtThePlaneOfTheEyeInItsOwnFrame) {
       {0, {}, below(3), PieceClass::ClosedForm, 0, 0, 0, false},
       {0, {}, below(-1), PieceClass::WiredMesh, 0, 0, -1, false},
       {0, {}, below(1), PieceClass::OpenMesh, 0, 0, 0, true, 1},
+      // Within the cut's tolerance behind the plane is taken for in it; yet the eye is nearer, so it is pulled in.
+      {0, {}, below(2 - 1e-4), PieceClass::OpenMesh, 0, 0, 0, true, 2 - 1e-4},
       {1, identity, below(1), PieceClass::ClosedMesh, 0, 0, 0, true, 1},
       {1, raised, below(11), PieceClass::ClosedForm, 0, 0, 0, true, 1},
       {0, raised, below(11), PieceClass::ClosedForm, 0, 0, 0, false},  // without the flag, no placement
