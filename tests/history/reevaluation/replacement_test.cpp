@@ -121,6 +121,14 @@ TEST_F(Replacing, AnUpdateTakesTheBlocksAndRelationsOfTheNewElement) {
   EXPECT_EQ(parentsOf(standin::edgeOf(line)), Ints{newMark});
   EXPECT_EQ(typeOf(link), 0);
 
+  // Members are taken one for one: a composite curve with another number of them would keep a count that is not its.
+  const Element single = composite({anyLine()}), pair = composite({anyLine(), arc(1, 0, 1)});
+  const Points before = cornersOf({single});
+  EXPECT_EQ(eprccv(single, pair, error), 1);
+  EXPECT_EQ(takeReports(), (Reports{{7027, "EPRCCV;"}}));
+  EXPECT_TRUE(runsThrough({single}, before));
+  EXPECT_EQ(blockOf(single, Block::Header).read<std::int16_t>(0), 1);
+
   const Element gone = standin::create(ElementType::Line);
   standin::erase(gone);
   for (const auto& [update, report] : {std::pair{&socmat, standin::SentReport{9027, "SOCMAT;"}},
