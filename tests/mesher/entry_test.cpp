@@ -306,6 +306,25 @@ TEST_F(MesherEntry, RepeatedPassesEndCleanlyWithoutAMesh) {
       if (mode == 2) ysyvou(error);
       EXPECT_EQ(standin::elementCount(), elements);
     }
+
+  // A bare surface's result table comes from the grid tessellator, which has no passes to repeat.
+  for (int type : {ElementType::Surface, ElementType::SplineSurface}) {
+    SCOPED_TRACE(type);
+    presetMode(2);
+    setOptions({{Option::RepeatPasses, 1}});
+    const Element surface = freeFormSurface(1, 1, {}, type);
+    ASSERT_EQ(ysyvin(ScopeMode::Outermost, error), 0);
+    {
+      MeshRun run{surface, 0.3, 0, {surface}};
+      ASSERT_EQ(run.error, 0);
+      const Table<FaceResult> results = run.out4.table<FaceResult>();
+      ASSERT_EQ(results.size(), 1);
+      EXPECT_EQ(results[1].face, surface);
+      EXPECT_GE(locateResult(results[1].result, error)->pointCount, 4);
+    }
+    ysyvou(error);
+  }
+  EXPECT_EQ(takeReports(), Reports{});
 }
 
 TEST_F(MesherEntry, EveryFailedAllocationLeavesNothingBehind) {
