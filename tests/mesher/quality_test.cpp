@@ -1,6 +1,9 @@
 // Every exact sample, at several sags and steps and in random places, gives a sound mesh close to its closed form.
 #include <algorithm>
+#include <cmath>
 #include <random>
+#include <set>
+#include <tuple>
 
 #include "faceted/checks/validity.h"
 #include "mesher/options.h"
@@ -205,6 +208,20 @@ TEST_P(MeshOptions, EverySampleStaysWhole) {
         if (options.mode == 3) {
           EXPECT_EQ(found.eulerNumber, shape.eulerNumber);
         }
+      }
+      if (options.mode == 4) {
+        // A closed skin has no free border; every vertex, listed once, lies on it as closely as a border point of the
+        // triangles may (see expectOnSurface at the sag of 0.1).
+        constexpr double kBorderPointSlack = 0.3 * 0.1 + 0.05;
+        EXPECT_EQ(run.out2.count, 0);
+        const Table<Vec3> points = run.out1.table<Vec3>();
+        EXPECT_GT(points.size(), 0);
+        std::set<std::tuple<double, double, double>> distinct;
+        for (const Vec3& point : points) {
+          EXPECT_LE(std::abs(shape.distance(point)), kBorderPointSlack);
+          distinct.insert({point.x, point.y, point.z});
+        }
+        EXPECT_EQ(std::ssize(distinct), points.size());
       }
       if (options.mode == 1) {
         for (Element form : chainOf(elementOf(run.out4.table<FaceResult>()[1].result), Chain::ResolvedForms)) {
