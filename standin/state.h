@@ -15,8 +15,11 @@ bool onReset(void (*action)());
 /// library may still release what it holds while the process ends.
 template <class State>
 State& current() {
-  static State* const state = new State;
-  [[maybe_unused]] static const bool registered = onReset([] { *state = State{}; });
+  static State* const state = [] {
+    auto* const made = new State;
+    onReset([] { *state = State{}; });
+    return made;
+  }();
   return *state;
 }
 

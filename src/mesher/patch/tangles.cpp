@@ -14,13 +14,21 @@ namespace {
 constexpr Vec2 kSweep{1, 0.618};
 
 struct Piece {
+  Piece(Vec2 from, Vec2 to, int number, int next)
+      : from(from),
+        to(to),
+        number(number),
+        next(next),
+        sweepStart(std::min(dot(from, kSweep), dot(to, kSweep))),
+        sweepEnd(std::max(dot(from, kSweep), dot(to, kSweep))) {}
+
   Vec2 from;
   Vec2 to;
   int number;
-  int next;  ///< the number of the piece that follows it in its ring
+  int next;           ///< the number of the piece that follows it in its ring
+  double sweepStart;  ///< the extent along the sweep, worked out once for the sort and the scan
+  double sweepEnd;
 
-  double sweepStart() const { return std::min(dot(from, kSweep), dot(to, kSweep)); }
-  double sweepEnd() const { return std::max(dot(from, kSweep), dot(to, kSweep)); }
   double low(int direction) const { return std::min(from[direction], to[direction]); }
   double high(int direction) const { return std::max(from[direction], to[direction]); }
 };
@@ -44,7 +52,7 @@ std::vector<Piece> piecesOf(const PatchContext& context) {
     const int first = static_cast<int>(pieces.size()), count = static_cast<int>(corners.size());
     for (int k = 0; k < count; ++k) {
       const int next = (k + 1) % count;
-      pieces.push_back({corners[k], corners[next], first + k, first + next});
+      pieces.emplace_back(corners[k], corners[next], first + k, first + next);
     }
   }
   return pieces;
@@ -72,11 +80,10 @@ std::int64_t countTangles(const PatchContext& context) {
   std::vector<Piece> pieces = piecesOf(context);
   std::int64_t count = std::count_if(pieces.begin(), pieces.end(), leavesItsCell);
 
-  std::sort(pieces.begin(), pieces.end(),
-            [](const Piece& a, const Piece& b) { return a.sweepStart() < b.sweepStart(); });
+  std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.sweepStart < b.sweepStart; });
   for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
-    const double end = piece->sweepEnd();
-    for (auto other = piece + 1; other != pieces.end() && other->sweepStart() <= end; ++other)
+    const double end = piece->sweepEnd;
+    for (auto other = piece + 1; other != pieces.end() && other->sweepStart <= end; ++other)
       count += meet(*piece, *other);
   }
   return count;
