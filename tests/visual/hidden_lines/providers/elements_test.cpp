@@ -4,6 +4,7 @@
 
 #include "history/forms/face_labels.h"
 #include "platform/items.h"
+#include "platform/utilities.h"
 #include "platform/visual_words.h"
 #include "standin/topology/face.h"
 #include "tests/visual/hidden_lines/providers/model_scenes.h"
@@ -243,6 +244,21 @@ TEST_F(HlrElements, EveryEdgeOfASolidInSeveralPiecesHasItsOwnLabel) {
   show({faceted.solid});
   labels = labelsOf(draw(kPointerRoute));
   EXPECT_EQ(std::tuple(labels.size(), *labels.begin(), *labels.rbegin()), std::tuple(24u, 6 + 1, 36));
+}
+
+TEST_F(HlrElements, AnOpenSolidShownWithItsFacesAndATypeThatNoProviderServesAreLeftOut) {
+  const Sample sheet = cuboid({2, 2, 2});
+  standin::entity(sheet.solid).type = ElementType::OpenSolid;
+  ASSERT_NE(platform::lvisvl(sheet.solid), 0);
+  const Element unserved = standin::create(3);
+  for (const char* mode : {kMotorRoute, kPointerRoute}) {
+    show({sheet.solid, unserved});
+    addLine({{-1, 1, -1}, {3, 1, -1}});
+    const Drawing drawing = draw(mode);
+    EXPECT_EQ(drawing.headers.size(), 1u);
+    EXPECT_NEAR(drawing.length(true), 4, 1e-9);
+    EXPECT_EQ(drawing.count(false), 0);
+  }
 }
 
 TEST_F(HlrElements, AnOpenSolidHidesFromBehindAndAFaceSetHidesNothing) {
