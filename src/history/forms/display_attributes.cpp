@@ -105,8 +105,8 @@ class KeptDisplay {
     if (visual & kShadedBit) return;
 
     const DisplayMode mode = DisplayMode::of(visual);
-    word_ &= ~(3 << kHiddenModeShift | 3 << kLineTypeShift);
-    word_ |= (mode.hiddenMode & 3) << kHiddenModeShift | ((mode.lineType - 1) & 3) << kLineTypeShift;
+    word_ &= ~(kFieldMask << kHiddenModeShift | kFieldMask << kLineTypeShift);
+    word_ |= (mode.hiddenMode & kFieldMask) << kHiddenModeShift | ((mode.lineType - 1) & kFieldMask) << kLineTypeShift;
     setBit(word_, kHidesLines, holdsTrue(mode.hidesLines));
     setBit(word_, kHidesOthers, holdsTrue(mode.hidesOthers));
     setBit(word_, kWireframe, holdsTrue(mode.wireframe));
@@ -119,8 +119,8 @@ class KeptDisplay {
     setBit(visual, kShadedBit, shaded());
     DisplayMode mode;
     if (!shaded())
-      mode = {logicalByte(has(kHidesLines)), logicalByte(has(kHidesOthers)), word_ >> kHiddenModeShift & 3,
-              (word_ >> kLineTypeShift & 3) + 1, logicalByte(has(kWireframe))};
+      mode = {logicalByte(has(kHidesLines)), logicalByte(has(kHidesOthers)), word_ >> kHiddenModeShift & kFieldMask,
+              (word_ >> kLineTypeShift & kFieldMask) + 1, logicalByte(has(kWireframe))};
     mode.writeInto(visual);
   }
 
@@ -132,6 +132,7 @@ class KeptDisplay {
   static constexpr int kHidesOthers = 1 << 10;
   static constexpr int kHiddenModeShift = 11;
   static constexpr int kLineTypeShift = 13;
+  static constexpr int kFieldMask = 3;  ///< the hidden mode and the line type, less one, take two bits each
   static constexpr int kWireframe = 1 << 15;
   static constexpr int kColourShift = 16;
   static constexpr int kSharedBit = 1 << kColourShift;
