@@ -305,8 +305,11 @@ Outcome display(const Inputs& inputs) {
   return outcome;
 }
 
-/// A projection has all the lines, and hides none.
-template <bool IsProjection>
+/// How a drawing is asked for: through the motor; as a projection, which has all the lines and hides none; or through
+/// the host's function pointers.
+enum class Route { Motor, Projection, Pointers };
+
+template <Route route>
 Outcome draw(const Inputs& inputs) {
   standin::defaultDisplaySets().sets[platform::DisplaySet::General] = {inputs.sag, inputs.step};
   SceneMotor motor;
@@ -315,7 +318,9 @@ Outcome draw(const Inputs& inputs) {
   if (!inputs.keptTable.empty()) motor.kept[inputs.element] = inputs.keptTable;
   motor.addElement(inputs.element, inputs.placement);
   for (int shape : oneTo(static_cast<int>(motor.shapes.size()))) motor.placeShape(shape, inputs.placement);
-  const Drawing drawing = IsProjection ? motor.draw("PROJE330") : motor.draw();
+  const Drawing drawing = route == Route::Motor        ? motor.draw()
+                          : route == Route::Projection ? motor.draw("PROJE330")
+                                                       : motor.draw("VISU    ");
   return {drawing.status, {drawing.length(true), drawing.length(false)}};
 }
 
@@ -340,12 +345,14 @@ const std::vector<Road>& roads() {
       {"ExactDisplay", plainBracket, display, 20, kMeshed, true},
       {"FacetedDisplay", facetedFrame, display, 250},
       {"SurfaceDisplay", freeForm, display, 100, kMeshed},
-      {"ParallelDrawing", bracketFromAfar, draw<false>, 20, kMeshed | kPlaced, true},
-      {"PerspectiveDrawing", freeFormInPerspective, draw<false>, 60, kMeshed | kPlaced, true},
-      {"CutDrawing", frameAcrossTheEyePlane, draw<false>, 250, kPlaced},
-      {"ParallelTables", tablesFromAfar, draw<false>, 250, kHostDrawn},
-      {"CutTables", tablesAcrossTheEyePlane, draw<false>, 250, kHostDrawn},
-      {"CutProjection", tablesAcrossTheEyePlane, draw<true>, 250, kHostDrawn},
+      {"ParallelDrawing", bracketFromAfar, draw<Route::Motor>, 20, kMeshed | kPlaced, true},
+      {"PerspectiveDrawing", freeFormInPerspective, draw<Route::Motor>, 60, kMeshed | kPlaced, true},
+      {"CutDrawing", frameAcrossTheEyePlane, draw<Route::Motor>, 250, kPlaced},
+      {"ParallelTables", tablesFromAfar, draw<Route::Motor>, 250, kHostDrawn},
+      {"CutTables", tablesAcrossTheEyePlane, draw<Route::Motor>, 250, kHostDrawn},
+      {"CutProjection", tablesAcrossTheEyePlane, draw<Route::Projection>, 250, kHostDrawn},
+      {"ParallelPointerDrawing", bracketFromAfar, draw<Route::Pointers>, 20, kMeshed | kPlaced, true},
+      {"CutPointerTables", tablesAcrossTheEyePlane, draw<Route::Pointers>, 250, kHostDrawn},
   };
   return table;
 }
