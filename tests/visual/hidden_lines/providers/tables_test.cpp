@@ -228,6 +228,25 @@ TEST_F(HlrMeshTables, RecordsThatWouldBeTooLongAreDivided) {
   EXPECT_NEAR(length, 4 * 7000.4, 1e-6);
 }
 
+TEST_F(HlrMeshTables, APolylinesVerticesAreNumberedInTheOrderOfFirstUse) {
+  std::vector<Vec3> vertices;
+  for (int k = 1; k <= 9; ++k) vertices.push_back({double(k), 0, 0});
+  PolyEdge edges[] = {{5, 3, 0}, {3, 9, 4}, {9, 5, 0}, {3, 3, 0}};
+  std::int64_t newNumbers[9] = {};
+  Vec3 kept[9];
+  int count = -1;
+  soelp1(newNumbers, vertices.data(), 4, edges, count, kept);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ((std::vector<Vec3>{kept, kept + 3}), (std::vector<Vec3>{{5, 0, 0}, {3, 0, 0}, {9, 0, 0}}));
+  std::vector<std::array<int, 3>> renumbered;
+  for (const PolyEdge& edge : edges) renumbered.push_back({edge.a, edge.b, edge.mark});
+  EXPECT_EQ(renumbered, (std::vector<std::array<int, 3>>{{1, 2, 0}, {2, 3, 4}, {3, 1, 0}, {2, 2, 0}}));
+  EXPECT_EQ(newNumbers[4] * 100 + newNumbers[2] * 10 + newNumbers[8], 123);
+
+  soelp1(newNumbers, vertices.data(), 0, edges, count, kept);
+  EXPECT_EQ(count, 0);
+}
+
 TEST_F(HlrMeshTables, AttributesGoToOneFaceOrToAll) {
   OwnedPolySolid box = boxPolyhedron({}, {1, 1, 1});
   for (const auto& [attribute, face] : {std::pair{5, 0}, {6, 2}, {7, 7}})
