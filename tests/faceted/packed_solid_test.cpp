@@ -27,7 +27,9 @@ TEST_F(PackedSolid, ACubeHasTheStoredLayout) {
   EXPECT_EQ(takeReports(), (Reports{{89, "ICOD =          1 ( PLADFA  );"}, {89, icodText(2, "PLADFA")}}));
 }
 
-// Five vertices, one face without loops, and one to four edges.
+// Five vertices, one face without loops, and one to four edges. The edge table starts after the head (5 units), the
+// vertices (3 each) and the face (2), at unit 23; its edges take 6 bytes each, so 1 to 4 of them end the record in unit
+// 23, 24, 25 and again 25 (24 bytes fill three 8-byte units).
 TEST_F(PackedSolid, TheEdgeTableEndsTheRecordInWholeUnits) {
   constexpr int kEdgeTableUnit = 5 + 3 * 5 + 2 + 1;
   const int lengths[] = {kEdgeTableUnit, kEdgeTableUnit + 1, kEdgeTableUnit + 2, kEdgeTableUnit + 2};
