@@ -88,7 +88,8 @@ TEST_F(MesherEntry, BoxGivesTwelveTriangles) {
 
 // Bits of the record choice that ask for neither strips nor fans leave every triangle to the plain list.
 TEST_F(MesherEntry, TrianglesAreListedWhenNeitherStripsNorFansAreAskedFor) {
-  for (int records : {2, 8}) {
+  for (int records : {RecordBit::TriangleList, 2, 8, 2 | 8, RecordBit::TriangleList | 2 | 8}) {
+    SCOPED_TRACE(records);
     setOptions({{Option::Records, records}});
     MeshRun run{cuboid({10, 20, 30}).solid, 0.1};
     ASSERT_EQ(run.error, 0);

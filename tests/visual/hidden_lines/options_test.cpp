@@ -290,7 +290,7 @@ TEST_F(HlrOptions, AMotorOfDefaultsAsksForOneInstanceAndCopiesLeaveThePointersAl
   plain.asked.clear();
   plain.StartComputation(&status);
   EXPECT_EQ(status, -7);
-  EXPECT_EQ(plain.asked, std::vector({0, 0}));
+  EXPECT_EQ(plain.asked, std::vector({0, 0}));  // one pass sizes the tables, one fills them; each asks for instance 0
   plain.StartComputation(nullptr);
 
   const auto hiddenBits = [](PlainMotor& motor) {
