@@ -36,7 +36,10 @@ struct Piece {
 /// The corners that a ring will have when its junctions have been collapsed.
 std::vector<Vec2> cornersOf(const PatchContext& context, int loop) {
   std::vector<Vec2> corners;
-  for (int number : ringOf(context, loop)) {
+  const int curve = context.loops[loop].firstCurve;
+  if (curve == 0) return corners;
+  // Nothing changes the ring while it is read, so it is walked in place.
+  for (int number : segmentsFrom(context, context.curves[curve].firstSegment)) {
     const PatchSegmentRecord& segment = context.segments[number];
     if (segment.kind == SegmentKind::Boundary) corners.push_back(context.points[segment.start].coordinates());
   }
