@@ -299,7 +299,7 @@ TEST_F(HlrOptions, AMotorOfDefaultsAsksForOneInstanceAndCopiesLeaveThePointersAl
     motor.CallBackInit(projKind, word, scale, axes, eye, offset, hostFlag, depthMax, depthMin, window, tol, status);
     return word & (3 << 10);
   };
-  EXPECT_NE(hiddenBits(plain), 0);
+  EXPECT_EQ(hiddenBits(plain), 1 << 10);  // hidden mode 1 sets bit 10 alone; mode 2 would set bit 11
   plain.SetOutputHiddenLines(0);
   EXPECT_EQ(hiddenBits(plain), 0);
 
