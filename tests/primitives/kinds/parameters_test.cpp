@@ -1,4 +1,5 @@
 #include <cmath>
+#include <tuple>
 
 #include "history/wires/canonical_primitives.h"
 #include "primitives/kinds/canonical.h"
@@ -169,11 +170,16 @@ TEST_F(KindParametersTest, APrismSharesItsElementsAmongDomains) {
 
   // Without a stored map the ends and the sides keep their surface numbers as parameter numbers.
   int nupar = 0;
-  EXPECT_EQ(prism->GetNuparFromNumsur(SurfaceCode::Plane, 2, nupar), 0);
-  EXPECT_EQ(nupar, 2);
-  EXPECT_EQ(prism->GetNuparFromNumsur(SurfaceCode::Extruded, 4, nupar), 0);
-  EXPECT_EQ(nupar, 4);
-  EXPECT_EQ(prism->GetNuparFromNumsur(SurfaceCode::Extruded, 0, nupar), 27);
+  for (const auto& [code, surface, status] : {std::tuple{SurfaceCode::Plane, 2, 0},
+                                              {SurfaceCode::Plane, 1, 0},
+                                              {SurfaceCode::Extruded, 4, 0},
+                                              {SurfaceCode::Extruded, 0, 27}}) {
+    nupar = -1;
+    EXPECT_EQ(prism->GetNuparFromNumsur(code, surface, nupar), status) << surface;
+    if (status == 0) {
+      EXPECT_EQ(nupar, surface);
+    }
+  }
   EXPECT_EQ(takeCodes(), Ints{27});
   RukModelPrism unread{model, solid, add(3)};
   EXPECT_EQ(unread.GetNuparFromNumsur(SurfaceCode::Plane, 2, nupar), 27);
