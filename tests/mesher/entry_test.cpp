@@ -248,8 +248,15 @@ TEST_F(MesherEntry, DroppedFaceIsLeftOutOfTheForm) {
     MeshRun run{skin, 0.1};
     EXPECT_EQ(run.error, 0);
     const Element form = firstOnChain(run.out4.table<FaceResult>()[1].result, Chain::ResolvedForms);
-    const PackedPolySolid* solid = PackedPolySolid::in(blockOf(form, Block::Header));
+    PackedPolySolid* solid = PackedPolySolid::in(blockOf(form, Block::Header));
     if (!solid) return std::tuple(0, 0, 0);
+    int longestRun = 0, valence = 0, context[5] = {}, result = -1;
+    soveto(*solid, CheckLevel::OpenShell, CheckMode::Thorough, longestRun, valence, context, result);
+    EXPECT_EQ(result, 0);
+    int facets = 0;
+    for (const PolyFace& face : solid->faces()) facets += face.loopCount;
+    // Each loop is one facet: with or without the flat end the skin is a disc, so V - E + F = 1.
+    EXPECT_EQ(solid->vertexCount - solid->edgeCount + facets, 1);
     return std::tuple<int, int, int>(solid->vertexCount, solid->edgeCount, solid->faceCount);
   };
   const auto [vertices, edges, faces] = formOf(openSkin().skin);
