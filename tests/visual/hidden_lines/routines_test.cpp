@@ -258,6 +258,25 @@ TEST_F(HlrRoutines, APieceIsCutAtThePlaneOfTheEyeInItsOwnFrame) {
   }
 }
 
+TEST_F(HlrRoutines, AFaceSeenAtAGrazingAngleIsEdgeOnOnlyWhenItLooksThinInTheView) {
+  // From just above, the top of a cube of side 1000 looks 0.2 high: far more than the tolerance. Only the outline of
+  // its two faces that are seen is drawn, since all its edges are smooth.
+  const auto outline = [](double side, double scale) {
+    OwnedPolySolid cube = samples::boxPolyhedron({}, {side, side, side});
+    for (PolyEdge& edge : cube->edges()) edge.mark = EdgeMark::Facet;
+    samples::SceneMotor placed;
+    placed.camera = samples::Camera::towards({0, -1, 2e-4});
+    placed.placeShape(placed.defineShape(samples::tableByFace(*cube)),
+                      {{scale, 0, 0}, {0, scale, 0}, {0, 0, scale}, {}});
+    return placed.draw();
+  };
+  const double height = 2e-4 / std::sqrt(1 + 4e-8), front = 1 / std::sqrt(1 + 4e-8);
+  for (const samples::Drawing& drawing : {outline(1000, 1), outline(1, 1000)}) {
+    EXPECT_EQ(std::pair(drawing.status, drawing.count(false)), std::pair(0, 0));
+    EXPECT_NEAR(drawing.length(true), 1000 * (2 + 2 * front + 2 * height), 1e-6);
+  }
+}
+
 TEST_F(HlrRoutines, TheClassesEndWhereTheyShould) {
   using Ends = std::array<int, 3>;
   const std::pair<std::vector<int>, Ends> cases[] = {

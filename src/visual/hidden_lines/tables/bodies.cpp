@@ -113,7 +113,7 @@ class SolidBuilder {
       return {4, Status::NoMemory};
     if (vshpla(solid_, tables_.edgeRecords.data(), status) != 0) return {4, status};
     if (const Fault fault = rows_.findEdgesInWindow(5)) return fault;
-    vshfac(solid_, rows_.matrix(), !isForm_, status);
+    vshfac(solid_, rows_.body().box, rows_.matrix(), !isForm_, status);
     return {};
   }
 

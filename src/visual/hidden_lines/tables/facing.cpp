@@ -41,8 +41,8 @@ std::vector<std::vector<int>> loopUnitsOf(const PackedPolySolid& solid) {
 
 }  // namespace
 
-int vshfac(PackedPolySolid& solid, const Matrix4& matrix, const int& mark, int& status) {
-  const double edgeOnSlope = run().view.hostTol / distance(solid.box.lowCorner(), solid.box.highCorner());
+int vshfac(PackedPolySolid& solid, const FloatBox& box, const Matrix4& matrix, const int& mark, int& status) {
+  const double edgeOnSlope = run().view.hostTol / distance(box.lowCorner(), box.highCorner());
   Matrix4 inverse;
   if (platform::ynmimr(4, matrix.cells, inverse.cells, status) != 0) inverse = {};  // all loops come out edge-on
 

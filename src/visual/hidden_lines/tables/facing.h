@@ -11,9 +11,10 @@
 namespace yelt {
 
 /// Fills the piece tables with the planes of a piece's loops in the view; the caller has made room for them. A loop is
-/// edge-on when it looks narrower than the view's tolerance across the whole piece, or has no plane. With bit 0 of
-/// `mark` each loop record keeps its facing, for the polylines along it.
-YELT_ROUTINE int vshfac(PackedPolySolid& solid, const hlr::Matrix4& matrix, const int& mark, int& status);
+/// edge-on when it looks narrower than the view's tolerance across the whole piece, whose `box` is in the view, or has
+/// no plane. With bit 0 of `mark` each loop record keeps its facing, for the polylines along it.
+YELT_ROUTINE int vshfac(PackedPolySolid& solid, const FloatBox& box, const hlr::Matrix4& matrix, const int& mark,
+                        int& status);
 
 namespace hlr {
 
