@@ -64,37 +64,32 @@ platform::PatchSideLengths sideLengthsOf(const PatchShape& patch) {
 
 }  // namespace
 
-// The three coordinates are summed side by side, each by Horner's rule in v over Horner's rule in u: every value
-// gets exactly the operations that it would get alone, so this evaluates to the same bits.
 Vec3 Patch::point(Vec2 uv) const {
-  const int orderU = this->orderU(), orderV = this->orderV();
-  const double* const coefficients = head_->coefficients();
-  double value[3] = {};
-  for (int j = orderV - 1; j >= 0; --j)
-    for (int axis = 0; axis < 3; ++axis)
-      value[axis] = value[axis] * uv.y + valueOf(coefficients + (axis * orderV + j) * orderU, orderU, uv.x);
-  return {value[0], value[1], value[2]};
+  Vec3 point;
+  for (int axis = 0; axis < 3; ++axis) {
+    double value = 0;
+    for (int j = orderV() - 1; j >= 0; --j) value = value * uv.y + valueOf(row(axis, j), orderU(), uv.x);
+    point[axis] = value;
+  }
+  return point;
 }
 
 SurfaceJet Patch::jet(Vec2 uv) const {
-  const int orderU = this->orderU(), orderV = this->orderV();
-  const double* const coefficients = head_->coefficients();
-  ScalarJet value[3], du[3], duu[3];
-  for (int j = orderV - 1; j >= 0; --j)
-    for (int axis = 0; axis < 3; ++axis) {
-      const ScalarJet alongU = jetOf(coefficients + (axis * orderV + j) * orderU, orderU, uv.x);
-      value[axis].push(alongU.value, uv.y);
-      du[axis].push(alongU.first, uv.y);
-      duu[axis].push(alongU.second, uv.y);
-    }
   SurfaceJet jet;
   for (int axis = 0; axis < 3; ++axis) {
-    jet.point[axis] = value[axis].value;
-    jet.du[axis] = du[axis].value;
-    jet.dv[axis] = value[axis].first;
-    jet.duu[axis] = duu[axis].value;
-    jet.duv[axis] = du[axis].first;
-    jet.dvv[axis] = value[axis].second;
+    ScalarJet value, du, duu;
+    for (int j = orderV() - 1; j >= 0; --j) {
+      const ScalarJet alongU = jetOf(row(axis, j), orderU(), uv.x);
+      value.push(alongU.value, uv.y);
+      du.push(alongU.first, uv.y);
+      duu.push(alongU.second, uv.y);
+    }
+    jet.point[axis] = value.value;
+    jet.du[axis] = du.value;
+    jet.dv[axis] = value.first;
+    jet.duu[axis] = duu.value;
+    jet.duv[axis] = du.first;
+    jet.dvv[axis] = value.second;
   }
   return jet;
 }

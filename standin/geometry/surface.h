@@ -33,6 +33,10 @@ class YELT_HOST_API Patch {
   PatchShape shape() const;
 
  private:
+  const double* row(int axis, int powerOfV) const {
+    return head_->coefficients() + (axis * orderV() + powerOfV) * orderU();
+  }
+
   const platform::PatchHead* head_;
 };
 
