@@ -5,7 +5,7 @@
 
 #include "faceted/packed_solid_writer.h"
 #include "faceted/triangulation/contours.h"
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt::samples {
 

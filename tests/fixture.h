@@ -7,8 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/vec3.h"
 #include "standin/control.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

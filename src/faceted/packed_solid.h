@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "platform/box.h"
+#include "platform/vec3.h"
 #include "support/addressing.h"
 #include "support/block_view.h"
-#include "support/box.h"
 #include "support/table.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

@@ -1,9 +1,9 @@
 // Coordinate planes to look at a polygon in, and the side of a plane on which a box lies.
 #pragma once
 
-#include "support/box.h"
+#include "platform/box.h"
+#include "platform/vec3.h"
 #include "support/export.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

@@ -1,8 +1,8 @@
 // What the mesher does with a piece of its input that it cannot mesh.
 #pragma once
 
+#include "platform/vec3.h"
 #include "support/export.h"
-#include "support/vec3.h"
 
 namespace yelt {
 namespace mesher {

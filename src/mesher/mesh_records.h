@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt::mesher {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "platform/types.h"
-#include "support/vec3.h"
+#include "platform/vec3.h"
 #include "support/work_array.h"
 
 namespace yelt::mesher {

@@ -7,13 +7,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/box.h"
 #include "platform/commons.h"
 #include "platform/system.h"
+#include "platform/vec3.h"
 #include "support/addressing.h"
 #include "support/block_view.h"
-#include "support/box.h"
 #include "support/table.h"
-#include "support/vec3.h"
 
 namespace yelt::mesher {
 

@@ -3,7 +3,7 @@
 
 #include "platform/linkage.h"
 #include "platform/types.h"
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt::platform {
 

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "platform/box.h"
 #include "platform/linkage.h"
 #include "platform/types.h"
-#include "support/box.h"
 
 /// The four arguments of one output.
 #define YELT_OUTPUT(name) const void *name##Base, int &name##Handle, std::int64_t &name##Offset, int &name##Count

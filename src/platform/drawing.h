@@ -2,9 +2,9 @@
 // pieces itself, and the output of points.
 #pragma once
 
+#include "platform/box.h"
 #include "platform/linkage.h"
 #include "platform/types.h"
-#include "support/box.h"
 
 namespace yelt::platform {
 

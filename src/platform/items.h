@@ -1,9 +1,9 @@
 // Groups of items (type 35).
 #pragma once
 
+#include "platform/box.h"
 #include "platform/linkage.h"
 #include "platform/types.h"
-#include "support/box.h"
 
 namespace yelt::platform {
 

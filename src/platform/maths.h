@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
+#include "platform/box.h"
 #include "platform/linkage.h"
-#include "support/box.h"
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt::platform {
 

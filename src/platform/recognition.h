@@ -1,9 +1,9 @@
 // Which simple shape a surface has. Surfaces are given by their designations.
 #pragma once
 
+#include "platform/box.h"
 #include "platform/linkage.h"
 #include "platform/types.h"
-#include "support/box.h"
 
 namespace yelt::platform {
 

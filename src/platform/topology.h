@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
+#include "platform/box.h"
 #include "platform/linkage.h"
 #include "platform/types.h"
-#include "support/box.h"
 
 namespace yelt::platform {
 

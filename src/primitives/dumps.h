@@ -5,7 +5,7 @@
 #include <cstddef>
 
 #include "platform/dump_stream.h"
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt::platform {
 

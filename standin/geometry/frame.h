@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt::standin {
 

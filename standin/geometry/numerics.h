@@ -4,7 +4,7 @@
 #include <array>
 #include <cmath>
 
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt::standin {
 

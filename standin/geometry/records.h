@@ -2,9 +2,9 @@
 #pragma once
 
 #include "platform/entities.h"
+#include "platform/vec3.h"
 #include "standin/entities/model.h"
 #include "support/block_view.h"
-#include "support/vec3.h"
 
 namespace yelt::standin {
 

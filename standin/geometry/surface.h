@@ -3,9 +3,9 @@
 
 #include <optional>
 
+#include "platform/box.h"
 #include "platform/geometry.h"
 #include "standin/geometry/shapes.h"
-#include "support/box.h"
 
 namespace yelt::standin {
 

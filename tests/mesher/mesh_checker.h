@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "mesher/mesher.h"
-#include "support/vec3.h"
+#include "platform/vec3.h"
 #include "support/work_array.h"
 
 namespace yelt::meshtest {

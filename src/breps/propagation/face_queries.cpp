@@ -5,8 +5,8 @@
 #include "breps/tables/topology_view.h"
 #include "platform/maths.h"
 #include "platform/topology.h"
+#include "platform/vec3.h"
 #include "support/elements.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

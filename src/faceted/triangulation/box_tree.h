@@ -5,7 +5,7 @@
 #include <memory_resource>
 #include <vector>
 
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt::triangulation {
 

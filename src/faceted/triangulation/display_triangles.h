@@ -8,8 +8,8 @@
 
 #include "faceted/triangulation/contours.h"
 #include "platform/types.h"
+#include "platform/vec3.h"
 #include "support/export.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "platform/box.h"
 #include "support/addressing.h"
-#include "support/box.h"
 #include "support/elements.h"
 
 namespace yelt {

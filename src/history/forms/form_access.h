@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/box.h"
 #include "platform/types.h"
-#include "support/box.h"
 #include "support/export.h"
 
 namespace yelt {

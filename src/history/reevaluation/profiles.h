@@ -2,11 +2,11 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/vec3.h"
 #include "support/export.h"
 #include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/table.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

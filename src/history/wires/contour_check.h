@@ -2,8 +2,8 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/vec3.h"
 #include "support/export.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

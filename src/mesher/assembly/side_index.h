@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "support/box.h"
+#include "platform/box.h"
 
 namespace yelt::mesher {
 

@@ -1,8 +1,8 @@
 // Refines the triangles of a run of one patch to a tighter sag. Its points must be in the surface's own terms.
 #pragma once
 
+#include "platform/vec3.h"
 #include "support/export.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

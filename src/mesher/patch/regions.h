@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/vec3.h"
 #include "support/export.h"
-#include "support/vec3.h"
 #include "support/work_array.h"
 
 namespace yelt {

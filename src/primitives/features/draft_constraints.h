@@ -1,8 +1,8 @@
 // What a draft asks for: some faces, leaning by one angle from a direction, about their neutral elements.
 #pragma once
 
+#include "platform/vec3.h"
 #include "primitives/references/parent.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/vec3.h"
 #include "primitives/kinds/primitive.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

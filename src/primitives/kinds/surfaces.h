@@ -3,8 +3,8 @@
 
 #include <array>
 
+#include "platform/vec3.h"
 #include "primitives/kinds/primitive.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

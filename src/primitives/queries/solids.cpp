@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "faceted/packed_solid.h"
+#include "history/forms/face_labels.h"
 #include "history/records/history_block.h"
 #include "platform/entities.h"
 #include "platform/workspaces.h"
@@ -81,13 +81,15 @@ Fault readShading(Element solid, int& shaded) {
     Element form = 0;
     if (const int status = GetFR(solid, 1, form)) return {9004, status};
     const BlockView block = blockOf(form, Block::Header);
-    const auto* record = block.record<const PackedPolySolid>();
-    if (!record) return {9006, block ? Status::BadDefinition : readerStatus(block)};
+    // Faceted and exact forms share the head and the head of each face, which is all that is read here.
+    const auto* head = block.record<const FormHead>();
+    if (!head) return {9006, block ? Status::BadDefinition : readerStatus(block)};
 
-    if (static_cast<std::int16_t>(record->format) >= kFirstFormatWithModes) {
-      if (record->faceCount < 1) return {9007, Status::Unexpected};
-      if (record->vertexCount != 0 && infos.state != SolidState::Faceted) return {9008, Status::Unexpected};
-      const auto* face = block.record<const PolyFace>((std::int64_t{record->firstFaceUnit()} - 1) * kUnitBytes);
+    if (head->version >= kFirstFormatWithModes) {
+      if (head->labelCount < 1) return {9007, Status::Unexpected};
+      if (head->vertexCount != 0 && infos.state != SolidState::Faceted) return {9008, Status::Unexpected};
+      const auto* face =
+          block.record<const FaceLabel>((std::int64_t{FormHead::kUnits} + 3 * head->vertexCount) * kUnitBytes);
       if (!face) return {9007, Status::Unexpected};
       attribute = face->attribute;
     }

@@ -6,12 +6,12 @@
 
 #include "platform/geometry.h"
 #include "platform/topology.h"
+#include "platform/vec3.h"
 #include "primitives/references/path_names.h"
 #include "primitives/references/resolution.h"
 #include "support/class_report.h"
 #include "support/element_stack.h"
 #include "support/elements.h"
-#include "support/vec3.h"
 
 namespace yelt {
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "faceted/packed_solid.h"
-#include "support/box.h"
+#include "platform/box.h"
 #include "support/export.h"
 #include "visual/hidden_lines/matrix.h"
 

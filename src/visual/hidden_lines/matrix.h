@@ -2,7 +2,7 @@
 #pragma once
 
 #include "platform/maths.h"
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt::hlr {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "faceted/packed_solid.h"
+#include "platform/box.h"
 #include "platform/types.h"
-#include "support/box.h"
 #include "visual/hidden_lines/matrix.h"
 #include "visual/hidden_lines/piece_list.h"
 

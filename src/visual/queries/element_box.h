@@ -1,8 +1,8 @@
 // The box of any element, and its number. `model` is the context of the element interface.
 #pragma once
 
+#include "platform/box.h"
 #include "platform/types.h"
-#include "support/box.h"
 #include "support/export.h"
 
 namespace yelt {

@@ -4,8 +4,8 @@
 // each does nothing and returns 0, so that such elements come out empty.
 #pragma once
 
+#include "platform/box.h"
 #include "platform/types.h"
-#include "support/box.h"
 #include "support/export.h"
 
 namespace yelt {

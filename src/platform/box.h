@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "support/vec3.h"
+#include "platform/vec3.h"
 
 namespace yelt {
 
