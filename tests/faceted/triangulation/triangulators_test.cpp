@@ -393,7 +393,8 @@ TEST_F(Triangulators, EndWithAStatusOnWhatIsNoPolygon) {
       (Reports{{-2, "ICOD =           3   (YSYCCM);"}, {-3, icodText(0, "YSTCTR")}, {-2, icodText(3, "YSTACT")}}));
 }
 
-// Every corner of a strip thinner than the length tolerance is too flat for an ear, however often it is retried.
+// Every corner of a strip thinner than the length tolerance is too flat for an ear, however often it is retried. Ten
+// times the fine tolerance, the same strip is two triangles that keep its area of 10 by 0.01.
 TEST_F(Triangulators, GiveUpOnAStripThinnerThanTheTolerance) {
   PlanarPolygon strip{{{{0, 0}, {10, 0}, {10, 1e-4}, {0, 1e-4}}}};
   const DisplayResult display{strip};
@@ -401,6 +402,19 @@ TEST_F(Triangulators, GiveUpOnAStripThinnerThanTheTolerance) {
   EXPECT_EQ(takeReports(),
             (Reports{{-1, icodText(2, "YSTCTR")}, {-1, icodText(2, "YSTCTR")}, {-2, icodText(3, "YSTACT")}}));
   EXPECT_NE(display.table.handle, 0);
+
+  PlanarPolygon wider{{{{0, 0}, {10, 0}, {10, 0.01}, {0, 0.01}}}};
+  DisplayResult drawn{wider};
+  ASSERT_EQ(drawn.error, 0);
+  const Triangles triangles = drawn.triangles();
+  ASSERT_EQ(triangles.size(), 2u);
+  double area = 0;
+  for (const auto& [a, b, c] : triangles) {
+    const Vec3 &p = wider.vertices[a - 1], &q = wider.vertices[b - 1], &r = wider.vertices[c - 1];
+    area += length(cross(q - p, r - p)) / 2;
+  }
+  EXPECT_NEAR(area, 0.1, 1e-12);
+  EXPECT_EQ(takeReports(), Reports{});
 }
 
 TEST_F(Triangulators, SurviveScribbles) {
