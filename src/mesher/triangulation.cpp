@@ -28,6 +28,14 @@ bool triangleNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3& normal
   return ysytr3(p1, p2, p3, normal, error) == 0;
 }
 
+/// Whether a triangle of a loop's split runs against the loop on the surface: its area in grid coordinates has the
+/// other sign, beyond rounding. The surface's parameters keep their sense however far the loop is from flat, so such
+/// a triangle covers what lies outside the loop, whatever its normal says.
+bool facesAgainst(double triangleArea, double loopArea) {
+  constexpr double kRelativeRounding = 1e-9;
+  return triangleArea * loopArea < 0 && std::abs(triangleArea) > kRelativeRounding * std::abs(loopArea);
+}
+
 /// Corners, counted from 0 along the loop.
 using Corners = std::array<int, 3>;
 
@@ -181,13 +189,20 @@ int ysytr0(const int& loop, const int& pointCount, const int& startHalfEdge, con
   for (int k = 1; k < pointCount; ++k) sides[k] = run.halfEdges[sides[k - 1]].next;
   const auto position = [&](int corner) -> const Vec3& { return startPointOf(run.halfEdges[sides[corner]]).position; };
 
+  const auto coordinates = [&](int corner) { return startPointOf(run.halfEdges[sides[corner]]).coordinates(); };
+  const auto gridArea = [&](int a, int b, int c) {
+    return cross(coordinates(b) - coordinates(a), coordinates(c) - coordinates(a)) / 2;
+  };
+  double loopArea = 0;
+  for (int k = 2; k < pointCount; ++k) loopArea += gridArea(0, k - 1, k);
+
   const Vec3 loopNormal = run.loops[loop].normal;
   const std::span<const Corners> pattern = patternFor(pointCount);
   Vec3 normals[kLargestPattern - 2];
   for (std::size_t t = 0; t < pattern.size(); ++t) {
     const auto [a, b, c] = pattern[t];
     if (!triangleNormal(position(a), position(b), position(c), normals[t]) ||
-        (isSet(checkOrientation) && dot(normals[t], loopNormal) <= 0))
+        (isSet(checkOrientation) && dot(normals[t], loopNormal) <= 0) || facesAgainst(gridArea(a, b, c), loopArea))
       return report.failSilently(kNoPattern);
   }
   if (!isSet(triangulate)) {

@@ -10,7 +10,8 @@ namespace yelt {
 YELT_ROUTINE int ysytri(mesher::MesherRunArrays& arrays, int& error);
 
 /// Splits a loop of 4, 5 or 6 points by a fixed pattern that starts at `startHalfEdge`, if that is one of its own.
-/// Error -2, unreported, when a triangle would be degenerate or, with `checkOrientation`, face against the loop.
+/// Error -2, unreported, when a triangle would be degenerate, would run against the loop in the surface's parameters,
+/// or, with `checkOrientation`, would face against the loop's normal.
 /// Without `triangulate` the loop is only tested, and accepted whole.
 YELT_ROUTINE int ysytr0(const int& loop, const int& pointCount, const int& startHalfEdge, const int& triangulate,
                         const int& checkOrientation, int& error);

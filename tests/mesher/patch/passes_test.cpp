@@ -177,13 +177,12 @@ TEST_P(PatchPasses, CloseOverAHoleThatShrinksOntoALine) {
   EXPECT_NEAR(measure(trianglesOf(run)).area, 24 * 24, 0.05);
 }
 
-/// A face of rings drawn on 24 by 24, stretched over a free-form surface of 3 by 2 patches of 20 by 20 each.
-Element onFreeForm(const std::vector<Polygon>& rings) {
-  constexpr int kColumns = 3, kRows = 2;
-  const Element surface = samples::freeFormSurface(kColumns, kRows);
+/// A face of rings drawn on 24 by 24, stretched over the free-form surface of 60 by 40 in that many patches.
+Element onFreeForm(const std::vector<Polygon>& rings, int columns = 3, int rows = 2) {
+  const Element surface = samples::freeFormSurface(columns, rows);
   std::vector<Outline> loops;
   for (Polygon ring : rings) {
-    for (Vec2& corner : ring) corner = {1 + corner.x / 24 * kColumns, 1 + corner.y / 24 * kRows};
+    for (Vec2& corner : ring) corner = {1 + corner.x / 24 * columns, 1 + corner.y / 24 * rows};
     loops.push_back(polygonOnPatches(surface, ring));
   }
   return trimmedFace(surface, loops);
@@ -245,6 +244,23 @@ TEST_P(PatchPasses, TileCoarseCellsOfACurvedSurfaceAroundHolesThatNearlyMeetThei
   for (const auto& [name, rings] : cases) {
     SCOPED_TRACE(name);
     expectTiled(onFreeForm(rings), 0.3, 0, areaOfAll(rings) * kFreeFormStretch, static_cast<int>(rings.size()) - 1, 1);
+  }
+}
+
+// Laid flat, a coarse cell beside a corner that nearly meets one of the grid's lines folds over. Split by a fixed
+// pattern regardless, it would get a triangle that runs backwards over the surface.
+TEST_P(PatchPasses, TileCoarseCellsBesideACornerThatNearlyMeetsALine) {
+  const struct {
+    unsigned seed;
+    int draws;  ///< the face is the last of that many drawn from the seed
+  } cases[] = {{47, 6}, {101, 4}, {39, 24}, {122, 17}};
+  for (const auto& [seed, draws] : cases) {
+    SCOPED_TRACE("seed " + std::to_string(seed) + ", draw " + std::to_string(draws));
+    std::mt19937 random{seed};
+    std::vector<Polygon> rings;
+    for (int draw = 0; draw < draws; ++draw) rings = randomRings(random, 0.02);
+    expectTiled(onFreeForm(rings, 2, 5), 0.3, 0, areaOfAll(rings) * kFreeFormStretch,
+                static_cast<int>(rings.size()) - 1, 1);
   }
 }
 
