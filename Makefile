@@ -63,11 +63,12 @@ format: tools
 format-check: tools
 	@clang-format --dry-run -Werror $(SOURCES)
 
-# clang-tidy's bugprone checks over the library, as .clang-tidy sets them; any finding fails.
+# clang-tidy's bugprone checks over the library, the stand-in, the samples and the example, as .clang-tidy sets them;
+# any finding fails.
 tidy: tools
 	@scripts/install-packages clang-tidy
 	cmake -S . -B build/tidy -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DYELT_TESTS=OFF --log-level=WARNING
-	run-clang-tidy -p build/tidy -j $(JOBS) -quiet '$(CURDIR)/src/' >build/tidy/findings.txt 2>&1 || { grep -E 'warning:|error:' build/tidy/findings.txt; exit 1; }
+	run-clang-tidy -p build/tidy -j $(JOBS) -quiet '$(CURDIR)/(src|standin|samples|examples)/' >build/tidy/findings.txt 2>&1 || { grep -E 'warning:|error:' build/tidy/findings.txt; exit 1; }
 	@echo "clang-tidy: no findings"
 
 tools:

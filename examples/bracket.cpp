@@ -89,8 +89,9 @@ void printParameters(RukSolPrimitive& primitive) {
 void printHistory(Element solid, const Primitives& primitives) {
   int state = 0, lineCount = 0, formCount = 0;
   CHECK(GetSolidInfos(solid, state, lineCount, formCount));
+  // A lone primitive has no lines, and then no history to read.
   std::vector<HistoryLine> lines(lineCount);
-  CHECK(GetHistory(solid, &lines.front().operation));
+  if (!lines.empty()) CHECK(GetHistory(solid, &lines.front().operation));
 
   std::puts("History");
   for (const auto& primitive : primitives) printParameters(*primitive);

@@ -31,7 +31,7 @@ class RecordWriter {
 
   ConstraintRecord finish() {
     const auto units = static_cast<std::int16_t>(unitsFor(std::ssize(bytes_)));
-    bytes_.resize(units * kUnitBytes);
+    bytes_.resize(std::size_t(units) * kUnitBytes);
     std::memcpy(bytes_.data(), &units, sizeof units);
     return bytes_;
   }
@@ -93,7 +93,7 @@ Parameters filletParameters(const std::vector<ConstraintBloc>& blocs) {
   for (const ConstraintBloc& bloc : blocs) {
     std::int64_t units = 1;
     for (const ConstraintRecord& record : bloc.records) units += std::ssize(record) / kUnitBytes;
-    parameters.add(Words4{units, std::ssize(bloc.records), bloc.version, bloc.propagation * 256});
+    parameters.add(Words4{units, std::ssize(bloc.records), bloc.version, std::int64_t{bloc.propagation} * 256});
     for (const ConstraintRecord& record : bloc.records)
       for (std::byte byte : record) parameters.add(byte);
   }

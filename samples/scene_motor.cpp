@@ -158,8 +158,8 @@ void SceneMotor::CreateOutput(int visible, int count, double* points, int* codes
   const int header = static_cast<int>(drawing_.headers.size()) - 1;
   drawing_.batches.push_back({visible == 0, count});
   for (int i = 0; i < count; ++i)
-    drawing_.lines.push_back(
-        {Vec3::from(points + 6 * i), Vec3::from(points + 6 * i + 3), visible == 0, codes[i] != 0, header});
+    drawing_.lines.push_back({Vec3::from(points + 6 * std::ptrdiff_t{i}),
+                              Vec3::from(points + 6 * std::ptrdiff_t{i} + 3), visible == 0, codes[i] != 0, header});
 }
 
 void SceneMotor::SetHlrData(int& elem, int& length, double* words, int&) {

@@ -14,7 +14,7 @@ Polynomial firstQuarter() {
   Polynomial series{{1, 0, 0}};
   for (int k = 1; k < kSeriesTerms; ++k) series.push_back(kPi / 2 / k * cross({0, 0, 1}, series.back()));
 
-  while (series.size() > 2 * kContact) {
+  while (series.size() > 2 * std::size_t{kContact}) {
     const Vec3 leading = series.back();
     for (int i = 0; i <= kContact; ++i) series[series.size() - 1 - i] -= kPowersOfTMinusOne[i] * leading;
     series.pop_back();

@@ -31,7 +31,8 @@ void RukSysBftier(int code, const char* message, int) { RukBftier(code, message)
 
 void RukLampadaire(int level, const RukUnicodeString& message) {
   std::vector<standin::SentReport>& trace = services().trace;
-  if (std::ssize(trace) >= 2 * kTraceLinesKept) trace.erase(trace.begin(), trace.end() - kTraceLinesKept);
+  if (std::ssize(trace) >= 2 * std::ptrdiff_t{kTraceLinesKept})
+    trace.erase(trace.begin(), trace.end() - kTraceLinesKept);
   trace.push_back({level, message.ConvertToChar()});
 }
 

@@ -17,7 +17,7 @@ int jelovl(const Element& element) {
 
 int lecof7(const int& set, std::int64_t& offset, int& error) {
   if (set < 1 || set > OwnToleranceSet::kCount) return answer(Status::BadArgument, error);
-  offset = decale[ZoneOffset::Tolerances] + set * OwnToleranceSet::kStride;
+  offset = decale[ZoneOffset::Tolerances] + std::int64_t{set} * OwnToleranceSet::kStride;
   return answer(Status::Ok, error);
 }
 

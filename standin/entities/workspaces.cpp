@@ -110,7 +110,7 @@ int lecnum(const Element& element, int& context) {
 int nummgr(const int&, int* rows, const int& count, const int& width, const int& ownerColumn, const int& numberColumn,
            const int&, const int& resultColumn) {
   for (int i = 0; i < count; ++i) {
-    const Table<int> row{rows + i * width, width};
+    const Table<int> row{rows + std::ptrdiff_t{i} * width, width};
     const Element wanted = row[numberColumn] != 0 ? row[numberColumn] : row[ownerColumn];
     row[resultColumn] = row[ownerColumn] != 0 && find(wanted) ? wanted : 0;
   }

@@ -186,7 +186,7 @@ CurveJet Curve::jet(CurvePlace place) const {
   const auto& arc = arcOf<SpaceArcHead>(block_, place.arc);
   CurveJet jet;
   for (int axis = 0; axis < 3; ++axis) {
-    const ScalarJet coordinate = jetOf(arc.coefficients() + axis * arc.order, arc.order, place.t);
+    const ScalarJet coordinate = jetOf(arc.coefficients() + std::ptrdiff_t{axis} * arc.order, arc.order, place.t);
     jet.point[axis] = coordinate.value;
     jet.first[axis] = coordinate.first;
     jet.second[axis] = coordinate.second;

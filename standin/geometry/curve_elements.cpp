@@ -37,7 +37,7 @@ int createEdge(const EdgeRecords& records, Element& edge, int& error) {
   if (defel1(currentArea(), records.type, 0, 0, nullptr, records.type == ElementType::ConicEdge, &LinkKind::Plain,
              &records.plane, Block::Header, records.units, records.data, edge, error) != 0)
     return 1;
-  if (records.range) setBlockBytes(edge, Block::Range, records.range, kRangeUnits * kUnitBytes);
+  if (records.range) setBlockBytes(edge, Block::Range, records.range, std::size_t{kRangeUnits} * kUnitBytes);
   if (records.type == ElementType::CurveEdge) storeJunctionGaps(edge);
   return 0;
 }

@@ -31,6 +31,6 @@ struct Frame {
     return {vector(inner.x), vector(inner.y), vector(inner.z), point(inner.origin)};
   }
 };
-static_assert(sizeof(Frame) == 12 * 8);
+static_assert(sizeof(Frame) == std::size_t{12} * 8);
 
 }  // namespace yelt::standin

@@ -129,9 +129,10 @@ int ynuepp(const int& dimension, const int& variables, const int* orders, const 
   resultOrder = orders[free];
   for (int axis = 0; axis < dimension; ++axis)
     for (int power = 0; power < resultOrder; ++power) {
-      const double* row = coefficients + axis * orders[0] * orders[1] + power * strides[free];
+      const double* row =
+          coefficients + std::ptrdiff_t{axis} * orders[0] * orders[1] + std::ptrdiff_t{power} * strides[free];
       double sum = 0;
-      for (int k = orders[fixed] - 1; k >= 0; --k) sum = sum * value + row[k * strides[fixed]];
+      for (int k = orders[fixed] - 1; k >= 0; --k) sum = sum * value + row[std::ptrdiff_t{k} * strides[fixed]];
       *result++ = sum;
     }
   return answer(Status::Ok, error);

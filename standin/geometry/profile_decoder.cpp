@@ -43,7 +43,8 @@ Loops loopsOfSweep(Element sweep, int profile) {
 /// A profile is one loop, unless its primitive stores the sizes of several that account for all its parents.
 Loops loopsOf(Element primitive, int countByte) {
   const BlockView block = storedBlock(primitive, Block::Parameters);
-  const auto sizes = block.table<std::int16_t>(countByte + sizeof(std::int16_t), block.read<std::int16_t>(countByte));
+  const auto sizes =
+      block.table<std::int16_t>(countByte + std::int64_t{sizeof(std::int16_t)}, block.read<std::int16_t>(countByte));
   const auto parentCount = static_cast<int>(entity(primitive).parents.size());
   if (std::accumulate(sizes.begin(), sizes.end(), 0) != parentCount)
     return {curvesAmongParents(primitive, 0, parentCount)};

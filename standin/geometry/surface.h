@@ -34,7 +34,7 @@ class YELT_HOST_API Patch {
 
  private:
   const double* row(int axis, int powerOfV) const {
-    return head_->coefficients() + (axis * orderV() + powerOfV) * orderU();
+    return head_->coefficients() + (std::ptrdiff_t{axis} * orderV() + powerOfV) * orderU();
   }
 
   const platform::PatchHead* head_;

@@ -75,7 +75,7 @@ std::vector<bool> orient(std::vector<WireEnds>& curves) {
 void appendMember(Element composite, Element edge, bool reversed) {
   const BlockView stored = storedBlock(composite, Block::Header);
   const int index = std::max<int>(stored.read<std::int16_t>(0), 0);
-  std::vector<std::uint8_t> head(kUnitBytes * ((index + 16) / 64 + 1));
+  std::vector<std::uint8_t> head(std::size_t{kUnitBytes} * ((index + 16) / 64 + 1));
   std::copy_n(stored.as<std::uint8_t>().data(), std::min<std::size_t>(stored.bytes(), head.size()), head.data());
   head[0] = static_cast<std::uint8_t>(index + 1);
   head[1] = static_cast<std::uint8_t>((index + 1) >> 8);

@@ -36,7 +36,7 @@ int positionOfOrigin(int count, Corner corner, double tolerance) {
 int plcopt(const double* point, const std::int16_t* corners, const int& count, const int& dimension,
            const double* coordinates, void*, const double& tolerance) {
   const auto corner = [&](int i) {
-    const double* xy = coordinates + (corners[i] - 1) * dimension;
+    const double* xy = coordinates + (std::ptrdiff_t{corners[i]} - 1) * dimension;
     return Vec2{xy[0] - point[0], xy[1] - point[1]};
   };
   return positionOfOrigin(count, corner, tolerance);

@@ -118,7 +118,7 @@ int sofaje(const Element& piece, const Element& face, const int&, int& irel, int
       jrel = label.key;
       return answer(Status::Ok, error);
     }
-    offset += label.units * kUnitBytes;
+    offset += std::int64_t{label.units} * kUnitBytes;
   }
   return answer(Status::Inconsistent, error);
 }

@@ -73,7 +73,7 @@ void addArc(Box& box, const Polynomial& arc) {
   addPoint(1);
   for (int axis = 0; axis < 3; ++axis)
     forEachSignChange(
-        0, 1, [&](double t) { return jetOf(&coordinates[axis * order], order, t).first; }, addPoint);
+        0, 1, [&](double t) { return jetOf(&coordinates[std::size_t(axis) * order], order, t).first; }, addPoint);
 }
 
 }  // namespace
@@ -269,7 +269,8 @@ int senseInBody(Element body, int rank) {
   if (type == ElementType::Face) return rank == 1;
   if (type != ElementType::Volume && type != ElementType::Skin && !ElementType::isForm(type)) return 0;
   if (rank < 1 || rank > std::ssize(entity(body).parents)) return 0;
-  const auto* flag = storedBlock(body, sensesBlockOf(type)).record<std::uint8_t>(sizeof(SensesHead) + rank - 1);
+  const auto* flag =
+      storedBlock(body, sensesBlockOf(type)).record<std::uint8_t>(std::int64_t{sizeof(SensesHead)} + rank - 1);
   return !flag ? 0 : *flag != 0 ? 1 : -1;
 }
 

@@ -101,7 +101,7 @@ int mvhcfr(const char*, const Element& element, const int& number, const WorkArr
     constexpr int kOrder = 4;  // a homogeneous matrix, stored column by column
     const Vec3 columns[] = {frame->xAxis, frame->yAxis, frame->zAxis, frame->translation};
     std::fill_n(matrix, kOrder * kOrder, 0.0);
-    for (int column = 0; column < kOrder; ++column) columns[column].copyTo(matrix + kOrder * column);
+    for (int column = 0; column < kOrder; ++column) columns[column].copyTo(matrix + std::ptrdiff_t{kOrder} * column);
     matrix[kOrder * kOrder - 1] = 1;
   }
   return answer(Status::Ok, error);

@@ -89,7 +89,7 @@ Fault readShading(Element solid, int& shaded) {
       if (head->labelCount < 1) return {9007, Status::Unexpected};
       if (head->vertexCount != 0 && infos.state != SolidState::Faceted) return {9008, Status::Unexpected};
       const auto* face =
-          block.record<const FaceLabel>((std::int64_t{FormHead::kUnits} + 3 * head->vertexCount) * kUnitBytes);
+          block.record<const FaceLabel>((FormHead::kUnits + 3 * std::int64_t{head->vertexCount}) * kUnitBytes);
       if (!face) return {9007, Status::Unexpected};
       attribute = face->attribute;
     }
