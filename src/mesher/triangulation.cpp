@@ -28,12 +28,16 @@ bool triangleNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3& normal
   return ysytr3(p1, p2, p3, normal, error) == 0;
 }
 
-/// Whether a triangle of a loop's split runs against the loop on the surface: its area in grid coordinates has the
-/// other sign, beyond rounding. The surface's parameters keep their sense however far the loop is from flat, so such
-/// a triangle covers what lies outside the loop, whatever its normal says.
-bool facesAgainst(double triangleArea, double loopArea) {
-  constexpr double kRelativeRounding = 1e-9;
-  return triangleArea * loopArea < 0 && std::abs(triangleArea) > kRelativeRounding * std::abs(loopArea);
+/// Whether the triangle of three points of one patch runs backwards over its surface. The passes leave every region
+/// with the face on its left in the grid's coordinates, which keep the sense of the surface's parameters however far
+/// the patch is from flat; a triangle that turns the other way, beyond rounding, covers what lies outside its loop,
+/// whatever its normal says.
+bool runsBackwards(const PatchPointRecord& a, const PatchPointRecord& b, const PatchPointRecord& c) {
+  constexpr double kRounding = 1e-9;
+  const Vec2 ab = b.coordinates() - a.coordinates(), ac = c.coordinates() - a.coordinates();
+  const Vec2 bc = ac - ab;
+  const double longest = std::max({dot(ab, ab), dot(ac, ac), dot(bc, bc)});
+  return cross(ab, ac) < -kRounding * longest;
 }
 
 /// Corners, counted from 0 along the loop.
@@ -84,6 +88,8 @@ class GroupTriangulation {
   Fault settle() {
     if (!gather()) return {1, error_};
     if (pointCount_ < 3 || !findNormal()) return error_ == Status::NoMemory ? Fault{5, error_} : postpone();
+    // Such a triangle is left for refinement, as a loop that cannot be split is.
+    if (pointCount_ == 3 && outerCount_ == 3 && isBackwardTriangle()) return postpone();
 
     const bool triangulate = run.switches.triangulateAll || deviation_ > 0.5 * run.tolerance.length;
     const bool hasHoles = pointCount_ > outerCount_;
@@ -112,6 +118,13 @@ class GroupTriangulation {
       return false;
     if (dot(area, normal) < 0) normal = -normal;
     return true;
+  }
+
+  bool isBackwardTriangle() const {
+    const int first = run.loops[group_].firstHalfEdge;
+    const int second = run.halfEdges[first].next, third = run.halfEdges[second].next;
+    return runsBackwards(startPointOf(run.halfEdges[first]), startPointOf(run.halfEdges[second]),
+                         startPointOf(run.halfEdges[third]));
   }
 
   bool fitsPattern() const { return simple_ != 0 && pointCount_ > 3 && pointCount_ <= kLargestPattern; }
@@ -187,14 +200,8 @@ int ysytr0(const int& loop, const int& pointCount, const int& startHalfEdge, con
   const bool startsThere = run.halfEdges.has(startHalfEdge) && run.halfEdges[startHalfEdge].loop == loop;
   int sides[kLargestPattern] = {startsThere ? startHalfEdge : run.loops[loop].firstHalfEdge};
   for (int k = 1; k < pointCount; ++k) sides[k] = run.halfEdges[sides[k - 1]].next;
-  const auto position = [&](int corner) -> const Vec3& { return startPointOf(run.halfEdges[sides[corner]]).position; };
-
-  const auto coordinates = [&](int corner) { return startPointOf(run.halfEdges[sides[corner]]).coordinates(); };
-  const auto gridArea = [&](int a, int b, int c) {
-    return cross(coordinates(b) - coordinates(a), coordinates(c) - coordinates(a)) / 2;
-  };
-  double loopArea = 0;
-  for (int k = 2; k < pointCount; ++k) loopArea += gridArea(0, k - 1, k);
+  const auto point = [&](int corner) -> const PatchPointRecord& { return startPointOf(run.halfEdges[sides[corner]]); };
+  const auto position = [&](int corner) -> const Vec3& { return point(corner).position; };
 
   const Vec3 loopNormal = run.loops[loop].normal;
   const std::span<const Corners> pattern = patternFor(pointCount);
@@ -202,7 +209,7 @@ int ysytr0(const int& loop, const int& pointCount, const int& startHalfEdge, con
   for (std::size_t t = 0; t < pattern.size(); ++t) {
     const auto [a, b, c] = pattern[t];
     if (!triangleNormal(position(a), position(b), position(c), normals[t]) ||
-        (isSet(checkOrientation) && dot(normals[t], loopNormal) <= 0) || facesAgainst(gridArea(a, b, c), loopArea))
+        (isSet(checkOrientation) && dot(normals[t], loopNormal) <= 0) || runsBackwards(point(a), point(b), point(c)))
       return report.failSilently(kNoPattern);
   }
   if (!isSet(triangulate)) {

@@ -247,20 +247,27 @@ TEST_P(PatchPasses, TileCoarseCellsOfACurvedSurfaceAroundHolesThatNearlyMeetThei
   }
 }
 
-// Laid flat, a coarse cell beside a corner that nearly meets one of the grid's lines folds over. Split by a fixed
-// pattern regardless, it would get a triangle that runs backwards over the surface.
+// Beside a corner that nearly meets one of the grid's lines, a coarse cell folds over when laid flat, or the passes
+// leave a sliver of three points between the line and the boundary that turns the wrong way. Either would give a
+// triangle that runs backwards over the surface: the first four faces split a loop by a fixed pattern, the last two
+// keep a lone triangle.
 TEST_P(PatchPasses, TileCoarseCellsBesideACornerThatNearlyMeetsALine) {
   const struct {
     unsigned seed;
     int draws;  ///< the face is the last of that many drawn from the seed
-  } cases[] = {{47, 6}, {101, 4}, {39, 24}, {122, 17}};
+  } cases[] = {{47, 6}, {101, 4}, {39, 24}, {122, 17}, {11, 11}, {45, 23}};
   for (const auto& [seed, draws] : cases) {
     SCOPED_TRACE("seed " + std::to_string(seed) + ", draw " + std::to_string(draws));
     std::mt19937 random{seed};
     std::vector<Polygon> rings;
     for (int draw = 0; draw < draws; ++draw) rings = randomRings(random, 0.02);
-    expectTiled(onFreeForm(rings, 2, 5), 0.3, 0, areaOfAll(rings) * kFreeFormStretch,
-                static_cast<int>(rings.size()) - 1, 1);
+    const TriangleMesh mesh = expectTiled(onFreeForm(rings, 2, 5), 0.3, 0, areaOfAll(rings) * kFreeFormStretch,
+                                          static_cast<int>(rings.size()) - 1, 1);
+    // The surface is a height over x and y, so seen from above even a sliver faces up.
+    for (const Triangle& triangle : mesh.triangles) {
+      const auto [a, b, c] = mesh.corners(triangle);
+      EXPECT_GT(cross(b - a, c - a).z, 0) << a << b << c;
+    }
   }
 }
 
