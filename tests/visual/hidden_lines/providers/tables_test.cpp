@@ -43,6 +43,20 @@ class HlrMeshTables : public HlrModelTest {
     return *HlrPieceList::in(blockAt(list));
   }
 
+  /// Room for a list of `count` meshed faces, as `vshtmp` fills it.
+  struct FaceListRoom {
+    explicit FaceListRoom(int count) : words(MeshedFaceList::unitsFor(count)) {}
+    MeshedFaceList& list() { return reinterpret_cast<MeshedFaceList&>(words[0]); }
+    Words words;
+  };
+
+  /// `vshtmp` over the faces `first` to `last` of `faces`, whose result tables `mesh` made.
+  int pack(int first, int last, const std::vector<Element>& faces, const std::vector<int>& attributes,
+           std::vector<int>& flags, MeshedFaceList& meshed, int& warning) {
+    return vshtmp(first, last, faces.data(), tables.data(), 0, attributes.data(), nullptr, platform::data, meshed,
+                  flags.data(), nullptr, warning, error);
+  }
+
   std::vector<int> tables;
   ScopedDescriptor edges, list{EntryKind::Bits64};
 };
@@ -53,12 +67,10 @@ TEST_F(HlrMeshTables, AFaceThatCannotBePackedIsDroppedAlone) {
   mesher::locateResult(tables[1], error)->pointCount = 32768;
   std::vector<int> flags{1, 1, 0, 9};
   const std::vector<int> attributes{11, 12, 13, 14};
-  Words words(MeshedFaceList::unitsFor(4));
-  auto& meshed = reinterpret_cast<MeshedFaceList&>(words[0]);
+  FaceListRoom room{4};
+  MeshedFaceList& meshed = room.list();
   int warning = 0;
-  ASSERT_EQ(vshtmp(1, 4, drum.faces.data(), tables.data(), 0, attributes.data(), nullptr, platform::data, meshed,
-                   flags.data(), nullptr, warning, error),
-            0);
+  ASSERT_EQ(pack(1, 4, drum.faces, attributes, flags, meshed, warning), 0);
   EXPECT_EQ(std::tuple(meshed.count, warning, flags), std::tuple(2, -1, std::vector{1, kFaceDropped, 0, 9}));
 
   const MeshedFace& wall = meshed.faces()[2];
@@ -70,9 +82,7 @@ TEST_F(HlrMeshTables, AFaceThatCannotBePackedIsDroppedAlone) {
     EXPECT_EQ(std::tuple(face.attribute, face.irel, face.key), std::tuple(14, 4, 5));
   platform::detes64(meshed.faces()[1].solid.handle);
 
-  EXPECT_EQ(vshtmp(2, 3, drum.faces.data(), tables.data(), 0, attributes.data(), nullptr, platform::data, meshed,
-                   flags.data(), nullptr, warning, error),
-            1);
+  EXPECT_EQ(pack(2, 3, drum.faces, attributes, flags, meshed, warning), 1);
   EXPECT_EQ(takeReports(), (Reports{{527, icodText(9, "VSHTMP")}}));
 }
 
@@ -83,12 +93,10 @@ TEST_F(HlrMeshTables, AFlatFaceWithAHoleIsOneLoopOfTwoRuns) {
   mesh(plate.solid, {plate.faces[0]});
   std::vector<int> flags{1};
   const std::vector<int> attributes{1};
-  Words words(MeshedFaceList::unitsFor(1));
-  auto& meshed = reinterpret_cast<MeshedFaceList&>(words[0]);
+  FaceListRoom room{1};
+  MeshedFaceList& meshed = room.list();
   int warning = 0;
-  ASSERT_EQ(vshtmp(1, 1, plate.faces.data(), tables.data(), 0, attributes.data(), nullptr, platform::data, meshed,
-                   flags.data(), nullptr, warning, error),
-            0);
+  ASSERT_EQ(pack(1, 1, plate.faces, attributes, flags, meshed, warning), 0);
   const PackedPolySolid* solid = PackedPolySolid::in(blockAt(meshed.faces()[1].solid));
   ASSERT_TRUE(solid);
   ASSERT_EQ(std::tuple(solid->faceCount, solid->faces().nth(1).loopCount), std::tuple(1, 1));
@@ -144,12 +152,10 @@ TEST_F(HlrMeshTables, TheLoopAcrossABarIsFoundWhereverTheOtherChainStarts) {
   const Sample drum = cylinder();
   mesh(drum.solid, drum.faces);
   std::vector<int> numbers{1, 2, 3, 4};
-  Words words(MeshedFaceList::unitsFor(4));
-  auto& meshed = reinterpret_cast<MeshedFaceList&>(words[0]);
+  FaceListRoom room{4};
+  MeshedFaceList& meshed = room.list();
   int warning = 0, oneSided = 0;
-  ASSERT_EQ(vshtmp(1, 4, drum.faces.data(), tables.data(), 0, numbers.data(), nullptr, platform::data, meshed,
-                   numbers.data(), nullptr, warning, error),
-            0);
+  ASSERT_EQ(pack(1, 4, drum.faces, numbers, numbers, meshed, warning), 0);
   ASSERT_EQ(
       vshpll(4, tables.data(), numbers.data(), edges.table<int>().data(), numbers.data(), list, platform::data, error),
       0);
