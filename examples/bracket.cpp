@@ -95,7 +95,9 @@ void printHistory(Element solid, const Primitives& primitives) {
 
   std::puts("History");
   for (const auto& primitive : primitives) printParameters(*primitive);
-  const auto operand = [&](int node) { return node < 0 ? "#" + std::to_string(-node) : nameOf(*primitives[node - 1]); };
+  const auto operand = [&](int node) {
+    return node < 0 ? std::string("#").append(std::to_string(-node)) : nameOf(*primitives[node - 1]);
+  };
   int number = 0;
   for (const HistoryLine& line : lines)
     std::printf("  #%d: operation %d on %s and %s\n", ++number, line.operation, operand(line.left).c_str(),

@@ -55,7 +55,7 @@ TEST_F(HlrRoutines, MergingClosesGapsAndDropsSlivers) {
   };
   for (auto [list, added, merged, whole] : cases) {
     int count = static_cast<int>(list.size());
-    list.resize(list.size() + added.size());
+    list.insert(list.end(), added.size(), 0.0);
     EXPECT_EQ(vshmer(list.data(), count, added.data(), static_cast<int>(added.size()), 1e-12, 0, 1, error), whole);
     list.resize(count);
     EXPECT_EQ(list, merged);
