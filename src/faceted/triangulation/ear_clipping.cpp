@@ -1,6 +1,7 @@
 #include "faceted/triangulation/ear_clipping.h"
 
 #include <deque>
+#include <optional>
 
 #include "faceted/triangulation/box_tree.h"
 
@@ -35,8 +36,9 @@ class EarClipper {
         sign_(sign),
         tolerances_(tolerances),
         links_(corners.size() + 1),
-        remaining_(corners_.size()),
-        tree_(remaining_, [&](int item) { return Rectangle::at(corners[item].point); }) {
+        remaining_(corners_.size()) {
+    if (remaining_ >= kLeastForTree)
+      tree_.emplace(remaining_, [&](int item) { return Rectangle::at(corners[item].point); });
     for (int corner : corners_.numbers()) {
       links_[corner] = {corner > 1 ? corner - 1 : remaining_, corner < remaining_ ? corner + 1 : 1, State::Waiting};
       waiting_.push_back(corner);
@@ -63,6 +65,9 @@ class EarClipper {
   }
 
  private:
+  /// Below this many corners a walk round those that remain costs less than a search of the tree.
+  static constexpr int kLeastForTree = 64;
+
   enum class State { Waiting, Refused, Cut };
   struct Link {
     int before;
@@ -105,23 +110,36 @@ class EarClipper {
     return false;
   }
 
+  // Which corners are tested, and in what order, does not matter: every corner in the bounds is seen, or else the
+  // search stops at the first that blocks, and then blocks() has nothing to suggest.
   bool isBlocked(const Ear& ear, const Triangle& triangle) {
     const Rectangle bounds = Rectangle::at(triangle.in.origin)
                                  .with(triangle.out.origin)
                                  .with(triangle.base.origin)
                                  .widened(tolerances_.flattest.value);
-    const auto blocker = [&](int item) {
-      return bounds.overlaps(Rectangle::at(corners_[item + 1].point)) && blocks(item + 1, ear, triangle);
+    const auto blocker = [&](int corner) {
+      return bounds.overlaps(Rectangle::at(corners_[corner].point)) && blocks(corner, ear, triangle);
     };
 
     // On a retry any corner in the bounds that just misses a side may lower the suggestion, so all must be seen.
-    if (tolerances_.flattest.suggested > tolerances_.clearance) {
+    const bool seesAll = tolerances_.flattest.suggested > tolerances_.clearance;
+    if (!tree_) {
       bool blocked = false;
-      tree_.any([&](const Rectangle& box) { return box.overlaps(bounds); },
-                [&](int item) {
-                  blocked = blocker(item) || blocked;
-                  return false;
-                });
+      for (int corner = links_[ear.after].after; corner != ear.before; corner = links_[corner].after) {
+        if (!blocker(corner)) continue;
+        if (!seesAll) return true;
+        blocked = true;
+      }
+      return blocked;
+    }
+
+    if (seesAll) {
+      bool blocked = false;
+      tree_->any([&](const Rectangle& box) { return box.overlaps(bounds); },
+                 [&](int item) {
+                   blocked = blocker(item + 1) || blocked;
+                   return false;
+                 });
       return blocked;
     }
 
@@ -130,7 +148,7 @@ class EarClipper {
       return box.overlaps(bounds) && !triangle.base.keepsOut(box, margin) && !triangle.in.keepsOut(box, margin) &&
              !triangle.out.keepsOut(box, margin);
     };
-    return tree_.any(reaches, blocker);
+    return tree_->any(reaches, [&](int item) { return blocker(item + 1); });
   }
 
   bool blocks(int corner, const Ear& ear, const Triangle& triangle) {
@@ -153,7 +171,7 @@ class EarClipper {
   std::vector<Link> links_;  ///< by corner number
   std::deque<int> waiting_;  ///< in the order in which the round meets them
   int remaining_;
-  BoxTree tree_;
+  std::optional<BoxTree> tree_;  ///< of the corners of a long contour
 };
 
 }  // namespace

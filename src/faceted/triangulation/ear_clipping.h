@@ -41,7 +41,8 @@ bool refine(RetryTolerance& shortest, RetryTolerance& flattest, double fraction,
 
 /// Goes round and round the contour from its first corner, cutting each ear that it meets, until none is left. A corner
 /// that is refused is tried again only once a neighbour has gone, so there are fewer than 3n tests; each searches a
-/// tree of the corners. `sign` is +1 for a contour that runs anticlockwise. Corners on a straight line are never tips.
+/// tree of the corners, or in a short contour walks round those that remain. `sign` is +1 for a contour that runs
+/// anticlockwise. Corners on a straight line are never tips.
 Clipping clipEars(const std::vector<Corner>& corners, int sign, const EarTolerances& tolerances);
 
 template <class Word>
