@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "faceted/edge_records.h"
 #include "support/export.h"
@@ -172,6 +173,11 @@ struct FineIndices {
   ByRow svlsOfBody;
   ByRow loopsOfSvl;
   ByRow barsOfSvl;
+
+  /// By bar number: what each bar covers in the drawing, within the view's tolerance. A row's bars get theirs when the
+  /// row is first searched, since most bars are compared with many others.
+  std::vector<Reach> barReaches;
+  std::vector<bool> svlsReached;  ///< by row number
 };
 
 struct HlrCommonState {

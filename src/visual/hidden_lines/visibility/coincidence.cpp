@@ -24,6 +24,29 @@ bool isBefore(const Plane& loop, const Segment& other, bool sameBody, const Coin
   return sameBody ? atStart > -tolerances.atStart || atEnd > -tolerances.atEnd : atStart > 0 && atEnd > 0;
 }
 
+/// `vshbcb` for another bar whose reach is known to overlap the current one's box.
+int compareWithBar(int edge, int body, const Vec3& start, const Vec3& end, const BarLine& line, double t1, double t2,
+                   const int* planeFlags, const Plane* planes, int spareCoplanar, int otherEdge, int otherBody,
+                   const Segment& other, const CoincidenceTolerances& tolerances, int& allCovered,
+                   BarIntervalList& list, int& status) {
+  const Report report = Report::icod("VSHBCB", status);
+  const bool sameBody = otherBody == body;
+  if (sameBody && otherEdge == edge) return report.ok();
+
+  int result = Coincidence::None;
+  double interval[2];
+  vshcbb(start, end, line, t1, t2, other.start, other.end, tolerances.acrossLine, spareCoplanar, result, interval,
+         status);
+  if (result != Coincidence::Covered) return report.ok();
+  if (spareCoplanar & 1)
+    for (int side : {0, 1})
+      if ((planeFlags[side] & 1) && !isBefore(planes[side], other, sameBody, tolerances)) return report.ok();
+
+  const Cover cover = addCover(list, {interval, 2}, t1, t2);
+  if (cover == Cover::Whole) allCovered = -1;
+  return cover == Cover::NoMemory ? report.fail(2, Status::NoMemory) : report.ok();
+}
+
 /// A segment of the current bar, made ready for its comparison with many others.
 class CoincidenceTest {
  public:
@@ -59,16 +82,33 @@ class CoincidenceTest {
       const PolyEdge& edge = body.solid->edges()[edgeOf(bar)];
       return Segment{vertices[edge.a], vertices[edge.b]};
     };
+    const Rows bars = state_.work.svls[candidate.svl].bars;
+    const std::vector<Reach>& reaches = reachesOfBars(candidate.svl, bars, segmentOf);
+    // The search passes over the bars whose reach misses the box, which is all that `vshbcb` would test first.
     visitCovering(
-        box_, state_.work.svls[candidate.svl].bars, state_.fine.barsOfSvl, candidate.svl,
-        [&](int bar) { return reachOf(segmentOf(bar), tolerances_.inDrawing); },
+        box_, bars, state_.fine.barsOfSvl, candidate.svl, [&](int bar) { return reaches[bar]; },
         [&](int bar) {
           const Segment other = segmentOf(bar);
-          vshbcb(bar_.row.edgeNumber(), bar_.bodyNumber, segment_.start, segment_.end, line_, 0, 1, planeFlags_,
-                 planes_, box_, spareCoplanar, edgeOf(bar), candidate.body, other.start, other.end, tolerances_,
-                 allCovered_, list.base(), list.descriptor(), status_);
+          compareWithBar(bar_.row.edgeNumber(), bar_.bodyNumber, segment_.start, segment_.end, line_, 0, 1, planeFlags_,
+                         planes_, spareCoplanar, edgeOf(bar), candidate.body, other, tolerances_, allCovered_, list,
+                         status_);
           return status_ == Status::Ok && !allCovered_;
         });
+  }
+
+  /// The reaches of all bars, by number, with those of row `svl` made.
+  template <class SegmentOf>
+  const std::vector<Reach>& reachesOfBars(int svl, Rows bars, SegmentOf segmentOf) {
+    FineIndices& fine = state_.fine;
+    if (fine.svlsReached.empty()) {
+      fine.barReaches.resize(std::size_t{1} + state_.work.bars.size());
+      fine.svlsReached.resize(std::size_t{1} + state_.work.svls.size());
+    }
+    if (!fine.svlsReached[svl]) {
+      for (int bar : bars.numbers()) fine.barReaches[bar] = reachOf(segmentOf(bar), tolerances_.inDrawing);
+      fine.svlsReached[svl] = true;
+    }
+    return fine.barReaches;
   }
 
   HlrCommonState& state_ = run();
@@ -102,24 +142,11 @@ int vshbcb(const int& edge, const int& body, const Vec3& start, const Vec3& end,
            const int& otherEdge, const int& otherBody, const Vec3& otherStart, const Vec3& otherEnd,
            const CoincidenceTolerances& tolerances, int& allCovered, double* listBase,
            WorkArrayDescriptor& listDescriptor, int& status) {
-  const Report report = Report::icod("VSHBCB", status);
   const Segment other{otherStart, otherEnd};
-  const bool sameBody = otherBody == body;
-  if ((sameBody && otherEdge == edge) || !reachOf(other, tolerances.inDrawing).overlaps(box)) return report.ok();
-
-  int result = Coincidence::None;
-  double interval[2];
-  vshcbb(start, end, line, t1, t2, otherStart, otherEnd, tolerances.acrossLine, spareCoplanar, result, interval,
-         status);
-  if (result != Coincidence::Covered) return report.ok();
-  if (spareCoplanar & 1)
-    for (int side : {0, 1})
-      if ((planeFlags[side] & 1) && !isBefore(planes[side], other, sameBody, tolerances)) return report.ok();
-
+  if (!reachOf(other, tolerances.inDrawing).overlaps(box)) return Report::icod("VSHBCB", status).ok();
   BarIntervalList list{listBase, listDescriptor};
-  const Cover cover = addCover(list, {interval, 2}, t1, t2);
-  if (cover == Cover::Whole) allCovered = -1;
-  return cover == Cover::NoMemory ? report.fail(2, Status::NoMemory) : report.ok();
+  return compareWithBar(edge, body, start, end, line, t1, t2, planeFlags, planes, spareCoplanar, otherEdge, otherBody,
+                        other, tolerances, allCovered, list, status);
 }
 
 int vshcbb(const Vec3& start, const Vec3& end, const BarLine& line, const double& t1, const double& t2,
