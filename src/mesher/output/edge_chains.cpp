@@ -23,41 +23,62 @@ ChainedBar* endOfEdge(ChainedBar* first, ChainedBar* end) {
 }
 
 /// Grows a chain of bars at both ends. Of the bars that fit it takes the first in a queue, whose head then takes that
-/// one's place. Candidates are looked up by point, so that n bars cost n log n in any order.
+/// one's place. The head itself wins whenever it fits, which is the rule for bars that come in the order of travel;
+/// other candidates are looked up by point, so that n bars cost n log n in any order.
 class BarChain {
  public:
-  /// `room` holds twice as many entries as there are bars.
-  BarChain(std::vector<TessBar> bars, int* room)
-      : bars_(std::move(bars)), queue_(bars_.size()), front_(room + bars_.size() - 1), back_(front_) {
+  /// `room` holds twice as many entries as there are records.
+  BarChain(Table<ChainedBar> records, const TessBar* bars, int* room)
+      : records_(records), bars_(bars), queue_(records.size()), front_(room + records.size() - 1), back_(front_) {
     std::iota(queue_.begin(), queue_.end(), 0);
-    placeOf_ = queue_;
-    ends_.reserve(2 * bars_.size());
-    for (int bar : queue_) {
-      ends_.emplace_back(bars_[bar].start, bar);
-      ends_.emplace_back(bars_[bar].end, bar);
-    }
-    std::sort(ends_.begin(), ends_.end());
     *back_++ = 0;
-    frontPoint_ = bars_.front().start;
-    backPoint_ = bars_.front().end;
+    frontPoint_ = barAt(0).start;
+    backPoint_ = barAt(0).end;
   }
 
-  /// The bars, by their index, as far as they hang together.
+  /// Moves the bars that hang together to the front of the records, in the order of travel, and returns their count.
+  int order() {
+    const Table<const int> chain = grow();
+    // The queue is done with: it keeps the bar numbers while the records are rewritten.
+    for (int index : oneTo(records_.size())) queue_[index - 1] = records_[index].bar;
+    int placed = 0;
+    for (int index : chain) records_[++placed].bar = queue_[index];
+    return placed;
+  }
+
+ private:
+  /// The bars by their index, from 0, as far as they hang together.
   Table<const int> grow() {
-    const int count = static_cast<int>(bars_.size());
+    const int count = records_.size();
     for (int head = 1; head < count; ++head) {
-      const int place = std::min(firstPlaceAt(frontPoint_, head), firstPlaceAt(backPoint_, head));
+      const TessBar& next = barAt(queue_[head]);
+      const bool headFits = next.touches(frontPoint_) || next.touches(backPoint_);
+      const int place = headFits ? head : std::min(firstPlaceAt(frontPoint_, head), firstPlaceAt(backPoint_, head));
       if (place == count) break;
       attach(queue_[place], place == head);
+      if (place == head) continue;
       std::swap(placeOf_[queue_[head]], placeOf_[queue_[place]]);
       std::swap(queue_[head], queue_[place]);
     }
     return {front_, static_cast<int>(back_ - front_)};
   }
 
- private:
-  int firstPlaceAt(int point, int head) const {
-    int first = static_cast<int>(bars_.size());
+  const TessBar& barAt(int index) const { return bars_[records_[index + 1].bar - 1]; }
+
+  /// Made at the first lookup: until then the queue is still in its first order.
+  void indexByPoint() {
+    placeOf_ = queue_;
+    ends_.reserve(2 * queue_.size());
+    for (int bar : queue_) {
+      ends_.emplace_back(barAt(bar).start, bar);
+      ends_.emplace_back(barAt(bar).end, bar);
+    }
+    std::sort(ends_.begin(), ends_.end());
+  }
+
+  int firstPlaceAt(int point, int head) {
+    if (ends_.empty()) indexByPoint();
+    int first = records_.size();
     for (auto end = std::lower_bound(ends_.begin(), ends_.end(), std::pair{point, 0});
          end != ends_.end() && end->first == point; ++end)
       if (placeOf_[end->second] >= head) first = std::min(first, placeOf_[end->second]);
@@ -65,7 +86,7 @@ class BarChain {
   }
 
   void attach(int index, bool isHead) {
-    const TessBar& bar = bars_[index];
+    const TessBar& bar = barAt(index);
     const bool follows = bar.start == backPoint_;
     const bool touchesFront = bar.start == frontPoint_ || bar.end == frontPoint_;
     if ((follows && isHead) || bar.end == backPoint_ || !touchesFront) {
@@ -77,10 +98,11 @@ class BarChain {
     }
   }
 
-  std::vector<TessBar> bars_;
-  std::vector<int> queue_;
-  std::vector<int> placeOf_;
-  std::vector<std::pair<int, int>> ends_;  ///< point and bar, sorted
+  Table<ChainedBar> records_;
+  const TessBar* bars_;                    ///< numbered from 1 by the records
+  std::vector<int> queue_;                 ///< of bars by their index
+  std::vector<int> placeOf_;               ///< by index, the bar's place in the queue
+  std::vector<std::pair<int, int>> ends_;  ///< point and index, sorted
   int* front_;
   int* back_;
   int frontPoint_;
@@ -142,15 +164,7 @@ int ysymi5(const int& count, ChainedBar* records, int* work, const TessBar* bars
 
   placed = 0;
   if (count < 1) return report.ok();
-  std::vector<int> numbers;
-  std::vector<TessBar> ends;
-  numbers.reserve(count);
-  ends.reserve(count);
-  for (const ChainedBar& record : Table<ChainedBar>{records, count}) {
-    numbers.push_back(record.bar);
-    ends.push_back(bars[record.bar - 1]);
-  }
-  for (int index : BarChain{std::move(ends), work}.grow()) records[placed++].bar = numbers[index];
+  placed = BarChain{{records, count}, bars, work}.order();
   return placed == count ? report.ok() : report.fail(1, Status::OutOfOrder);
 }
 
