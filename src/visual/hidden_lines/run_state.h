@@ -125,6 +125,16 @@ struct PieceTables {
   WorkArray<LoopPlane> loopPlanes;
   WorkArray<LineWords> faceWords;
 
+  /// The matrix of the piece before, and the last matrix inverted: the pieces of an instance share them.
+  struct LastMatrix {
+    int matIndex = -1, frMatIndex = -1;
+    Matrix4 matrix;
+  } lastMatrix;
+  struct LastInverse {
+    bool made = false;
+    Matrix4 matrix, inverse;
+  } lastInverse;
+
   const LoopPlane& planeOf(int face, int loop) const { return loopPlanes[loopsBeforeFace[face] + loop]; }
 };
 

@@ -39,7 +39,7 @@ class BodyBuilder {
     if (!work_.bodies.append({})) return {1, Status::NoMemory};
     vshent(piece_, work_.bodies.size(), status_);
     body().svls = {work_.svls.size() + 1, 0};
-    if (vshmat(piece_, matrix_, status_) != 0) return {2, status_};
+    if (const Fault fault = findMatrix()) return fault;
 
     const Table<const Vec3> vertices = body().solid->vertices();
     const int before = work_.vertices.size();
@@ -47,6 +47,17 @@ class BodyBuilder {
     body().vertices = {before + 1, vertices.size()};
     if (vshsom(vertices.size(), vertices.data(), matrix_, work_.vertices.data() + before, status_) != 0)
       return {3, status_};
+    return {};
+  }
+
+  Fault findMatrix() {
+    PieceTables::LastMatrix& last = run().piece.lastMatrix;
+    if (last.matIndex == piece_.matIndex && last.frMatIndex == piece_.frMatIndex) {
+      matrix_ = last.matrix;
+      return {};
+    }
+    if (vshmat(piece_, matrix_, status_) != 0) return {2, status_};
+    last = {.matIndex = piece_.matIndex, .frMatIndex = piece_.frMatIndex, .matrix = matrix_};
     return {};
   }
 

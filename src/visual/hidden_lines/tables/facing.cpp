@@ -1,5 +1,7 @@
 #include "visual/hidden_lines/tables/facing.h"
 
+#include <cstring>
+
 #include "faceted/addresses.h"
 #include "support/status.h"
 #include "visual/hidden_lines/run_state.h"
@@ -39,14 +41,22 @@ std::vector<std::vector<int>> loopUnitsOf(const PackedPolySolid& solid) {
   return units;
 }
 
+/// A matrix that cannot be inverted gives 0, so that all loops come out edge-on. `last` keeps the last one asked for.
+const Matrix4& inverseOf(const Matrix4& matrix, PieceTables::LastInverse& last) {
+  if (last.made && std::memcmp(last.matrix.cells, matrix.cells, sizeof matrix.cells) == 0) return last.inverse;
+  last.matrix = matrix;
+  last.made = true;
+  int status = 0;
+  if (platform::ynmimr(4, matrix.cells, last.inverse.cells, status) != 0) last.inverse = {};
+  return last.inverse;
+}
+
 }  // namespace
 
 int vshfac(PackedPolySolid& solid, const FloatBox& box, const Matrix4& matrix, const int& mark, int& status) {
   const double edgeOnSlope = run().view.hostTol / distance(box.lowCorner(), box.highCorner());
-  Matrix4 inverse;
-  if (platform::ynmimr(4, matrix.cells, inverse.cells, status) != 0) inverse = {};  // all loops come out edge-on
-
   PieceTables& tables = run().piece;
+  const Matrix4& inverse = inverseOf(matrix, tables.lastInverse);
   int faces = 0, loops = 0;
   for (PolyFace& face : solid.faces()) {
     tables.loopsBeforeFace[++faces] = loops;
