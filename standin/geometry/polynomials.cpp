@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 #include "standin/answers.h"
 #include "standin/entities/model.h"
@@ -21,25 +22,37 @@ constexpr int kIntervalsOnAnyCurve = 12;
 constexpr int kIntervalsOnCircle = 2;
 
 /// A patch's jets at the parameters that are whole multiples of a quarter, each evaluated once: lines of the
-/// quarters, sampled at their halves, cross one another there.
+/// quarters, sampled at their halves, cross one another there. The jets along u of the rows are kept too, once for
+/// each quarter of u, since every jet at that u is made of them.
 class QuarterJets {
  public:
-  explicit QuarterJets(const Patch& patch) : patch_(patch) {}
+  explicit QuarterJets(const Patch& patch) : patch_(patch), rowJets_(std::size_t{kQuarters + 1} * rowsPerQuarter()) {}
 
   SurfaceJet operator()(Vec2 uv) {
     const int i = static_cast<int>(uv.x * kQuarters), j = static_cast<int>(uv.y * kQuarters);
     if (!(i >= 0 && i <= kQuarters && j >= 0 && j <= kQuarters && i == uv.x * kQuarters && j == uv.y * kQuarters))
       return patch_.jet(uv);
     std::optional<SurfaceJet>& known = jets_[i][j];
-    if (!known) known = patch_.jet(uv);
+    if (!known) known = patch_.jet(rowJetsAt(i, uv.x), uv.y);
     return *known;
   }
 
  private:
   static constexpr int kQuarters = 4;
 
+  std::size_t rowsPerQuarter() const { return std::size_t{3} * patch_.orderV(); }
+
+  const ScalarJet* rowJetsAt(int quarter, double u) {
+    ScalarJet* jets = rowJets_.data() + quarter * rowsPerQuarter();
+    if (!haveRowJets_[quarter]) patch_.rowJets(u, jets);
+    haveRowJets_[quarter] = true;
+    return jets;
+  }
+
   Patch patch_;
   std::optional<SurfaceJet> jets_[kQuarters + 1][kQuarters + 1];
+  std::vector<ScalarJet> rowJets_;
+  bool haveRowJets_[kQuarters + 1] = {};
 };
 
 bool isPolynomial(int dimension, int variables, const int* orders) {

@@ -74,15 +74,17 @@ Vec3 Patch::point(Vec2 uv) const {
   return point;
 }
 
-SurfaceJet Patch::jet(Vec2 uv) const {
+// Horner's rule in v over the jets along u of the rows, coordinate by coordinate.
+template <class RowJet>
+SurfaceJet Patch::jetFrom(RowJet rowJet, double v) const {
   SurfaceJet jet;
   for (int axis = 0; axis < 3; ++axis) {
     ScalarJet value, du, duu;
     for (int j = orderV() - 1; j >= 0; --j) {
-      const ScalarJet alongU = jetOf(row(axis, j), orderU(), uv.x);
-      value.push(alongU.value, uv.y);
-      du.push(alongU.first, uv.y);
-      duu.push(alongU.second, uv.y);
+      const ScalarJet alongU = rowJet(axis, j);
+      value.push(alongU.value, v);
+      du.push(alongU.first, v);
+      duu.push(alongU.second, v);
     }
     jet.point[axis] = value.value;
     jet.du[axis] = du.value;
@@ -92,6 +94,19 @@ SurfaceJet Patch::jet(Vec2 uv) const {
     jet.dvv[axis] = value.second;
   }
   return jet;
+}
+
+SurfaceJet Patch::jet(Vec2 uv) const {
+  return jetFrom([&](int axis, int powerOfV) { return jetOf(row(axis, powerOfV), orderU(), uv.x); }, uv.y);
+}
+
+void Patch::rowJets(double u, ScalarJet* jets) const {
+  for (int axis = 0; axis < 3; ++axis)
+    for (int j = 0; j < orderV(); ++j) jets[axis * orderV() + j] = jetOf(row(axis, j), orderU(), u);
+}
+
+SurfaceJet Patch::jet(const ScalarJet* rowJets, double v) const {
+  return jetFrom([&](int axis, int powerOfV) { return rowJets[axis * orderV() + powerOfV]; }, v);
 }
 
 // Beside a pole at v = v0 the derivative along u is (v - v0) Suv to first order, which gives its direction.

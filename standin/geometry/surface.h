@@ -5,6 +5,7 @@
 
 #include "platform/box.h"
 #include "platform/geometry.h"
+#include "standin/geometry/numerics.h"
 #include "standin/geometry/shapes.h"
 
 namespace yelt::standin {
@@ -25,6 +26,11 @@ class YELT_HOST_API Patch {
 
   Vec3 point(Vec2 uv) const;
   SurfaceJet jet(Vec2 uv) const;
+  /// The jets along u, at `u`, of the rows of coefficients that multiply each power of v: 3 * orderV() of them, the
+  /// rows of x first. The jets at any v on that line follow from them alone.
+  void rowJets(double u, ScalarJet* jets) const;
+  /// The jet at (u, v) from the row jets at u, to the same bits as jet({u, v}).
+  SurfaceJet jet(const ScalarJet* rowJets, double v) const;
   /// The unit normal; at a pole, its limit from inside the patch. Zero where there is none.
   Vec3 normal(Vec2 uv) const;
   /// The points inside the patch or on its sides at which a coordinate is stationary.
@@ -33,6 +39,9 @@ class YELT_HOST_API Patch {
   PatchShape shape() const;
 
  private:
+  template <class RowJet>
+  SurfaceJet jetFrom(RowJet rowJet, double v) const;
+
   const double* row(int axis, int powerOfV) const {
     return head_->coefficients() + (std::ptrdiff_t{axis} * orderV() + powerOfV) * orderU();
   }
