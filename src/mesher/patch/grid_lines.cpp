@@ -1,5 +1,6 @@
 #include "mesher/patch/grid_lines.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "mesher/patch/links.h"
@@ -103,17 +104,21 @@ void SegmentsByPoint::noteEnd(int segment, int point) {
 }
 
 // The lists are brought up to date only here, so that a patch without merges pays nothing for them.
-std::vector<int> SegmentsByPoint::handOver(int point, int survivor) {
-  while (segmentsSeen_ < context_.segments.size()) {
+const std::vector<int>& SegmentsByPoint::handOver(int point, int survivor) {
+  const int segments = context_.segments.size();
+  // Room for both ends of every segment at once, so that the first catching up does not grow the list step by step.
+  if (const std::size_t needed = uses_.size() + 2 * std::size_t(segments - segmentsSeen_); needed > uses_.capacity())
+    uses_.reserve(std::max(needed, 2 * uses_.capacity()));
+  while (segmentsSeen_ < segments) {
     const PatchSegmentRecord& segment = context_.segments[++segmentsSeen_];
     for (int end : {segment.start, segment.end}) noteEnd(segmentsSeen_, end);
   }
   firstUse_.resize(context_.points.size() + 1);
 
-  std::vector<int> segments;
-  for (int use = firstUse_[point]; use != 0; use = uses_[use].next) segments.push_back(uses_[use].segment);
-  for (int segment : segments) noteEnd(segment, survivor);
-  return segments;
+  handedOver_.clear();
+  for (int use = firstUse_[point]; use != 0; use = uses_[use].next) handedOver_.push_back(uses_[use].segment);
+  for (int segment : handedOver_) noteEnd(segment, survivor);
+  return handedOver_;
 }
 
 int ysyfa6(int& point, const int& direction, const int& line, const double& tolerance, int& error) {

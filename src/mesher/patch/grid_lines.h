@@ -30,8 +30,9 @@ class SegmentsByPoint {
   ~SegmentsByPoint();
 
   void noteEnd(int segment, int point);
-  /// Lists the segments of `point` under `survivor` too, and answers them. Some may no longer end there.
-  std::vector<int> handOver(int point, int survivor);
+  /// Lists the segments of `point` under `survivor` too, and answers them. Some may no longer end there. The answer
+  /// holds until the next call.
+  const std::vector<int>& handOver(int point, int survivor);
 
  private:
   struct Use {
@@ -43,6 +44,7 @@ class SegmentsByPoint {
   int segmentsSeen_ = 0;
   std::vector<int> firstUse_;
   std::vector<Use> uses_{Use{}};
+  std::vector<int> handedOver_;
 };
 
 /// Which of its cell's two lines a point is nearer to.
