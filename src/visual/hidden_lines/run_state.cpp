@@ -7,11 +7,7 @@
 
 namespace yelt {
 
-hlr::HlrCommonState& hlr::run() {
-  // Never destroyed: the host's work arrays may be gone by the time the library is unloaded.
-  static HlrCommonState* const state = new HlrCommonState;
-  return *state;
-}
+hlr::HlrCommonState& hlr::theRunState = *new HlrCommonState;
 
 using namespace hlr;
 

@@ -206,8 +206,11 @@ struct HlrCommonState {
   FineIndices fine;
 };
 
+/// Made when the library is loaded, and never destroyed: the host's work arrays may be gone by the time it is unloaded.
+extern HlrCommonState& theRunState;
+
 /// The state of the current run, or what is left of the last.
-HlrCommonState& run();
+inline HlrCommonState& run() { return theRunState; }
 
 }  // namespace yelt::hlr
 
