@@ -63,14 +63,19 @@ int joinTouchingHoles(int group, int& noneJoined, int& error) {
 
 void gatherGroups(int patch) {
   std::map<std::pair<int, int>, int> ranks;  // of the surface's patches, as they are first met
+  std::size_t count = 0;
+  for ([[maybe_unused]] int group : groupsOf(patch)) ++count;
   std::vector<std::pair<int, int>> rankedGroups;
+  rankedGroups.reserve(count);
   for (int group : groupsOf(patch)) {
     const SurfacePatchIndex& index = run.loops[group].surfacePatch;
     const int rank = ranks.try_emplace({index.column, index.row}, static_cast<int>(ranks.size())).first->second;
     rankedGroups.emplace_back(rank, group);
   }
-  std::stable_sort(rankedGroups.begin(), rankedGroups.end(),
-                   [](const auto& one, const auto& other) { return one.first < other.first; });
+  // A patch mostly lies on one patch of its surface, and then its groups are in order already.
+  const auto byRank = [](const auto& one, const auto& other) { return one.first < other.first; };
+  if (!std::is_sorted(rankedGroups.begin(), rankedGroups.end(), byRank))
+    std::stable_sort(rankedGroups.begin(), rankedGroups.end(), byRank);
 
   int previous = 0;
   for (const auto& [rank, group] : rankedGroups) {
