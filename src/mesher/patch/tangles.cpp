@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "mesher/patch/links.h"
@@ -33,11 +34,11 @@ struct Piece {
   double high(int direction) const { return std::max(from[direction], to[direction]); }
 };
 
-/// The corners that a ring will have when its junctions have been collapsed.
-std::vector<Vec2> cornersOf(const PatchContext& context, int loop) {
-  std::vector<Vec2> corners;
+/// The corners that a ring will have when its junctions have been collapsed, in place of what `corners` held.
+void cornersOf(const PatchContext& context, int loop, std::vector<Vec2>& corners) {
+  corners.clear();
   const int curve = context.loops[loop].firstCurve;
-  if (curve == 0) return corners;
+  if (curve == 0) return;
   // Nothing changes the ring while it is read, so it is walked in place.
   for (int number : segmentsFrom(context, context.curves[curve].firstSegment)) {
     const PatchSegmentRecord& segment = context.segments[number];
@@ -45,13 +46,16 @@ std::vector<Vec2> cornersOf(const PatchContext& context, int loop) {
   }
   corners.erase(std::unique(corners.begin(), corners.end()), corners.end());
   if (corners.size() > 1 && corners.front() == corners.back()) corners.pop_back();
-  return corners;
 }
 
 std::vector<Piece> piecesOf(const PatchContext& context) {
+  // Each piece starts a boundary segment, so there are no more of them, nor of the corners of one ring, than segments.
+  std::vector<Vec2> corners;
   std::vector<Piece> pieces;
+  corners.reserve(context.segments.size());
+  pieces.reserve(context.segments.size());
   for (int loop : boundaryLoops(context)) {
-    const std::vector<Vec2> corners = cornersOf(context, loop);
+    cornersOf(context, loop, corners);
     const int first = static_cast<int>(pieces.size()), count = static_cast<int>(corners.size());
     for (int k = 0; k < count; ++k) {
       const int next = (k + 1) % count;
@@ -80,14 +84,19 @@ bool meet(const Piece& a, const Piece& b) {
 }  // namespace
 
 std::int64_t countTangles(const PatchContext& context) {
-  std::vector<Piece> pieces = piecesOf(context);
+  const std::vector<Piece> pieces = piecesOf(context);
   std::int64_t count = std::count_if(pieces.begin(), pieces.end(), leavesItsCell);
 
-  std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.sweepStart < b.sweepStart; });
-  for (auto piece = pieces.begin(); piece != pieces.end(); ++piece) {
-    const double end = piece->sweepEnd;
-    for (auto other = piece + 1; other != pieces.end() && other->sweepStart <= end; ++other)
-      count += meet(*piece, *other);
+  // The sweep meets each pair whose extents overlap once, whichever of two pieces that start together comes first, so
+  // only the starts and numbers are sorted.
+  std::vector<std::pair<double, int>> bySweep;
+  bySweep.reserve(pieces.size());
+  for (const Piece& piece : pieces) bySweep.emplace_back(piece.sweepStart, piece.number);
+  std::sort(bySweep.begin(), bySweep.end());
+  for (auto entry = bySweep.begin(); entry != bySweep.end(); ++entry) {
+    const Piece& piece = pieces[entry->second];
+    for (auto other = entry + 1; other != bySweep.end() && other->first <= piece.sweepEnd; ++other)
+      count += meet(piece, pieces[other->second]);
   }
   return count;
 }
