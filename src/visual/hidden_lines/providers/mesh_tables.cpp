@@ -211,7 +211,8 @@ Fault appendPolyline(const SharedEdgeRecord& edge, Table<const int> tables, Tabl
 int vshtmp(const int& first, const int& last, const int* identifiers, const int* tables, const std::uint8_t& options,
            const int* attributes, const int* names, const void* base, MeshedFaceList& list, int* flags, const void*,
            int& warning, int& error) {
-  constexpr int kUsualFaces = 200;
+  // Faces of a call beyond these take host memory. The built-in records are cleared at every call, so they are few.
+  constexpr int kUsualFaces = 32;
   const Report report = Report::icod("VSHTMP", error);
   warning = 0;
   if (first < 1 || last < first) return report.fail(9, Status::TooLarge);
