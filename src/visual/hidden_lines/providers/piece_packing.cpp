@@ -251,9 +251,13 @@ int yszplf(const MeshedFaceList& meshed, const int& oneSided, const int* wireCou
     faceUnits += HlrPieceRecord::kHeadUnits + ilnsol(solid, solid);
   }
 
+  // Every byte of the list is written below, so it is not cleared first: the solids and the polylines are copied, and
+  // the heads, and the trailer as far as no polyline fills it, are cleared where they are written.
   const BlockView polylines = blockAt(trailer);
+  const std::int64_t trailerUnits = std::max(polylines.units(), 1);
   CallerArray<std::int64_t> units{base, list};
-  if (!units.assign(1 + faceUnits + std::max(polylines.units(), 1), 0)) return report.fail(1, Status::NoMemory);
+  units.clear();
+  if (!units.resizeUncleared(1 + faceUnits + trailerUnits)) return report.fail(1, Status::NoMemory);
   auto& pieces = reinterpret_cast<HlrPieceList&>(units[1]);
   pieces.faceCount = faces.size();
   pieces.trailerUnit = static_cast<int>(faceUnits + 2);
@@ -261,12 +265,16 @@ int yszplf(const MeshedFaceList& meshed, const int& oneSided, const int* wireCou
   int n = 0;
   for (HlrPieceRecord& piece : pieces.faces()) {
     const PackedPolySolid& solid = solidAt(faces[++n].solid);
+    std::memset(static_cast<void*>(&piece), 0, sizeof piece);
     piece.identifier = faces[n].identifier;
     piece.solidUnits = solid.units();
     piece.wireCount = oneSided ? wireCounts[n - 1] : 0;
     std::memcpy(piece.block().data(), &solid, piece.block().bytes());
   }
-  if (polylines) std::memcpy(pieces.trailer(), polylines.data(), polylines.bytes());
+  auto* const trailerBytes = reinterpret_cast<std::byte*>(pieces.trailer());
+  if (polylines) std::memcpy(trailerBytes, polylines.data(), polylines.bytes());
+  const std::int64_t copied = polylines ? polylines.bytes() : 0;
+  std::memset(trailerBytes + copied, 0, trailerUnits * kUnitBytes - copied);
   return report.ok();
 }
 
