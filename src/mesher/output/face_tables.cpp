@@ -84,7 +84,8 @@ class FaceTableWriter {
   }
 
   Fault addGroup(int group) {
-    const GroupRings rings = ringsOf(group);
+    rings_.collect(group);
+    const GroupRings& rings = rings_;
     if (rings.loops.empty()) return {};
     if (rings.loops.front() != group) return {12, Status::OutOfOrder};
 
@@ -144,6 +145,7 @@ class FaceTableWriter {
   int faceCount_ = 0;
   int nextUnit_ = 1;
   TessCell* lastCell_ = nullptr;  ///< of the face being written; null between faces
+  GroupRings rings_;              ///< of the group being written
 };
 
 int addNormals(TessResultTable& result, int parameters, int& error) {

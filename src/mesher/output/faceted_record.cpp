@@ -113,7 +113,8 @@ class RecordWriter {
   }
 
   Fault addGroup(int group) {
-    const GroupRings rings = ringsOf(group);
+    rings_.collect(group);
+    const GroupRings& rings = rings_;
     if (rings.loops.empty()) return {};
     if (rings.loops.front() != group) return {6, Status::OutOfOrder};
     const int runCount = static_cast<int>(rings.loops.size());
@@ -189,6 +190,7 @@ class RecordWriter {
   PolyEdge* edges_;
   void* faces_;
   PolyFace* face_ = nullptr;  ///< the one that takes the next loop
+  GroupRings rings_;          ///< of the group being written
 };
 
 /// Null when there is no room.

@@ -4,15 +4,15 @@
 
 namespace yelt::mesher {
 
-GroupRings ringsOf(int group) {
-  GroupRings rings;
+void GroupRings::collect(int group) {
+  loops.clear();
+  sides = 0;
   for (int loop : loopsOf(group)) {
-    const int sides = isLive(loop) ? sidesOf(loop) : 0;
-    if (sides < 3) continue;
-    rings.loops.push_back(loop);
-    rings.sides += sides;
+    const int count = isLive(loop) ? sidesOf(loop) : 0;
+    if (count < 3) continue;
+    loops.push_back(loop);
+    sides += count;
   }
-  return rings;
 }
 
 PatchSize measureAndClearNumbers(int patch, int unitsFor(int rings, int sides)) {

@@ -9,9 +9,10 @@ namespace yelt::mesher {
 struct GroupRings {
   std::vector<int> loops;
   int sides = 0;  ///< of them all
-};
 
-GroupRings ringsOf(int group);
+  /// Takes the rings of another group. A writer keeps one record for all its groups, so that its memory is reused.
+  void collect(int group);
+};
 
 /// Upper bounds, which hold for any mesh.
 struct PatchSize {
