@@ -8,6 +8,7 @@ namespace yelt::standin {
 
 std::optional<CoedgeTable> CoedgeTable::of(const std::vector<Use>& faces) {
   CoedgeTable table;
+  table.faces_.reserve(faces.size());
   for (const Use& use : faces) {
     std::optional<Face> face = Face::of(use.element);
     if (!face) return {};
@@ -30,7 +31,7 @@ void CoedgeTable::addLoop(const Face::Loop& links, int face, int faceSense) {
   loops_.push_back({face, first});
   for (int i = 0; i < count; ++i) {
     const Face::Link& link = links[faceSense > 0 ? i : count - 1 - i];
-    coedges_.push_back({link.element, &link.curve, link.sense * faceSense, face, loops().size(),
+    coedges_.push_back({link.element, edgeOf(link.element), &link.curve, link.sense * faceSense, face, loops().size(),
                         first + (i + count - 1) % count, first + (i + 1) % count, 0});
   }
 }
@@ -39,7 +40,7 @@ void CoedgeTable::addLoop(const Face::Loop& links, int face, int faceSense) {
 void CoedgeTable::pairTwins() {
   std::unordered_map<Element, int> waiting;  // by edge times sense
   for (int number : coedges().numbers()) {
-    const Element use = edgeOf(at(number).link) * at(number).sense;
+    const Element use = at(number).edge * at(number).sense;
     if (use == 0) continue;
     if (const auto opposite = waiting.find(-use); opposite != waiting.end()) {
       at(number).twin = opposite->second;
@@ -59,7 +60,7 @@ void CoedgeTable::joinVertices() {
     const Coedge& coedge = at(number);
     points.join(exitVertex(number), entryVertex(coedge.next));
     if (coedge.twin != 0) points.join(exitVertex(number), entryVertex(coedge.twin));
-    if (edgeOf(coedge.link) == 0) points.join(startVertex(number), endVertex(number));
+    if (coedge.edge == 0) points.join(startVertex(number), endVertex(number));
   }
 
   vertices_.resize(count);

@@ -27,6 +27,7 @@ class YELT_HOST_API CoedgeTable {
   /// forms a ring with the other dummies of its border.
   struct Coedge {
     Element link = 0;
+    Element edge = 0;  ///< of the link when the table was made; 0 for a dummy, or a link that has none
     const Curve* curve = nullptr;
     int sense = 1;  ///< +1 when the loop follows the curve
     int face = 0;

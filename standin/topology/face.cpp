@@ -102,8 +102,10 @@ std::optional<Face> Face::of(Element element) {
   Face face;
   face.surfaceElement_ = surfaceOf(element);
   int rank = 0;
+  face.loops_.reserve(stored->sizes.size());
   for (int size : stored->sizes) {
     Loop& loop = face.loops_.emplace_back();
+    loop.reserve(size);
     while (std::ssize(loop) < size) {
       const Use link = stored->link(++rank);
       const std::optional<Curve> curve = Curve::of(link.element);
