@@ -106,6 +106,7 @@ class TopologyInput {
     if (faces == 0) return {};
     if (!run.patches.reserve(wanted_.empty() ? run.patches.size() + faces : wanted_.size()))
       return {3, Status::NoMemory};
+    run.contexts.reserve(run.contexts.size() + faces);
     if (!edgeMap_.assign(edges, 0) || !vertexMap_.assign(vertexRecords, 0)) return {4, Status::NoMemory};
 
     platform::istch2();
