@@ -1,5 +1,7 @@
 #include "standin/system/storage.h"
 
+#include <algorithm>
+#include <bit>
 #include <map>
 #include <new>
 #include <vector>
@@ -21,10 +23,9 @@ constexpr int kLeastSmallShift = 6;
 constexpr int kSmallSizes = 11;  // 64 bytes to 64 KiB
 static_assert(std::int64_t{1} << (kLeastSmallShift + kSmallSizes - 1) == kSmallestKept);
 
+/// The least size whose blocks hold `bytes`, for bytes below 64 KiB.
 int smallSizeOf(std::int64_t bytes) {
-  int size = 0;
-  while ((std::int64_t{1} << (kLeastSmallShift + size)) < bytes) ++size;
-  return size;
+  return std::max(static_cast<int>(std::bit_width(static_cast<std::uint64_t>(bytes - 1))) - kLeastSmallShift, 0);
 }
 
 struct Spares {

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/entities.h"
+#include "platform/system.h"
 #include "standin/entities/model.h"
+#include "support/addressing.h"
 #include "support/element_stack.h"
 #include "support/elements.h"
 #include "support/shared_blocks.h"
@@ -93,6 +95,45 @@ TEST_F(StandIn, ABlockStaysAtItsAddress) {
   const double replacement[] = {3, 4};
   ASSERT_EQ(platform::moddes(element, 2, 2, replacement, error), 0);
   EXPECT_EQ(atDataAddress<double>(address)[1], 4);
+}
+
+// Many arrays live at once, grow in turn and are released out of order; each keeps its entries and its handle.
+TEST_F(StandIn, WorkArraysKeepTheirEntriesAndHandlesWhileOthersComeAndGo) {
+  struct Array {
+    std::int64_t handle = 0, start = 0, capacity = 0;
+    int* entries() const { return entryAt<int>(platform::data, start); }
+  };
+  const auto resize = [](Array& array, std::int64_t capacity) {
+    ASSERT_EQ(platform::altes64(platform::data, EntryKind::Bits32, capacity, array.start, array.handle), 0);
+    for (std::int64_t k = array.capacity; k < capacity; ++k) array.entries()[k] = static_cast<int>(array.handle + k);
+    array.capacity = capacity;
+  };
+  const auto holdsItsEntries = [](const Array& array) {
+    for (std::int64_t k = 0; k < array.capacity; ++k)
+      if (array.entries()[k] != array.handle + k) return false;
+    return true;
+  };
+
+  constexpr int kArrays = 500;
+  std::vector<Array> arrays(kArrays);
+  for (Array& array : arrays) resize(array, 3);
+  std::vector<std::int64_t> released;
+  for (int round : oneTo(4))
+    for (int i = 0; i < kArrays; ++i) {
+      Array& array = arrays[(i * 7 + round) % kArrays];
+      if (array.handle == 0) continue;
+      if ((i + round) % 5 == 0) {
+        released.push_back(array.handle);
+        ASSERT_EQ(platform::detes64(array.handle), 0);
+        array = {};
+        resize(array, 1 + i % 9);
+      } else {
+        resize(array, array.capacity + array.capacity / 2 + round);
+      }
+    }
+  for (const Array& array : arrays) EXPECT_TRUE(holdsItsEntries(array)) << array.handle;
+  for (std::int64_t stale : released) EXPECT_EQ(platform::detes64(stale), 1);
+  for (Array& array : arrays) ASSERT_EQ(platform::detes64(array.handle), 0);
 }
 
 TEST_F(StandIn, BothStackFamiliesShareTheirHandles) {
