@@ -59,11 +59,11 @@ void borrow(WorkArray<Record>& table, WorkArray<Record>& spare) {
   table.clear();
 }
 
-/// Leaves the table as a copy without slack, and its large array as the spare one.
+/// Leaves the table as a copy with room for `slack` more records, and its large array as the spare one.
 template <class Record>
-bool giveBack(WorkArray<Record>& table, WorkArray<Record>& spare) {
+bool giveBack(WorkArray<Record>& table, WorkArray<Record>& spare, int slack) {
   spare.release();
-  if (!spare.appendAll(table.table())) return false;
+  if (!spare.reserve(std::int64_t{table.size()} + slack) || !spare.appendAll(table.table())) return false;
   table.swap(spare);
   return true;
 }
@@ -197,7 +197,9 @@ int ysyf21(const int& patch, WorkAreaDescriptor& buffer, int& error) {
     borrow(context.segments, run.spareSegments);
   }
   const int result = report.finish(BoundaryPass{patch, buffer}.perform());
-  if (!giveBack(context.segments, run.spareSegments) || !giveBack(context.points, run.sparePoints))
+  // Regularising the borders replaces their segments and registers points on the grid, which splits a few more.
+  const int segmentSlack = context.segments.size() / 2;
+  if (!giveBack(context.segments, run.spareSegments, segmentSlack) || !giveBack(context.points, run.sparePoints, 0))
     return report.failSilently(Status::NoMemory);
   return result;
 }
