@@ -93,6 +93,11 @@ bool clipToBox(Vec3& start, Vec3& end, const Box& box, int axes) {
 
 FloatBox hlr::widened(const Box& box) { return narrowed(withMargin(box)); }
 
+bool hlr::allInBox(Table<const Vec3> points, const Box& box, bool testDepth) {
+  return std::all_of(points.begin(), points.end(),
+                     [&](const Vec3& point) { return outcodeOf(point, box, testDepth) == 0; });
+}
+
 int hlr::placeBox(FloatBox& box, bool placed, const Placement& placement, int& error) {
   error = Status::Ok;
   if (placed && trablo(FloatBox{box}, placement, box, error) != 0 && error == platform::MathsStatus::NoBox)

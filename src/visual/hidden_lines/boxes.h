@@ -24,6 +24,9 @@ int placeBox(FloatBox& box, bool placed, const Placement& placement, int& error)
 /// The box in single precision, with the margin that makes up for that and for the view's tolerance.
 FloatBox widened(const Box& box);
 
+/// Whether all of `points` lie in `box`, as `sobrin` judges the ends of an edge.
+bool allInBox(Table<const Vec3> points, const Box& box, bool testDepth);
+
 }  // namespace yelt::hlr
 
 namespace yelt {

@@ -65,9 +65,17 @@ class BodyBuilder {
     const Table<const PolyEdge> edges = body().solid->edges();
     WorkArray<int>& inWindow = run().piece.edgeInWindow;
     if (!inWindow.resizeUncleared(edges.size())) return {step, Status::NoMemory};
+    const Table<const Vec3> vertices = work_.verticesOf(body());
+    const View& view = run().view;
+    // Most bodies lie in the window whole, and then so does each edge.
+    if (allInBox(vertices, view.volume(), view.clipsDepth())) {
+      std::fill(inWindow.begin(), inWindow.end(), 1);
+      body().insideWindow = true;
+      return {};
+    }
     int allInside = 0;
-    sobrin(edges.data(), edges.size(), work_.verticesOf(body()).data(), run().view.volume(), 0, run().view.clipsDepth(),
-           inWindow.data(), nullptr, allInside, status_);
+    sobrin(edges.data(), edges.size(), vertices.data(), view.volume(), 0, view.clipsDepth(), inWindow.data(), nullptr,
+           allInside, status_);
     body().insideWindow = allInside != 0;
     return {};
   }
