@@ -28,6 +28,16 @@ inline ScalarJet jetOf(const double* coefficients, int order, double t) {
   return jet;
 }
 
+/// The value and the first derivative alone, to the same bits as jetOf() gives them; `second` stays 0.
+inline ScalarJet slopeOf(const double* coefficients, int order, double t) {
+  ScalarJet jet;
+  for (int k = order - 1; k >= 0; --k) {
+    jet.first = jet.first * t + jet.value;
+    jet.value = jet.value * t + coefficients[k];
+  }
+  return jet;
+}
+
 inline double valueOf(const double* coefficients, int order, double t) {
   double value = 0;
   for (int k = order - 1; k >= 0; --k) value = value * t + coefficients[k];
