@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -15,12 +14,36 @@
 namespace yelt::standin {
 namespace {
 
+/// The type of every element, in blocks that never move, so that each entity may keep a reference to its own.
+class TypeColumn {
+ public:
+  int& append(int type) {
+    if (size_ % kBlock == 0) blocks_.push_back(std::make_unique<int[]>(kBlock));
+    int& added = blocks_.back()[size_ % kBlock];
+    added = type;
+    ++size_;
+    return added;
+  }
+
+  /// 0 for a number that no element has had.
+  int of(Element element) const {
+    const int index = element - 1;
+    return element >= 1 && element <= size_ ? blocks_[index / kBlock][index % kBlock] : 0;
+  }
+
+ private:
+  static constexpr int kBlock = 1024;
+
+  std::vector<std::unique_ptr<int[]>> blocks_;
+  int size_ = 0;
+};
+
 struct Model {
   std::vector<std::unique_ptr<Entity>> entities;  ///< element n at n - 1; null once erased
   int count = 0;
 
   // These are numbered alike. They lie apart from the entities so that a walk over a large body stays in the cache.
-  std::deque<int> types;                          ///< 0 once erased
+  TypeColumn types;                               ///< 0 once erased
   std::map<int, std::vector<ChainPlace>> chains;  ///< by kind; each ends at or after its last chained element
 };
 
@@ -79,10 +102,7 @@ Entity& entity(Element element) {
   throw std::out_of_range("no element " + std::to_string(element));
 }
 
-int typeOfElement(Element element) {
-  const std::deque<int>& types = model().types;
-  return element >= 1 && element <= std::ssize(types) ? types[element - 1] : 0;
-}
+int typeOfElement(Element element) { return model().types.of(element); }
 
 int elementCount() { return model().count; }
 
@@ -96,7 +116,7 @@ std::vector<Element> allElements() {
 }
 
 Element create(int type, int subtype) {
-  Entity& made = *model().entities.emplace_back(std::make_unique<Entity>(model().types.emplace_back(type)));
+  Entity& made = *model().entities.emplace_back(std::make_unique<Entity>(model().types.append(type)));
   made.subtype = subtype;
   made.area = currentArea();
   ++model().count;
