@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/entities.h"
 #include "standin/geometry/numerics.h"
 #include "standin/geometry/records.h"
 
@@ -228,20 +229,25 @@ Box boxOf(const Surface& surface) {
   return box;
 }
 
+// A face's first parent is a link, and a link's first parent is its surface.
 Element surfaceOf(Element element) {
-  for (int type : {ElementType::Face, ElementType::Link})
-    if (typeOfElement(element) == type) {
-      platform::lecpa2(Element{element}, 1, element);
-      if (type == ElementType::Link) return element;
-    }
-  return 0;
+  int type = typeOfElement(element);
+  if (type == ElementType::Face) {
+    platform::lecpa2(Element{element}, 1, element);
+    type = typeOfElement(element);
+  }
+  if (type != ElementType::Link) return 0;
+  platform::lecpa2(Element{element}, 1, element);
+  return element;
 }
 
 bool isSmooth(Element edge) {
   constexpr double kTangentAngle = 1e-3;
-  const std::vector<Element> links = linksOf(edge);
-  if (links.size() < 2) return false;
-  const std::optional<Curve> one = Curve::of(links[0]), other = Curve::of(links[1]);
+  // The first two links on the edge's ring stand for its two sides.
+  Element first = 0, second = 0;
+  if (platform::lecchn(Chain::EdgeLinks, edge, 0, first) != 0) return false;
+  if (platform::lecchn(Chain::EdgeLinks, edge, first, second) != 0) return false;
+  const std::optional<Curve> one = Curve::of(first), other = Curve::of(second);
   if (!one || !other) return false;
   for (double fraction : {0.1, 0.5, 0.9}) {
     const Vec3 normal = one->surfaceNormal(one->portion().at(fraction));
