@@ -24,7 +24,8 @@ struct ExpansionScopes {
   std::int64_t expansions = 0;
 };
 
-int kindOf(Element curve) { return standin::isSmooth(standin::edgeOf(curve)) ? CurveKind::Smooth : CurveKind::Sharp; }
+int kindOfEdge(Element edge) { return standin::isSmooth(edge) ? CurveKind::Smooth : CurveKind::Sharp; }
+int kindOf(Element curve) { return kindOfEdge(standin::edgeOf(curve)); }
 
 std::vector<ListedCurve> curvesAround(const std::vector<ListedFace>& faces, int& lastNumber) {
   std::vector<ListedCurve> curves;
@@ -72,8 +73,9 @@ int tofaed(const Element& face, int& linkCount, const void* base, WorkArrayDescr
 
 int soacvf(const int& count, const Element* curves, int* kinds, int& error) {
   for (int i = 0; i < count; ++i) {
-    if (standin::edgeOf(curves[i]) == 0) return answer(Status::WrongType, error);
-    kinds[i] = kindOf(curves[i]);
+    const Element edge = standin::edgeOf(curves[i]);
+    if (edge == 0) return answer(Status::WrongType, error);
+    kinds[i] = kindOfEdge(edge);
   }
   return answer(Status::Ok, error);
 }
