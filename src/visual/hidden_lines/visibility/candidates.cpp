@@ -26,50 +26,59 @@ void visitLayer(int layer, const FloatBox& box, Visit visit) {
     }
 }
 
-/// Lists the rows of `bodies` that may cover `box` and have some of `content`.
-void listSvls(const FloatBox& box, const CandidateFrList& bodies, Rows SvlRow::*content, CandidateSvlLists& list) {
+}  // namespace
+
+void hlr::listCoveringSolids(int mode, const BodyRow& body, CandidateFrList& loopBodies, CandidateFrList& barBodies) {
+  if (mode == Search::ReferenceOnly) {
+    loopBodies = barBodies = {static_cast<int>(run().scene.frTable[1].bodyRowLink)};
+    return;
+  }
+  loopBodies.clear();
+  barBodies.clear();
+  visitLayer(BodyGrid::kSolidLayer, body.box, [&](const BodyGrid::Entry& entry) {
+    if (entry.hasLoops) loopBodies.push_back(entry.body);
+    if (entry.hasLoops || entry.hasBars) barBodies.push_back(entry.body);
+  });
+}
+
+void hlr::addCoveringPolylines(int mode, const BodyRow& body, CandidateFrList& barBodies) {
+  if (mode == Search::ReferenceOnly) return;
+  visitLayer(BodyGrid::kPolylineLayer, body.box, [&](const BodyGrid::Entry& entry) {
+    if (entry.hasBars) barBodies.push_back(entry.body);
+  });
+}
+
+void hlr::listCoveringSvls(const SvlRow& svl, const CandidateFrList& bodies, Rows SvlRow::*content,
+                           CandidateSvlLists& list) {
   HlrCommonState& state = run();
   const Table<const SvlRow> svls = state.work.svls.table();
   const auto reachOf = [&](int n) { return Reach::of(svls[n].box); };
   list.clear();
   for (int number : bodies) {
     const BodyRow& body = state.work.bodies[number];
-    if (!mayCover(body.box, box)) continue;
-    visitCovering(box, body.svls, state.fine.svlsOfBody, number, reachOf, [&](int n) {
+    if (!mayCover(body.box, svl.box)) continue;
+    visitCovering(svl.box, body.svls, state.fine.svlsOfBody, number, reachOf, [&](int n) {
       if ((svls[n].*content).count > 0) list.push_back({reachOf(n), n, number});
       return true;
     });
   }
 }
 
-}  // namespace
-
 int vshsoi(const int& mode, const BodyRow& body, CandidateFrList& loopBodies, CandidateFrList& barBodies,
            const int& withBars, int& status) {
   status = Status::Ok;
-  if (mode == Search::ReferenceOnly) {
-    loopBodies = barBodies = {static_cast<int>(run().scene.frTable[1].bodyRowLink)};
-    return 0;
-  }
-
-  const bool listsBars = (withBars & 1) != 0;
-  loopBodies.clear();
-  barBodies.clear();
-  visitLayer(BodyGrid::kSolidLayer, body.box, [&](const BodyGrid::Entry& entry) {
-    if (entry.hasLoops) loopBodies.push_back(entry.body);
-    if (listsBars && (entry.hasLoops || entry.hasBars)) barBodies.push_back(entry.body);
-  });
-  if (listsBars)
-    visitLayer(BodyGrid::kPolylineLayer, body.box, [&](const BodyGrid::Entry& entry) {
-      if (entry.hasBars) barBodies.push_back(entry.body);
-    });
+  listCoveringSolids(mode, body, loopBodies, barBodies);
+  if (withBars & 1)
+    addCoveringPolylines(mode, body, barBodies);
+  else if (mode != Search::ReferenceOnly)
+    barBodies.clear();
   return 0;
 }
 
 int vshsvi(const SvlRow& svl, const CandidateFrList& loopBodies, const CandidateFrList& barBodies, const int& withBars,
            CandidateSvlLists& loopSvls, CandidateSvlLists& barSvls) {
-  listSvls(svl.box, loopBodies, &SvlRow::loops, loopSvls);
-  if (withBars & 1) listSvls(svl.box, barBodies, &SvlRow::bars, barSvls);
+  listCoveringSvls(svl, loopBodies, &SvlRow::loops, loopSvls);
+  if (withBars & 1) listCoveringSvls(svl, barBodies, &SvlRow::bars, barSvls);
   return 0;
 }
 

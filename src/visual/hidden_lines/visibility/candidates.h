@@ -64,6 +64,15 @@ void visitLoopsOver(const FloatBox& box, const CandidateSvlLists& candidates, Vi
   }
 }
 
+/// What `vshsoi` lists, in two steps, so that the bars can be asked for later: the bodies with loops, and the
+/// solid-like bodies with loops or bars.
+void listCoveringSolids(int mode, const BodyRow& body, CandidateFrList& loopBodies, CandidateFrList& barBodies);
+/// Then the polylines, after those.
+void addCoveringPolylines(int mode, const BodyRow& body, CandidateFrList& barBodies);
+
+/// What `vshsvi` lists: the rows of `bodies` that may cover `svl` and have some of `content`.
+void listCoveringSvls(const SvlRow& svl, const CandidateFrList& bodies, Rows SvlRow::*content, CandidateSvlLists& list);
+
 }  // namespace hlr
 
 /// Lists the bodies that may cover `body`, itself among them: those with loops, and with bit 0 of `withBars` those

@@ -79,11 +79,13 @@ class Candidates {
  private:
   enum class Listed { Nothing, Loops, LoopsAndBars };
 
+  /// What `vshsoi` and `vshsvi` list, each list made once.
   void list(Listed wanted) {
-    const int withBars = wanted == Listed::LoopsAndBars;
-    int status = 0;
-    if (bodiesListed_ < wanted) vshsoi(search_, *body_, loopBodies_, barBodies_, withBars, status);
-    if (svlsListed_ < wanted) vshsvi(*svl_, loopBodies_, barBodies_, withBars, loopSvls_, barSvls_);
+    const bool withBars = wanted == Listed::LoopsAndBars;
+    if (bodiesListed_ == Listed::Nothing) listCoveringSolids(search_, *body_, loopBodies_, barBodies_);
+    if (withBars && bodiesListed_ != Listed::LoopsAndBars) addCoveringPolylines(search_, *body_, barBodies_);
+    if (svlsListed_ == Listed::Nothing) listCoveringSvls(*svl_, loopBodies_, &SvlRow::loops, loopSvls_);
+    if (withBars && svlsListed_ != Listed::LoopsAndBars) listCoveringSvls(*svl_, barBodies_, &SvlRow::bars, barSvls_);
     bodiesListed_ = std::max(bodiesListed_, wanted);
     svlsListed_ = std::max(svlsListed_, wanted);
   }
