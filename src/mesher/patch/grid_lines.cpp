@@ -99,6 +99,10 @@ SegmentsByPoint::~SegmentsByPoint() { activeIndex = nullptr; }
 void SegmentsByPoint::noteEnd(int segment, int point) {
   if (segment > segmentsSeen_ || !isPoint(point)) return;
   firstUse_.resize(context_.points.size() + 1);
+  addUse(segment, point);
+}
+
+void SegmentsByPoint::addUse(int segment, int point) {
   uses_.push_back({segment, firstUse_[point]});
   firstUse_[point] = static_cast<int>(uses_.size()) - 1;
 }
@@ -107,13 +111,16 @@ void SegmentsByPoint::noteEnd(int segment, int point) {
 const std::vector<int>& SegmentsByPoint::handOver(int point, int survivor) {
   const int segments = context_.segments.size();
   // Room for both ends of every segment at once, so that the first catching up does not grow the list step by step.
-  if (const std::size_t needed = uses_.size() + 2 * std::size_t(segments - segmentsSeen_); needed > uses_.capacity())
+  if (const std::size_t needed = uses_.size() + 2 * std::size_t(segments - segmentsSeen_) + 1;
+      needed > uses_.capacity())
     uses_.reserve(std::max(needed, 2 * uses_.capacity()));
-  while (segmentsSeen_ < segments) {
-    const PatchSegmentRecord& segment = context_.segments[++segmentsSeen_];
-    for (int end : {segment.start, segment.end}) noteEnd(segmentsSeen_, end);
-  }
+  if (uses_.empty()) uses_.push_back({});  // use 0 ends every list
   firstUse_.resize(context_.points.size() + 1);
+  for (; segmentsSeen_ < segments; ++segmentsSeen_) {
+    const PatchSegmentRecord& segment = context_.segments[segmentsSeen_ + 1];
+    for (int end : {segment.start, segment.end})
+      if (isPoint(end)) addUse(segmentsSeen_ + 1, end);
+  }
 
   handedOver_.clear();
   for (int use = firstUse_[point]; use != 0; use = uses_[use].next) handedOver_.push_back(uses_[use].segment);

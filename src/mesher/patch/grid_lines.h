@@ -40,10 +40,12 @@ class SegmentsByPoint {
     int next;
   };
 
+  void addUse(int segment, int point);
+
   const PatchContext& context_;
   int segmentsSeen_ = 0;
   std::vector<int> firstUse_;
-  std::vector<Use> uses_{Use{}};
+  std::vector<Use> uses_;  ///< from 1, once there is any
   std::vector<int> handedOver_;
 };
 
