@@ -26,6 +26,7 @@ class SegmentOrder {
   SegmentOrder(const PatchContext& context, int cell, Table<int> list) : context_(context), cell_(cell), list_(list) {
     constexpr int kShortList = 24;
     if (list.size() <= kShortList) return;
+    byTail_.reserve(list.size());
     for (int position : list.numbers()) byTail_.push_back({tailAt(position), position});
     std::sort(byTail_.begin(), byTail_.end(), hasLowerTail);
     entryAt_.resize(list.size() + 1);
