@@ -22,6 +22,7 @@ struct ExpansionScopes {
   /// By element number, the last expansion that listed it. A large body is expanded face by face, too often for a set.
   std::vector<std::int64_t> listedBy;
   std::int64_t expansions = 0;
+  std::vector<Element> below;  ///< what the expansion at hand lists, kept for the memory
 };
 
 int kindOfEdge(Element edge) { return standin::isSmooth(edge) ? CurveKind::Smooth : CurveKind::Sharp; }
@@ -98,7 +99,8 @@ int soxpa1(const int& count, const Element* elements, const void* base, WorkArra
   if (scopes.open == 0) return answer(Status::OutOfOrder, error);
   const std::int64_t expansion = ++scopes.expansions;
   scopes.listedBy.resize(standin::lastElement() + 1);
-  std::vector<Element> below;
+  std::vector<Element>& below = scopes.below;
+  below.clear();
   const auto add = [&](Element element) {
     if (element != 0 && std::exchange(scopes.listedBy[element], expansion) != expansion) below.push_back(element);
   };
