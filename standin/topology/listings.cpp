@@ -105,9 +105,10 @@ int soxpa1(const int& count, const Element* elements, const void* base, WorkArra
     if (element != 0 && std::exchange(scopes.listedBy[element], expansion) != expansion) below.push_back(element);
   };
   for (Element element : Table<const Element>{elements, std::max(count, 0)}) {
-    if (typeOfElement(element) == ElementType::Face) {
+    const int type = typeOfElement(element);
+    if (type == ElementType::Face) {
       for (const standin::Entity::Parent& link : standin::entity(element).parents) add(link.element);
-    } else if (typeOfElement(element) == ElementType::Link) {
+    } else if (type == ElementType::Link) {
       add(standin::curveOf(element));
     } else {
       return answer(Status::WrongType, error);

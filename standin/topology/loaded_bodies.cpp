@@ -77,8 +77,10 @@ int load(Element element, Table<const Element> wanted, int& context) {
   if (!faces) return Status::WrongType;
   if (!standin::mayAllocate()) return Status::NoMemory;
 
-  const std::unordered_set<Element> chosen(wanted.begin(), wanted.end());
-  if (!chosen.empty()) std::erase_if(*faces, [&](const Use& face) { return !chosen.contains(face.element); });
+  std::vector<Element> chosen(wanted.begin(), wanted.end());
+  std::sort(chosen.begin(), chosen.end());
+  const auto isChosen = [&](const Use& face) { return std::binary_search(chosen.begin(), chosen.end(), face.element); };
+  if (!chosen.empty()) std::erase_if(*faces, [&](const Use& face) { return !isChosen(face); });
   std::optional<CoedgeTable> table = CoedgeTable::of(*faces);
   if (!table) return Status::BadTopology;
 
