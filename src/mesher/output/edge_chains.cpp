@@ -23,9 +23,12 @@ ChainedBar* endOfEdge(ChainedBar* first, ChainedBar* end) {
 }
 
 /// Grows a chain of bars at both ends. Of the bars that fit it takes the first in a queue, whose head then takes that
-/// one's place. The head itself wins whenever it fits, which is the rule for bars that come in the order of travel;
-/// other candidates are looked up by point, so that n bars cost n log n in any order.
+/// one's place. A short queue is searched in order. In a long one the head itself wins whenever it fits, which is the
+/// rule for bars that come in the order of travel; other candidates are looked up by point, so that n bars cost
+/// n log n in any order.
 class BarChain {
+  static constexpr int kShortQueue = 32;
+
  public:
   /// `room` holds twice as many entries as there are records.
   BarChain(Table<ChainedBar> records, const TessBar* bars, int* room)
@@ -51,16 +54,29 @@ class BarChain {
   Table<const int> grow() {
     const int count = records_.size();
     for (int head = 1; head < count; ++head) {
-      const TessBar& next = barAt(queue_[head]);
-      const bool headFits = next.touches(frontPoint_) || next.touches(backPoint_);
-      const int place = headFits ? head : std::min(firstPlaceAt(frontPoint_, head), firstPlaceAt(backPoint_, head));
+      const int place = firstFitFrom(head);
       if (place == count) break;
       attach(queue_[place], place == head);
       if (place == head) continue;
-      std::swap(placeOf_[queue_[head]], placeOf_[queue_[place]]);
+      if (!placeOf_.empty()) std::swap(placeOf_[queue_[head]], placeOf_[queue_[place]]);
       std::swap(queue_[head], queue_[place]);
     }
     return {front_, static_cast<int>(back_ - front_)};
+  }
+
+  /// The first place from `head` on whose bar touches an end of the chain; the count when there is none.
+  int firstFitFrom(int head) {
+    const int count = records_.size();
+    const auto fits = [&](int place) {
+      const TessBar& bar = barAt(queue_[place]);
+      return bar.touches(frontPoint_) || bar.touches(backPoint_);
+    };
+    if (count <= kShortQueue) {
+      int place = head;
+      while (place < count && !fits(place)) ++place;
+      return place;
+    }
+    return fits(head) ? head : std::min(firstPlaceAt(frontPoint_, head), firstPlaceAt(backPoint_, head));
   }
 
   const TessBar& barAt(int index) const { return bars_[records_[index + 1].bar - 1]; }

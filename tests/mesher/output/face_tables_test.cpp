@@ -156,21 +156,43 @@ TEST_F(FaceTables, CurvedFaceGetsNormalsWithoutItsParameters) {
     EXPECT_TRUE(isNear(table<Vec3>(result.normals)[point], table<Vec3>(result.points)[point] / 10, 1e-3));
 }
 
+/// The bars of `numbers`, in the order in which ysymi5 chains them, as far as they hang together.
+std::vector<int> chained(const std::vector<TessBar>& bars, const std::vector<int>& numbers, int& error) {
+  std::vector<ChainedBar> records;
+  for (int bar : numbers) records.push_back({bar, 0, {0}, 0, 0});
+  std::vector<int> work(2 * numbers.size()), order;
+  int placed = 0;
+  ysymi5(static_cast<int>(numbers.size()), records.data(), work.data(), bars.data(), placed, error);
+  for (int k = 0; k < placed; ++k) order.push_back(records[k].bar);
+  return order;
+}
+
 TEST_F(FaceTables, BarsAreChainedFromBothEndsUpToAGap) {
-  const TessBar bars[] = {{1, 2, 0}, {2, 3, 0}, {3, 4, 0}, {5, 4, 0}, {5, 6, 0}, {8, 9, 0}};
-  const auto chained = [&](const std::vector<int>& numbers) {
-    std::vector<ChainedBar> records;
-    for (int bar : numbers) records.push_back({bar, 0, {0}, 0, 0});
-    std::vector<int> work(2 * numbers.size()), order;
-    int placed = 0;
-    ysymi5(static_cast<int>(numbers.size()), records.data(), work.data(), bars, placed, error);
-    for (int k = 0; k < placed; ++k) order.push_back(records[k].bar);
-    return order;
-  };
-  EXPECT_EQ(chained({3, 1, 5, 4, 2}), (std::vector{1, 2, 3, 4, 5}));
+  const std::vector<TessBar> bars = {{1, 2, 0}, {2, 3, 0}, {3, 4, 0}, {5, 4, 0}, {5, 6, 0}, {8, 9, 0}};
+  EXPECT_EQ(chained(bars, {3, 1, 5, 4, 2}, error), (std::vector{1, 2, 3, 4, 5}));
   EXPECT_EQ(error, 0);
-  EXPECT_EQ(chained({2, 6, 1}), (std::vector{1, 2}));
+  EXPECT_EQ(chained(bars, {2, 6, 1}, error), (std::vector{1, 2}));
   EXPECT_EQ(takeReports(), (Reports{{3999, "ICOD =           1 ;"}}));
+}
+
+// Long queues look their bars up by point, short ones search them in turn: both chain a path in any order.
+TEST_F(FaceTables, LongPathsAreChainedInAnyOrder) {
+  for (const int length : {22, 82}) {
+    std::vector<TessBar> bars;
+    std::vector<int> scrambled, path;
+    for (int bar = 1; bar <= length; ++bar) {
+      bars.push_back(bar % 3 == 0 ? TessBar{bar + 1, bar, 0} : TessBar{bar, bar + 1, 0});
+      path.push_back(bar);
+      scrambled.push_back(bar * 7 % (length + 1));  // a permutation of 1 to length, as length + 1 is prime
+    }
+    EXPECT_EQ(chained(bars, scrambled, error), path) << length;
+    EXPECT_EQ(std::set(scrambled.begin(), scrambled.end()).size(), std::size_t(length));
+
+    bars.push_back({length + 5, length + 6, 0});
+    scrambled.insert(scrambled.begin() + length / 2, length + 1);
+    EXPECT_EQ(chained(bars, scrambled, error), path) << length;
+    EXPECT_EQ(takeReports(), (Reports{{3999, "ICOD =           1 ;"}}));
+  }
 }
 
 }  // namespace
