@@ -172,13 +172,15 @@ int fouges(const int& surfaceType, const platform::LinkArcHead& arc, const void*
   if (isAbsurd(previous.point.position) || isAbsurd(current.point.position)) return report.fail(3, Status::OutOfOrder);
   if (path.needsOnlyEnds() || std::abs(current.t - last) < kSameParameter) return report.ok();
 
+  // How many points the buffer holds as it is: `claim` takes a word more than the points need.
+  const auto room = [&buffer] { return (buffer.capacity - 1) * 8 / std::int64_t{sizeof(PolylinePoint)}; };
   count = 1;
   do {
     const double increment = nextIncrement(previous, current, sag, step, 2 * (last - first));
     previous = current;
     current = path.at(std::min(previous.t + increment, last));
 
-    points = claim<PolylinePoint>(buffer, count + 1);
+    if (count + 1 > room()) points = claim<PolylinePoint>(buffer, count + 1);
     if (!points) return report.fail(1, Status::NoMemory);
     points[count++] = current.point;
     if (count >= kMostPoints) {
