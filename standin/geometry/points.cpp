@@ -79,12 +79,11 @@ int coltpt(const void* patch, const double& u, const double& v, double* point) {
 
 int soeur(const void* patch, const int& selector, const double& fixed, double* x, double* y, double* z) {
   if (selector != 1 && selector != 2) return 1;
-  const standin::PatchShape shape = standin::Patch{patch}.shape();
-  for (const Vec3& coefficient : selector == 1 ? shape.alongU(fixed) : shape.alongV(fixed)) {
-    *x++ = coefficient.x;
-    *y++ = coefficient.y;
-    *z++ = coefficient.z;
-  }
+  const standin::Patch record{patch};
+  if (selector == 1)
+    record.curveAlongU(fixed, x, y, z);
+  else
+    record.curveAlongV(fixed, x, y, z);
   return 0;
 }
 

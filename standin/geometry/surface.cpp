@@ -140,6 +140,29 @@ PatchShape Patch::shape() const {
   return {orderU(), orderV(), readCoordinates(head_->coefficients(), orderU() * orderV(), 3)};
 }
 
+// The orders are read once: with aliasing left to the compiler, any store might change them.
+void Patch::curveAlongU(double v, double* x, double* y, double* z) const {
+  const int orderU = this->orderU(), orderV = this->orderV();
+  double* const coordinates[] = {x, y, z};
+  for (int axis = 0; axis < 3; ++axis) {
+    const double* const rows = row(axis, 0);
+    for (int i = 0; i < orderU; ++i) {
+      double coefficient = 0;
+      for (int j = orderV - 1; j >= 0; --j) coefficient = v * coefficient + rows[std::ptrdiff_t{j} * orderU + i];
+      coordinates[axis][i] = coefficient;
+    }
+  }
+}
+
+void Patch::curveAlongV(double u, double* x, double* y, double* z) const {
+  const int orderU = this->orderU(), orderV = this->orderV();
+  double* const coordinates[] = {x, y, z};
+  for (int axis = 0; axis < 3; ++axis) {
+    const double* const rows = row(axis, 0);
+    for (int j = 0; j < orderV; ++j) coordinates[axis][j] = valueOf(rows + std::ptrdiff_t{j} * orderU, orderU, u);
+  }
+}
+
 std::optional<Surface> Surface::of(Element element) {
   const BlockView block = storedBlock(element, Block::Header);
   const int type = typeOfElement(element);

@@ -37,6 +37,10 @@ class YELT_HOST_API Patch {
   std::vector<Vec2> stationaryPoints() const;
 
   PatchShape shape() const;
+  /// The coefficients of the curve along u at a fixed v, or along v at a fixed u, coordinate by coordinate: those that
+  /// shape().alongU(v) and shape().alongV(u) give, read straight from the record.
+  void curveAlongU(double v, double* x, double* y, double* z) const;
+  void curveAlongV(double u, double* x, double* y, double* z) const;
 
  private:
   template <class RowJet>

@@ -2,6 +2,7 @@
 #include "platform/entities.h"
 #include "platform/evaluation.h"
 #include "samples/builder.h"
+#include "standin/geometry/surface.h"
 #include "support/elements.h"
 #include "support/shared_blocks.h"
 #include "tests/fixture.h"
@@ -53,6 +54,11 @@ TEST_F(StandInGeometry, FindsEachPatchAndGivesItsPointsDerivativesAndIsoCurves) 
       for (int selector : {1, 2}) {
         double xs[4] = {}, ys[4] = {}, zs[4] = {};
         soeur(block + unit - 1, selector, uv[2 - selector], xs, ys, zs);
+        // The record gives the very coefficients of the patch read back as a shape.
+        const standin::PatchShape shape = standin::Patch{block + unit - 1}.shape();
+        const standin::Polynomial curve = selector == 1 ? shape.alongU(uv[1]) : shape.alongV(uv[0]);
+        ASSERT_LE(curve.size(), std::size(xs));
+        for (std::size_t k = 0; k < curve.size(); ++k) EXPECT_EQ(curve[k], (Vec3{xs[k], ys[k], zs[k]}));
         point = {};
         for (int k = 3; k >= 0; --k) point = uv[selector - 1] * point + Vec3{xs[k], ys[k], zs[k]};
         EXPECT_TRUE(isNear(point, expected));
