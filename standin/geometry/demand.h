@@ -22,7 +22,7 @@ struct Demand {
   template <class JetAt>
   void sampleWith(JetAt&& jetAt, Vec2 from, Vec2 span, int intervals) {
     for (int k = 0; k <= intervals; ++k) {
-      const SurfaceJet jet = jetAt(from + span * k / intervals);
+      const SurfaceJet& jet = jetAt(from + span * k / intervals);
       const Vec3 velocity = span.x * jet.du + span.y * jet.dv;
       const Vec3 acceleration = span.x * span.x * jet.duu + 2 * span.x * span.y * jet.duv + span.y * span.y * jet.dvv;
       speed = std::max(speed, length(velocity));

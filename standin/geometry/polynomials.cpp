@@ -28,10 +28,11 @@ class QuarterJets {
  public:
   explicit QuarterJets(const Patch& patch) : patch_(patch), rowJets_(std::size_t{kQuarters + 1} * rowsPerQuarter()) {}
 
-  SurfaceJet operator()(Vec2 uv) {
+  /// It holds until the next call.
+  const SurfaceJet& operator()(Vec2 uv) {
     const int i = static_cast<int>(uv.x * kQuarters), j = static_cast<int>(uv.y * kQuarters);
     if (!(i >= 0 && i <= kQuarters && j >= 0 && j <= kQuarters && i == uv.x * kQuarters && j == uv.y * kQuarters))
-      return patch_.jet(uv);
+      return elsewhere_ = patch_.jet(uv);
     std::optional<SurfaceJet>& known = jets_[i][j];
     if (!known) known = patch_.jet(rowJetsAt(i, uv.x), uv.y);
     return *known;
@@ -51,6 +52,7 @@ class QuarterJets {
 
   Patch patch_;
   std::optional<SurfaceJet> jets_[kQuarters + 1][kQuarters + 1];
+  SurfaceJet elsewhere_;
   std::vector<ScalarJet> rowJets_;
   bool haveRowJets_[kQuarters + 1] = {};
 };
