@@ -49,6 +49,11 @@ struct Model {
 
 Model& model() { return current<Model>(); }
 
+// Kept apart, so that the test before it stays small enough to be inlined.
+[[noreturn, gnu::noinline, gnu::cold]] void noSuchElement(Element element) {
+  throw std::out_of_range("no element " + std::to_string(element));
+}
+
 void dropDependant(Element parent, Element dependant) {
   if (parent == 0) return;
   std::vector<Element>& dependants = entity(parent).dependants;
@@ -99,7 +104,7 @@ Entity* find(Element element) {
 
 Entity& entity(Element element) {
   if (Entity* found = find(element)) return *found;
-  throw std::out_of_range("no element " + std::to_string(element));
+  noSuchElement(element);
 }
 
 int typeOfElement(Element element) { return model().types.of(element); }
