@@ -1,7 +1,6 @@
 #include "mesher/output/shared_edges.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "mesher/run.h"
 #include "platform/entities.h"
@@ -50,21 +49,22 @@ bool enterChain(int patch, int position, Table<SharedEdgeRecord> records) {
 }
 
 Fault enterEdge(int patch, const ChainedBar& bar, Table<SharedEdgeRecord> shared) {
-  std::vector<Element> names{bar.edge};
-  if (bar.unshared == 0) {
-    Element link = 0, curve = 0;
-    if (const Fault fault = findCurve(bar.edge, 10, link, curve)) return fault;
-    if (curve != 0) {
-      const Table<SharedEdgeRecord> records = recordsOf(curve, shared);
-      if (enterChain(patch, bar.chain, records)) return {};
-      return {records.empty() ? 13 : 14, Status::OutOfOrder};
-    }
-    // Without a curve the record goes by one of the edge's links, which need not be this face's.
-    for (Element other : chainOf(link, Chain::EdgeLinks)) names.push_back(designationOf(other));
+  constexpr Fault kNotListed{15, Status::OutOfOrder};
+  const auto enterAs = [&](Element name) { return enterChain(patch, bar.chain, recordsOf(name, shared)); };
+  if (bar.unshared != 0) return enterAs(bar.edge) ? Fault{} : kNotListed;
+
+  Element link = 0, curve = 0;
+  if (const Fault fault = findCurve(bar.edge, 10, link, curve)) return fault;
+  if (curve != 0) {
+    const Table<SharedEdgeRecord> records = recordsOf(curve, shared);
+    if (enterChain(patch, bar.chain, records)) return {};
+    return {records.empty() ? 13 : 14, Status::OutOfOrder};
   }
-  for (Element name : names)
-    if (enterChain(patch, bar.chain, recordsOf(name, shared))) return {};
-  return {15, Status::OutOfOrder};
+  // Without a curve the record goes by one of the edge's links, which need not be this face's.
+  if (enterAs(bar.edge)) return {};
+  for (Element other : chainOf(link, Chain::EdgeLinks))
+    if (enterAs(designationOf(other))) return {};
+  return kNotListed;
 }
 
 }  // namespace
