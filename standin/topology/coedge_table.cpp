@@ -14,6 +14,14 @@ std::optional<CoedgeTable> CoedgeTable::of(const std::vector<Use>& faces) {
     if (!face) return {};
     table.faces_.push_back({use, std::move(*face), 0});
   }
+  std::size_t loops = 0, links = 0;
+  for (const FaceRecord& face : table.faces_)
+    for (const Face::Loop& loop : face.geometry.loops()) {
+      ++loops;
+      links += loop.size();
+    }
+  table.loops_.reserve(loops);
+  table.coedges_.reserve(links);  // a closed body adds no dummies
   for (int number : table.faces().numbers()) {
     FaceRecord& face = table.faces_[number - 1];
     face.firstLoop = table.loops().size() + 1;
