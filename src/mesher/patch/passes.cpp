@@ -52,11 +52,14 @@ struct GridArrays {
   double* vSides;
 };
 
-/// Starts a table afresh in the large array that the last patch left.
+/// Starts a table afresh in the large array that the last patch left. The first patch of a run finds none, and starts
+/// with room for a simple face, so that its table does not grow step by step from nothing.
 template <class Record>
-void borrow(WorkArray<Record>& table, WorkArray<Record>& spare) {
+bool borrow(WorkArray<Record>& table, WorkArray<Record>& spare) {
+  constexpr int kFirstRoom = 128;
   table.swap(spare);
   table.clear();
+  return table.reserve(kFirstRoom);
 }
 
 /// Leaves the table as a copy with room for `slack` more records, and its large array as the spare one.
@@ -192,10 +195,9 @@ int ysyf21(const int& patch, WorkAreaDescriptor& buffer, int& error) {
   const Report report = Report::icod("YSYF21", error);
 
   PatchContext& context = loadedContext();
-  if (run.patches[patch].face >= 0) {
-    borrow(context.points, run.sparePoints);
-    borrow(context.segments, run.spareSegments);
-  }
+  if (run.patches[patch].face >= 0 &&
+      (!borrow(context.points, run.sparePoints) || !borrow(context.segments, run.spareSegments)))
+    return report.failSilently(Status::NoMemory);
   const int result = report.finish(BoundaryPass{patch, buffer}.perform());
   // Regularising the borders replaces their segments and registers points on the grid, which splits a few more.
   const int segmentSlack = context.segments.size() / 2;
