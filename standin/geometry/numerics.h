@@ -38,8 +38,10 @@ inline ScalarJet slopeOf(const double* coefficients, int order, double t) {
   return jet;
 }
 
+// Unrolled, the loop's own bookkeeping no longer outweighs the multiply and the add of each step.
 inline double valueOf(const double* coefficients, int order, double t) {
   double value = 0;
+#pragma GCC unroll 4
   for (int k = order - 1; k >= 0; --k) value = value * t + coefficients[k];
   return value;
 }
