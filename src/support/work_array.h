@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
 #include <utility>
 
@@ -70,10 +71,21 @@ class GrowingTable {
 
   /// Appends an entry, whose number is then size().
   [[nodiscard]] bool append(T value) {
-    constexpr int kFirstCapacity = 16;
     const int size = self().size();
     if (size >= self().capacity() && !reserve(size == 0 ? kFirstCapacity : std::int64_t{size} + 1)) return false;
     self().data()[size] = value;
+    self().setSize(size + 1);
+    return true;
+  }
+
+  /// Appends the entry that `make()` returns, which is built where it is to stay. A record that is first written field
+  /// by field elsewhere and then copied whole makes the copy wait for those writes. `make` runs after the array has
+  /// grown, so it must reach the entries by number.
+  template <class Make>
+  [[nodiscard]] bool appendMade(Make&& make) {
+    const int size = self().size();
+    if (size >= self().capacity() && !reserve(size == 0 ? kFirstCapacity : std::int64_t{size} + 1)) return false;
+    ::new (static_cast<void*>(self().data() + size)) T(std::forward<Make>(make)());
     self().setSize(size + 1);
     return true;
   }
@@ -95,6 +107,7 @@ class GrowingTable {
   void clear() { self().setSize(0); }
 
  protected:
+  static constexpr int kFirstCapacity = 16;
   static constexpr int kKind = EntryKind::ofSize(sizeof(T));  // NOLINT(bugprone-sizeof-expression): T may be a pointer
 
  private:

@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "support/block_view.h"
 #include "support/report.h"
 #include "support/work_array.h"
@@ -40,6 +42,22 @@ TEST_F(Support, AWorkArrayKeepsItsEntriesThroughGrowthFailureAndHandOver) {
     EXPECT_EQ(points[100].x, 100);
     EXPECT_EQ(points[1000].x, 7);
   }
+}
+
+TEST_F(Support, AnEntryMadeInPlaceSeesTheGrownArray) {
+  WorkArray<Vec3> points;
+  ASSERT_TRUE(points.append({1, 0, 0}));
+  // Each entry doubles the one before it, read by number after the array has grown.
+  for (int n : Numbers{2, 40}) ASSERT_TRUE(points.appendMade([&] { return 2 * points[n - 1]; }));
+  EXPECT_EQ(points.size(), 40);
+  EXPECT_EQ(points.back().x, std::ldexp(1.0, 39));
+
+  bool made = false;
+  standin::failAllocation(1);
+  while (points.size() < points.capacity()) ASSERT_TRUE(points.append({}));
+  EXPECT_FALSE(points.appendMade([&] { return made = true, Vec3{}; }));
+  EXPECT_FALSE(made);
+  EXPECT_EQ(points[40].x, std::ldexp(1.0, 39));
 }
 
 TEST_F(Support, ABlockReaderStopsAtTheEnd) {

@@ -56,14 +56,16 @@ class PatchAssembler {
   Fault addLoop(int cell, int firstSegment) {
     const int first = run.halfEdges.size() + 1;
     const int* surfacePatch = context_.cells[cell].surfacePatch;
-    const MeshLoopRecord loop{.firstHalfEdge = first,
-                              .patch = patch_,
-                              .nextPending = 0,
-                              .surfacePatch = {surfacePatch[kU], surfacePatch[kV]},
-                              .shape = LoopShape::General,
-                              .state = LoopState::Pending,
-                              .normal = {0, 0, 1}};
-    if (!run.loops.append(loop)) return {1, Status::NoMemory};
+    const auto loop = [&] {
+      return MeshLoopRecord{.firstHalfEdge = first,
+                            .patch = patch_,
+                            .nextPending = 0,
+                            .surfacePatch = {surfacePatch[kU], surfacePatch[kV]},
+                            .shape = LoopShape::General,
+                            .state = LoopState::Pending,
+                            .normal = {0, 0, 1}};
+    };
+    if (!run.loops.appendMade(loop)) return {1, Status::NoMemory};
 
     int segment = firstSegment;
     do {
@@ -82,16 +84,18 @@ class PatchAssembler {
   bool addHalfEdge(int segment, int side) {
     PatchSegmentRecord& piece = context_.segments[segment];
     const int number = run.halfEdges.size() + 1;
-    const MeshHalfEdgeRecord halfEdge{.kind = piece.kind,
-                                      .segment = segment,
-                                      .patch = patch_,
-                                      .start = side == 0 ? piece.start : piece.end,
-                                      .end = side == 0 ? piece.end : piece.start,
-                                      .previous = number - 1,
-                                      .next = number + 1,
-                                      .loop = run.loops.size(),
-                                      .border = run.loops.size()};
-    if (!run.halfEdges.append(halfEdge)) return false;
+    const auto halfEdge = [&] {
+      return MeshHalfEdgeRecord{.kind = piece.kind,
+                                .segment = segment,
+                                .patch = patch_,
+                                .start = side == 0 ? piece.start : piece.end,
+                                .end = side == 0 ? piece.end : piece.start,
+                                .previous = number - 1,
+                                .next = number + 1,
+                                .loop = run.loops.size(),
+                                .border = run.loops.size()};
+    };
+    if (!run.halfEdges.appendMade(halfEdge)) return false;
     if (piece.halfEdge == 0)
       piece.halfEdge = number;
     else

@@ -197,13 +197,14 @@ class ChainMerger {
       const bool locked = other_.headPoint().lock == kLocked;
       int partner = locked ? earlierPartnerOf(other_.head().point) : 0;
       if (partner == 0) {
-        PatchPointRecord point = pointOnChord(master_, other_.headParameter());
-        if (locked)
-          point.position = other_.headPoint().position;
-        else
-          other_.headPoint().position = point.position;
-        if (!master_.points.append(point)) return false;
+        const auto point = [&] {
+          PatchPointRecord made = pointOnChord(master_, other_.headParameter());
+          if (locked) made.position = other_.headPoint().position;
+          return made;
+        };
+        if (!master_.points.appendMade(point)) return false;
         partner = master_.points.size();
+        if (!locked) other_.headPoint().position = master_.points[partner].position;
       }
       master_.points[partner].lock = kLocked;
       append(partner, other_.head().point);
@@ -214,9 +215,12 @@ class ChainMerger {
 
   bool placeMasterPoint() {
     if (master_.head().isStructural()) {
-      PatchPointRecord point = pointOnChord(other_, master_.headParameter());
-      point.position = master_.headPoint().position;
-      if (!other_.points.append(point)) return false;
+      const auto point = [&] {
+        PatchPointRecord made = pointOnChord(other_, master_.headParameter());
+        made.position = master_.headPoint().position;
+        return made;
+      };
+      if (!other_.points.appendMade(point)) return false;
       append(master_.head().point, other_.points.size());
       lockLast();
     }
