@@ -13,13 +13,20 @@ namespace {
 constexpr int kEmptyChain = 4772;
 constexpr int kNoNormal = 4778;
 
-/// `scaled` is applied to the two sides at a corner before their turn is measured.
+/// `scaled` is applied to the two sides at a corner before their turn is measured. Each side is scaled once, for the
+/// corners at both its ends.
 template <class Scale>
 bool isConvex(const Vec3* points, int count, const Vec3& normal, double tolerance, Scale scaled) {
+  if (count == 0) return true;
   const double reflexLimit = -1e-15 / (tolerance * tolerance);
-  const auto side = [&](int i) { return scaled(points[(i + 1) % count] - points[i % count]); };
-  for (int i = 0; i < count; ++i)
-    if (dot(cross(side(i), side(i + 1)), normal) < reflexLimit) return false;
+  const auto side = [&](int i) { return scaled(points[(i + 1) % count] - points[i]); };
+  const Vec3 first = side(0);
+  Vec3 incoming = first;
+  for (int i = 0; i < count; ++i) {
+    const Vec3 outgoing = i + 1 < count ? side(i + 1) : first;
+    if (dot(cross(incoming, outgoing), normal) < reflexLimit) return false;
+    incoming = outgoing;
+  }
   return true;
 }
 
