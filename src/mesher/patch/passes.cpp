@@ -200,7 +200,7 @@ int ysyf21(const int& patch, WorkAreaDescriptor& buffer, int& error) {
     return report.failSilently(Status::NoMemory);
   const int result = report.finish(BoundaryPass{patch, buffer}.perform());
   // Regularising the borders replaces their segments and registers points on the grid, which splits a few more.
-  const int segmentSlack = context.segments.size() / 2;
+  const int segmentSlack = run.switches.regulariseBorders ? context.segments.size() / 2 : 0;
   if (!giveBack(context.segments, run.spareSegments, segmentSlack) || !giveBack(context.points, run.sparePoints, 0))
     return report.failSilently(Status::NoMemory);
   return result;
