@@ -17,10 +17,10 @@ namespace yelt::standin {
 template <class Object>
 class Registry {
  public:
-  int add(Object object) {
+  int add(Object&& object) {
     static int lastHandle = 0;
     if (2 * (count_ + 1) > slots_.size()) grow();
-    place({++lastHandle, std::move(object)});
+    place(++lastHandle, std::move(object));
     return lastHandle;
   }
 
@@ -73,10 +73,11 @@ class Registry {
     }
   }
 
-  void place(Slot slot) {
-    std::size_t i = home(slot.handle);
+  void place(std::int64_t handle, Object&& object) {
+    std::size_t i = home(handle);
     while (slots_[i].handle != 0) i = next(i);
-    slots_[i] = std::move(slot);
+    slots_[i].handle = handle;
+    slots_[i].object = std::move(object);
     ++count_;
   }
 
@@ -87,7 +88,7 @@ class Registry {
     shift_ = 64 - std::countr_zero(slots_.size());
     count_ = 0;
     for (Slot& slot : old)
-      if (slot.handle != 0) place(std::move(slot));
+      if (slot.handle != 0) place(slot.handle, std::move(slot.object));
   }
 
   std::vector<Slot> slots_;  ///< a power of two of them, or none
