@@ -44,8 +44,12 @@ class TriangleRecorder {
       const VertexEdgePair& after = contour_[ear.after];
       const bool isLast = std::ssize(triangles_) + 3 == contour_.size();
       const std::int16_t closing = isLast ? after.edge : word(findOrAdd(before.vertex, after.vertex));
-      triangles_.push_back({{before, contour_[ear.tip], {after.vertex, closing}}, {}});
-      for (const VertexEdgePair& corner : triangles_.back().corners)
+      // Written in place: a record put together beside the table and copied in whole makes the copy wait.
+      LoopTriangle& triangle = triangles_.emplace_back();
+      triangle.corners[0] = before;
+      triangle.corners[1] = contour_[ear.tip];
+      triangle.corners[2] = {after.vertex, closing};
+      for (const VertexEdgePair& corner : triangle.corners)
         if (!attach(edges_[corner.edge - 1], word(std::ssize(triangles_)))) return Impossible;
       before.edge = closing;
     }
@@ -85,7 +89,11 @@ class TriangleRecorder {
 
   int add(int solidEdge, int a, int b) {
     const int index = static_cast<int>(edges_.size()) + 1;
-    edges_.push_back({word(index), word(solidEdge), word(a), word(b), {}, {}});
+    LoopTriangleEdge& edge = edges_.emplace_back();
+    edge.index = word(index);
+    edge.solidEdge = word(solidEdge);
+    edge.a = word(a);
+    edge.b = word(b);
     nextInBucket_.push_back(std::exchange(bucketOf(a, b), index));
     return index;
   }
