@@ -45,6 +45,11 @@ struct Model {
   // These are numbered alike. They lie apart from the entities so that a walk over a large body stays in the cache.
   TypeColumn types;                               ///< 0 once erased
   std::map<int, std::vector<ChainPlace>> chains;  ///< by kind; each ends at or after its last chained element
+
+  // The chains of the kind that was read last, since a walk reads one kind many times over. A kind, once it has
+  // chains, keeps them until the model is replaced.
+  int lastKindRead = 0;
+  const std::vector<ChainPlace>* lastChainsRead = nullptr;
 };
 
 Model& model() { return current<Model>(); }
@@ -166,9 +171,15 @@ void removeParent(Element element, int rank) {
 
 ChainPlace placeOnChain(int kind, Element element) {
   requireElement(element);
-  const auto chain = model().chains.find(kind);
-  return chain != model().chains.end() && element <= std::ssize(chain->second) ? chain->second[element - 1]
-                                                                               : alone(element);
+  Model& read = model();
+  if (!read.lastChainsRead || read.lastKindRead != kind) {
+    const auto chain = read.chains.find(kind);
+    if (chain == read.chains.end()) return alone(element);
+    read.lastKindRead = kind;
+    read.lastChainsRead = &chain->second;
+  }
+  const std::vector<ChainPlace>& places = *read.lastChainsRead;
+  return element <= std::ssize(places) ? places[element - 1] : alone(element);
 }
 
 void appendToChain(int kind, Element element, Element member) {
