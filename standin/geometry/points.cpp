@@ -67,7 +67,8 @@ int adrarc(const void* curve, const int& arc, int& unit) {
 int colt(const void* patch, const double& u, const double& v, const int& order, double* values) {
   constexpr int kVectorsOfOrder[] = {1, 3, 6};
   if (order < 0 || order > 2) return 1;
-  const standin::SurfaceJet jet = standin::Patch{patch}.jet({u, v});
+  const standin::Patch record{patch};
+  const standin::SurfaceJet jet = order == 2 ? record.jet({u, v}) : record.jetWithoutSuu({u, v});
   std::memcpy(values, &jet, kVectorsOfOrder[order] * sizeof(Vec3));
   return 0;
 }

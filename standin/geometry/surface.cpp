@@ -109,13 +109,14 @@ SurfaceJet Patch::jet(const ScalarJet* rowJets, double v) const {
   return jetFrom([&](int axis, int powerOfV) { return rowJets[axis * orderV() + powerOfV]; }, v);
 }
 
-// Beside a pole at v = v0 the derivative along u is (v - v0) Suv to first order, which gives its direction. Only the
-// first derivatives and Suv are needed, so the rows are evaluated without their second derivatives along u; Suu is
-// then left at 0.
+SurfaceJet Patch::jetWithoutSuu(Vec2 uv) const {
+  return jetFrom([&](int axis, int powerOfV) { return slopeOf(row(axis, powerOfV), orderU(), uv.x); }, uv.y);
+}
+
+// Beside a pole at v = v0 the derivative along u is (v - v0) Suv to first order, which gives its direction.
 Vec3 Patch::normal(Vec2 uv) const {
   constexpr double kPoleRatio = 1e-8;
-  const SurfaceJet at =
-      jetFrom([&](int axis, int powerOfV) { return slopeOf(row(axis, powerOfV), orderU(), uv.x); }, uv.y);
+  const SurfaceJet at = jetWithoutSuu(uv);
   const Vec3 du = length(at.du) <= kPoleRatio * length(at.dv) ? (0.5 - uv.y) * at.duv : at.du;
   const Vec3 dv = length(at.dv) <= kPoleRatio * length(at.du) ? (0.5 - uv.x) * at.duv : at.dv;
   const Vec3 normal = cross(normalized(du), normalized(dv));

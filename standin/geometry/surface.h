@@ -26,6 +26,9 @@ class YELT_HOST_API Patch {
 
   Vec3 point(Vec2 uv) const;
   SurfaceJet jet(Vec2 uv) const;
+  /// The jet with Suu left at 0, to the same bits as jet() in all else: enough for the first derivatives and Suv, and
+  /// cheaper, since the rows are evaluated without their second derivatives along u.
+  SurfaceJet jetWithoutSuu(Vec2 uv) const;
   /// The jets along u, at `u`, of the rows of coefficients that multiply each power of v: 3 * orderV() of them, the
   /// rows of x first. The jets at any v on that line follow from them alone.
   void rowJets(double u, ScalarJet* jets) const;
