@@ -3,6 +3,10 @@
 
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/box.h"
 
 namespace yelt::hlr {
@@ -13,9 +17,19 @@ struct Reach {
 
   static Reach of(const FloatBox& box) { return {box.xMin, box.xMax, box.yMin, box.yMax, box.zMax}; }
 
-  /// Touching counts. The comparisons are not short-circuited: their outcomes are as good as random.
+  /// Touching counts. The comparisons are not short-circuited: their outcomes are as good as random. Where the four
+  /// can be made at once, the upper sides of the reach and the lower ones of the box change sign, so that each reads
+  /// "at most"; turning a sign is exact, so the outcome is that of the plain comparisons, unordered values included.
   bool overlaps(const FloatBox& box) const {
+#if defined(__SSE2__)
+    const __m128 turned = _mm_setr_ps(0.0F, -0.0F, 0.0F, -0.0F);
+    const __m128 lows = _mm_xor_ps(_mm_loadu_ps(&xMin), turned);  // xMin, -xMax, yMin, -yMax
+    const __m128 sides = _mm_loadu_ps(&box.xMin);
+    const __m128 highs = _mm_xor_ps(_mm_shuffle_ps(sides, sides, _MM_SHUFFLE(2, 3, 0, 1)), turned);  // xMax, -xMin, ...
+    return _mm_movemask_ps(_mm_cmple_ps(lows, highs)) == 0xF;
+#else
     return (xMin <= box.xMax) & (box.xMin <= xMax) & (yMin <= box.yMax) & (box.yMin <= yMax);
+#endif
   }
   bool isBehind(const FloatBox& box) const { return zMax < box.zMin; }
   bool mayCover(const FloatBox& box) const { return int{overlaps(box)} & int{!isBehind(box)}; }
