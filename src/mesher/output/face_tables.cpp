@@ -101,18 +101,28 @@ class FaceTableWriter {
     nextUnit_ += units;
     ++result_.cellCount;
 
-    int* word = lastCell_->loopWords();
+    // The group's points are boxed in double precision and the face's box takes that box. Rounding to single
+    // precision keeps the order of values, so the face's box comes out as if it took the points one by one.
+    Box points = Box::empty();
+    const bool whole = addRings(rings, lastCell_->loopWords(), points);
+    faces_[faceCount_].box.addBox(points);
+    return whole ? Fault{} : Fault{16, Status::OutOfOrder};
+  }
+
+  /// Writes the bars of the rings from `word` on, and adds their start points to `points`. False when there is no
+  /// room for a bar.
+  bool addRings(const GroupRings& rings, int* word, Box& points) {
     for (int loop : rings.loops) {
       int& count = *word++;
       for (int halfEdge : halfEdgesOf(loop)) {
         MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
-        if (side.number == 0 && !addBar(side)) return {16, Status::OutOfOrder};
-        faces_[faceCount_].box.add(startPointOf(side).position);
+        if (side.number == 0 && !addBar(side)) return false;
+        points.add(startPointOf(side).position);
         *word++ = side.number;
         ++count;
       }
     }
-    return {};
+    return true;
   }
 
   bool addBar(MeshHalfEdgeRecord& side) {
