@@ -74,14 +74,17 @@ void mergeInto(PatchContext& context, int point, int survivor) {
 }
 
 bool split(PatchContext& context, int segment, int point) {
-  const PatchSegmentRecord& whole = context.segments[segment];
-  PatchSegmentRecord upper;
-  upper.kind = whole.kind;
-  upper.line = whole.line;
-  upper.next = whole.next;
-  upper.start = point;
-  upper.end = whole.end;
-  if (!context.segments.append(upper)) return false;
+  const auto upper = [&] {
+    const PatchSegmentRecord& whole = context.segments[segment];
+    PatchSegmentRecord piece;
+    piece.kind = whole.kind;
+    piece.line = whole.line;
+    piece.next = whole.next;
+    piece.start = point;
+    piece.end = whole.end;
+    return piece;
+  };
+  if (!context.segments.appendMade(upper)) return false;
 
   PatchSegmentRecord& lower = context.segments[segment];
   lower.next = context.segments.size();
