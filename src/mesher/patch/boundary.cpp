@@ -104,26 +104,32 @@ class RingBuilder {
 
     const Table<const PolylinePoint> polyline{contentsOf<PolylinePoint>(sampling_.buffer), count};
     for (int k : polyline.numbers()) {
-      PatchPointRecord point;
-      std::copy_n(cell, 2, point.cell);
-      point.fraction = polyline[k].parameters;
-      point.position = polyline[k].position;
-      point.evaluated = true;
-      point.mark = PointMark::Boundary;
-      if (!context_.points.append(point)) return {2, Status::NoMemory};
+      const auto point = [&] {
+        PatchPointRecord made;
+        std::copy_n(cell, 2, made.cell);
+        made.fraction = polyline[k].parameters;
+        made.position = polyline[k].position;
+        made.evaluated = true;
+        made.mark = PointMark::Boundary;
+        return made;
+      };
+      if (!context_.points.appendMade(point)) return {2, Status::NoMemory};
       if (k > 1 && !joinLastTwoPoints(curve)) return {3, Status::NoMemory};
     }
     return {};
   }
 
   bool joinLastTwoPoints(int curve) {
-    PatchSegmentRecord segment;
-    segment.kind = SegmentKind::Boundary;
-    segment.curve = curve;
-    segment.end = context_.points.size();
-    segment.start = segment.end - 1;
-    if (context_.curves[curve].sense != 1) std::swap(segment.start, segment.end);
-    return context_.segments.append(segment);
+    const auto segment = [&] {
+      PatchSegmentRecord made;
+      made.kind = SegmentKind::Boundary;
+      made.curve = curve;
+      made.end = context_.points.size();
+      made.start = made.end - 1;
+      if (context_.curves[curve].sense != 1) std::swap(made.start, made.end);
+      return made;
+    };
+    return context_.segments.appendMade(segment);
   }
 
   PatchContext& context_;
