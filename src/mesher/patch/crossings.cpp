@@ -37,10 +37,13 @@ class SegmentCutter {
       if (const Fault fault = makePoint(*crossing, point)) return fault;
 
       // Registering may have merged the segment's ends into other points, so they are read only now.
-      PatchSegmentRecord piece = context_.segments[segment];
-      piece.kind = kind;
-      piece.start = point;
-      if (!context_.segments.append(piece)) return {2, Status::NoMemory};
+      const auto piece = [&] {
+        PatchSegmentRecord made = context_.segments[segment];
+        made.kind = kind;
+        made.start = point;
+        return made;
+      };
+      if (!context_.segments.appendMade(piece)) return {2, Status::NoMemory};
       PatchSegmentRecord& rest = context_.segments[segment];
       rest.kind = kind;
       rest.end = point;
@@ -82,18 +85,21 @@ class SegmentCutter {
   }
 
   Fault makePoint(const Crossing& crossing, int& point) {
-    PatchPointRecord record;
-    placeInGrid(context_, record, crossing.place);
-    record.mark = PointMark::Boundary;
-    record.cellSize = cellSizeAt(context_, surfacePlaceOf(context_, record));
-    if (!context_.points.append(record)) return {1, Status::NoMemory};
+    const auto record = [&] {
+      PatchPointRecord made;
+      placeInGrid(context_, made, crossing.place);
+      made.mark = PointMark::Boundary;
+      made.cellSize = cellSizeAt(context_, surfacePlaceOf(context_, made));
+      return made;
+    };
+    if (!context_.points.appendMade(record)) return {1, Status::NoMemory};
 
     point = context_.points.size();
+    const int along = otherDirection(crossing.direction);
+    const Half half = context_.points[point].fraction[along] <= 0.5 ? Half::Lower : Half::Upper;
     int error = 0;
     if (ysyfa6(point, crossing.direction, crossing.line, bound_, error) != 0) return {3, error};
 
-    const int along = otherDirection(crossing.direction);
-    const Half half = record.fraction[along] <= 0.5 ? Half::Lower : Half::Upper;
     if (snapToLine(point, along, half, bound_, error)) return {};
     return {(along == kV ? 4 : 6) + (half == Half::Lower ? 1 : 0), error};
   }
