@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "mesher/patch/links.h"
@@ -52,13 +53,14 @@ class ArcOnSurface {
 
   bool needsOnlyEnds() const { return !isoCurve_.empty() || (!patch_ && order_ == 1); }
 
-  Sample at(double t) const {
-    Sample sample;
+  /// Overwrites `sample` with the one at `t`. Samples are taken in place: a whole one copied right after it was
+  /// written field by field would wait for those writes.
+  void take(double t, Sample& sample) const {
+    sample = Sample{};
     sample.t = t;
     const Vec3 velocity = isoCurve_.empty() ? placeOnSurface(sample) : placeOnIsoCurve(sample);
     sample.speed = length(velocity);
     sample.tangent = normalized(velocity);
-    return sample;
   }
 
  private:
@@ -164,30 +166,34 @@ int fouges(const int& surfaceType, const platform::LinkArcHead& arc, const void*
   if (!points) return report.fail(1, Status::NoMemory);
 
   // Unless it is the end, the second sample only serves to estimate the curvature at the start.
-  Sample previous = path.at(first);
-  Sample current = path.at(path.needsOnlyEnds() ? last : first + (last - first) * kTrialShare);
-  points[0] = previous.point;
-  points[1] = current.point;
+  Sample samples[2];
+  Sample* previous = &samples[0];
+  Sample* current = &samples[1];
+  path.take(first, *previous);
+  path.take(path.needsOnlyEnds() ? last : first + (last - first) * kTrialShare, *current);
+  points[0] = previous->point;
+  points[1] = current->point;
   count = 2;
-  if (isAbsurd(previous.point.position) || isAbsurd(current.point.position)) return report.fail(3, Status::OutOfOrder);
-  if (path.needsOnlyEnds() || std::abs(current.t - last) < kSameParameter) return report.ok();
+  if (isAbsurd(previous->point.position) || isAbsurd(current->point.position))
+    return report.fail(3, Status::OutOfOrder);
+  if (path.needsOnlyEnds() || std::abs(current->t - last) < kSameParameter) return report.ok();
 
   // How many points the buffer holds as it is: `claim` takes a word more than the points need.
   const auto room = [&buffer] { return (buffer.capacity - 1) * 8 / std::int64_t{sizeof(PolylinePoint)}; };
   count = 1;
   do {
-    const double increment = nextIncrement(previous, current, sag, step, 2 * (last - first));
-    previous = current;
-    current = path.at(std::min(previous.t + increment, last));
+    const double increment = nextIncrement(*previous, *current, sag, step, 2 * (last - first));
+    std::swap(previous, current);
+    path.take(std::min(previous->t + increment, last), *current);
 
     if (count + 1 > room()) points = claim<PolylinePoint>(buffer, count + 1);
     if (!points) return report.fail(1, Status::NoMemory);
-    points[count++] = current.point;
+    points[count++] = current->point;
     if (count >= kMostPoints) {
       count = 0;
       return report.fail(2, Status::OutOfOrder);
     }
-  } while (current.t != last);
+  } while (current->t != last);
   return report.ok();
 }
 
