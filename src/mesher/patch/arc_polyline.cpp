@@ -54,9 +54,9 @@ class ArcOnSurface {
   bool needsOnlyEnds() const { return !isoCurve_.empty() || (!patch_ && order_ == 1); }
 
   /// Overwrites `sample` with the one at `t`. Samples are taken in place: a whole one copied right after it was
-  /// written field by field would wait for those writes.
+  /// written field by field would wait for those writes. Each take writes every field that this path gives a value;
+  /// the others keep the zero they were made with.
   void take(double t, Sample& sample) const {
-    sample = Sample{};
     sample.t = t;
     const Vec3 velocity = isoCurve_.empty() ? placeOnSurface(sample) : placeOnIsoCurve(sample);
     sample.speed = length(velocity);
@@ -104,7 +104,7 @@ class ArcOnSurface {
     sample.su = Vec3::from(values + 3);
     sample.sv = Vec3::from(values + 6);
     sample.parameterSpeed = length(motion);
-    if (sample.parameterSpeed > 0) sample.parameterTangent = motion / sample.parameterSpeed;
+    sample.parameterTangent = sample.parameterSpeed > 0 ? motion / sample.parameterSpeed : Vec2{};
     return motion.x * sample.su + motion.y * sample.sv;
   }
 
