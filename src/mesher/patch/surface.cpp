@@ -59,14 +59,6 @@ Vec2 planeParametersOf(PatchContext& context, const PatchPointRecord& point) {
   return parameters;
 }
 
-Vec2 cellSizeAt(PatchContext& context, const SurfacePlace& place) {
-  const auto [column, row, at] = place;
-  const double bottom = context.sideLength(kU, column, row), top = context.sideLength(kU, column, row + 1);
-  const double left = context.sideLength(kV, column, row), right = context.sideLength(kV, column + 1, row);
-  return {(bottom + (top - bottom) * at[kV]) / context.intervals(kU, column),
-          (left + (right - left) * at[kU]) / context.intervals(kV, row)};
-}
-
 SurfaceEvaluator::SurfaceEvaluator(PatchContext& context, Element designation, Element element, int type)
     : context_(context),
       designation_(designation),

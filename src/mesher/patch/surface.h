@@ -31,8 +31,15 @@ SurfacePlace surfacePlaceOf(PatchContext& context, const PatchPointRecord& point
 /// The same on a plane, whose grid spans the boundary's box.
 Vec2 planeParametersOf(PatchContext& context, const PatchPointRecord& point);
 
-/// The lengths of one grid interval along u and v, interpolated between the sides of the surface patch.
-Vec2 cellSizeAt(PatchContext& context, const SurfacePlace& place);
+/// The lengths of one grid interval along u and v, interpolated between the sides of the surface patch. Inline, since
+/// a pair of doubles handed back from a call is spilled and reloaded whole before any arithmetic on it.
+inline Vec2 cellSizeAt(PatchContext& context, const SurfacePlace& place) {
+  const auto [column, row, at] = place;
+  const double bottom = context.sideLength(kU, column, row), top = context.sideLength(kU, column, row + 1);
+  const double left = context.sideLength(kV, column, row), right = context.sideLength(kV, column + 1, row);
+  return {(bottom + (top - bottom) * at[kV]) / context.intervals(kU, column),
+          (left + (right - left) * at[kU]) / context.intervals(kV, row)};
+}
 
 /// Gives points of the refined grid their positions.
 class SurfaceEvaluator {
