@@ -190,12 +190,15 @@ class GridBuilder {
   }
 
   void addLine(int direction, int line, int surfacePatch, double fraction) {
-    PatchSegmentRecord whole;
-    whole.kind = lineKind(direction);
-    whole.line = line;
-    whole.start = direction == kU ? -1 : -3;
-    whole.end = whole.start - 1;
-    static_cast<void>(context_.segments.append(whole));  // the room is there
+    const auto whole = [&] {
+      PatchSegmentRecord made;
+      made.kind = lineKind(direction);
+      made.line = line;
+      made.start = direction == kU ? -1 : -3;
+      made.end = made.start - 1;
+      return made;
+    };
+    static_cast<void>(context_.segments.appendMade(whole));  // the room is there
     context_.gridLine(direction, line) = {direction, surfacePatch, context_.segments.size(), fraction};
   }
 
