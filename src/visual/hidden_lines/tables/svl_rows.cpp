@@ -33,7 +33,13 @@ class BarCollector {
   }
 
   void keep(const BarRow& bar) {
-    if (work_.bars.append(bar))
+    keepMade([&] { return bar; });
+  }
+
+  /// Keeps the bar that `make()` returns, built in its place in the table.
+  template <class Make>
+  void keepMade(Make make) {
+    if (work_.bars.appendMade(make))
       ++row_.bars.count;
     else
       outOfMemory_ = true;
@@ -57,33 +63,6 @@ class BarCollector {
   bool outOfMemory_ = false;
 };
 
-/// Collects the edges of a run that no other face uses. Tells whether any of its edges reaches into the window.
-bool collectOwnEdges(const PolyRun& edges, int barMode, BarCollector& bars) {
-  WorkArray<EdgeFaceRecord>& records = run().piece.edgeRecords;
-  bool anyInWindow = false;
-  for (int edge : edges.edges()) {
-    const bool inWindow = bars.meet(edge);
-    anyInWindow = anyInWindow || inWindow;
-    EdgeFaceRecord& record = records[edge];
-    if (record.secondFace != record.firstFace && record.secondFace != 0) continue;
-
-    BarRow bar;
-    bool accepted = false;
-    int status = 0;
-    if (inWindow) vshbat(record, bar, barMode, accepted, status);
-    if (accepted) bars.keep(bar);
-    record.secondFace = kEdgeTaken;
-  }
-  return anyInWindow;
-}
-
-bool coversWindow(const FloatBox& box) {
-  const View& view = run().view;
-  const Window& window = view.window;
-  return box.xMin < window.xMin && box.xMax > window.xMax && box.yMin < window.yMin && box.yMax > window.yMax &&
-         (!view.clipsDepth() || (box.zMin <= view.depthMax && box.zMax >= view.depthMin));
-}
-
 bool isSilhouette(Facing first, Facing second) {
   return first.edgeOn != second.edgeOn || (!first.edgeOn && first.front != second.front);
 }
@@ -95,6 +74,65 @@ int barSign(int mark, int barMode, bool silhouette, bool atTheBack) {
   if (mark == EdgeMark::Sharp || mark == EdgeMark::Contact || (mark == EdgeMark::Facet && (barMode & BarMode::Facets)))
     return !atTheBack ? 1 : hiddenWanted ? -1 : 0;
   return (mark == EdgeMark::Facet || mark == EdgeMark::Diagonal) && silhouette && (hiddenWanted || !atTheBack);
+}
+
+/// How the edge of a record is drawn: the sign that `barSign` gives, and whether it is a silhouette.
+struct BarLook {
+  int sign;
+  bool silhouette;
+};
+
+BarLook lookOf(const EdgeFaceRecord& record, int barMode) {
+  const BodyRow& body = currentBody();
+  const int mark = body.solid->edges()[record.edge].mark;
+  if (record.secondFace == 0) return {mark != EdgeMark::UnderPolyline && mark != EdgeMark::UnderWire, true};
+
+  const bool closed = PieceClass::isClosed(body.frClass);
+  Facing first = run().piece.planeOf(record.firstFace, record.firstLoop).facing;
+  Facing second = run().piece.planeOf(record.secondFace, record.secondLoop).facing;
+  // Within a curved face an edge-on facet counts as a back one, so that it makes one silhouette and not two.
+  if (closed && record.firstFace == record.secondFace) first.edgeOn = second.edgeOn = false;
+
+  const bool silhouette = isSilhouette(first, second);
+  return {barSign(mark, barMode, silhouette, closed && !first.front && !second.front), silhouette};
+}
+
+/// The bar of a record, drawn as `look` says. An edge of one face is kept as it is.
+BarRow barOf(const EdgeFaceRecord& record, BarLook look) {
+  if (record.secondFace == 0) return {record.edge, {record.firstFace, 0}, {record.firstLoop, 0}, 1};
+  return {look.sign * record.edge,
+          {record.firstFace, record.secondFace},
+          {record.firstLoop, record.secondLoop},
+          look.silhouette};
+}
+
+/// Keeps the bar of a record when it is drawn.
+void keepBarOf(const EdgeFaceRecord& record, int barMode, BarCollector& bars) {
+  const BarLook look = lookOf(record, barMode);
+  if (look.sign != 0) bars.keepMade([&] { return barOf(record, look); });
+}
+
+/// Collects the edges of a run that no other face uses. Tells whether any of its edges reaches into the window.
+bool collectOwnEdges(const PolyRun& edges, int barMode, BarCollector& bars) {
+  WorkArray<EdgeFaceRecord>& records = run().piece.edgeRecords;
+  bool anyInWindow = false;
+  for (int edge : edges.edges()) {
+    const bool inWindow = bars.meet(edge);
+    anyInWindow = anyInWindow || inWindow;
+    EdgeFaceRecord& record = records[edge];
+    if (record.secondFace != record.firstFace && record.secondFace != 0) continue;
+
+    if (inWindow) keepBarOf(record, barMode, bars);
+    record.secondFace = kEdgeTaken;
+  }
+  return anyInWindow;
+}
+
+bool coversWindow(const FloatBox& box) {
+  const View& view = run().view;
+  const Window& window = view.window;
+  return box.xMin < window.xMin && box.xMax > window.xMax && box.yMin < window.yMin && box.yMax > window.yMax &&
+         (!view.clipsDepth() || (box.zMin <= view.depthMax && box.zMax >= view.depthMin));
 }
 
 /// Reads how the face on one side of a polyline's edge is turned. A side that is missing counts as a front one.
@@ -166,12 +204,8 @@ int vshsvb(const HlrFrRecord& piece, int& record, const int& place, const int& b
   row.setSides(records[record].firstFace, records[record].secondFace, place, place);
 
   for (; records.has(record) && records[record].firstFace == row.faces[0] && records[record].secondFace == row.faces[1];
-       ++record) {
-    BarRow bar;
-    bool drawn = false;
-    if (bars.meet(records[record].edge)) vshbat(records[record], bar, barMode, drawn, status);
-    if (drawn) bars.keep(bar);
-  }
+       ++record)
+    if (bars.meet(records[record].edge)) keepBarOf(records[record], barMode, bars);
   row.box = bars.takeBox();
   return bars.finish(Report::icod("VSHSVB", status), accepted);
 }
@@ -222,25 +256,10 @@ int vshlsv(const HlrFrRecord& piece, const PolyFace& face, const int& place, con
 }
 
 int vshbat(const EdgeFaceRecord& record, BarRow& bar, const int& barMode, bool& accepted, int& status) {
-  const BodyRow& body = currentBody();
-  const int mark = body.solid->edges()[record.edge].mark;
+  const BarLook look = lookOf(record, barMode);
+  bar = barOf(record, look);
+  accepted = look.sign != 0;
   status = Status::Ok;
-  if (record.secondFace == 0) {
-    bar = {record.edge, {record.firstFace, 0}, {record.firstLoop, 0}, 1};
-    accepted = mark != EdgeMark::UnderPolyline && mark != EdgeMark::UnderWire;
-    return 0;
-  }
-
-  const bool closed = PieceClass::isClosed(body.frClass);
-  Facing first = run().piece.planeOf(record.firstFace, record.firstLoop).facing;
-  Facing second = run().piece.planeOf(record.secondFace, record.secondLoop).facing;
-  // Within a curved face an edge-on facet counts as a back one, so that it makes one silhouette and not two.
-  if (closed && record.firstFace == record.secondFace) first.edgeOn = second.edgeOn = false;
-
-  const bool silhouette = isSilhouette(first, second);
-  const int sign = barSign(mark, barMode, silhouette, closed && !first.front && !second.front);
-  bar = {sign * record.edge, {record.firstFace, record.secondFace}, {record.firstLoop, record.secondLoop}, silhouette};
-  accepted = sign != 0;
   return 0;
 }
 
