@@ -43,15 +43,16 @@ void BoxIndex::addSubtree(int firstItem, int endItem) {
 
 const std::vector<int>& BoxIndex::find(const FloatBox& box) {
   found_.clear();
+  const ReachTest test{box};
   for (std::size_t at = 0; at < nodes_.size();) {
     const Node& node = nodes_[at];
-    if (!node.reach.mayCover(box)) {
+    if (!test.mayCover(node.reach)) {
       at = node.next;
       continue;
     }
     if (node.endItem - node.firstItem <= kLeafItems)
       for (int i = node.firstItem; i < node.endItem; ++i)
-        if (items_[i].reach.mayCover(box)) found_.push_back(items_[i].number);
+        if (test.mayCover(items_[i].reach)) found_.push_back(items_[i].number);
     ++at;
   }
   std::sort(found_.begin(), found_.end());

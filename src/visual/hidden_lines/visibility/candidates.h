@@ -34,8 +34,9 @@ void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, 
                    Visit visit) {
   constexpr int kLongestScan = 64;
   if (rows.count <= kLongestScan) {
+    const ReachTest test{box};
     for (int row : rows.numbers())
-      if (reachOf(row).mayCover(box) && !visit(row)) return;
+      if (test.mayCover(reachOf(row)) && !visit(row)) return;
     return;
   }
 

@@ -63,7 +63,7 @@ class CoincidenceTest {
     const CandidateSvl* firstOfBody = nullptr;  // it speaks for all its body's rows
     for (const CandidateSvl& candidate : candidates) {
       if (!firstOfBody || firstOfBody->body != candidate.body) firstOfBody = &candidate;
-      if (!candidate.reach.mayCover(box_)) continue;
+      if (!boxTest_.mayCover(candidate.reach)) continue;
       if (drawnHidden && state_.work.svls[firstOfBody->svl].words.hidden == 0) continue;
       coverByBarsOf(candidate, list);
       if (status_ != Status::Ok) return Cover::NoMemory;
@@ -116,6 +116,7 @@ class CoincidenceTest {
   const Segment segment_;
   const BarLine line_ = BarLine::of(segment_);
   const FloatBox box_ = segment_.box();
+  const ReachTest boxTest_{box_};
   const CoincidenceTolerances tolerances_{kEpsilon, state_.view.hostTol, line_.scaled(state_.view.hostTol),
                                           state_.view.depthTolerance(segment_.start.z),
                                           state_.view.depthTolerance(segment_.end.z)};
