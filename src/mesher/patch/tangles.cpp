@@ -18,6 +18,8 @@ struct Piece {
   Piece(Vec2 from, Vec2 to, int number, int next)
       : from(from),
         to(to),
+        lowest{std::min(from.x, to.x), std::min(from.y, to.y)},
+        highest{std::max(from.x, to.x), std::max(from.y, to.y)},
         number(number),
         next(next),
         sweepStart(std::min(dot(from, kSweep), dot(to, kSweep))),
@@ -25,13 +27,15 @@ struct Piece {
 
   Vec2 from;
   Vec2 to;
+  Vec2 lowest;  ///< the box, worked out once, since the scan compares each piece with many
+  Vec2 highest;
   int number;
   int next;           ///< the number of the piece that follows it in its ring
   double sweepStart;  ///< the extent along the sweep, worked out once for the sort and the scan
   double sweepEnd;
 
-  double low(int direction) const { return std::min(from[direction], to[direction]); }
-  double high(int direction) const { return std::max(from[direction], to[direction]); }
+  double low(int direction) const { return lowest[direction]; }
+  double high(int direction) const { return highest[direction]; }
 };
 
 /// The corners that a ring will have when its junctions have been collapsed, in place of what `corners` held.
