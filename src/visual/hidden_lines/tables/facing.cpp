@@ -1,6 +1,9 @@
 #include "visual/hidden_lines/tables/facing.h"
 
-#include <cstring>
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <iterator>
 
 #include "faceted/addresses.h"
 #include "support/status.h"
@@ -41,9 +44,16 @@ std::vector<std::vector<int>> loopUnitsOf(const PackedPolySolid& solid) {
   return units;
 }
 
+/// Bit for bit, so that a matrix is taken for the last one only when it is the very same.
+bool isSameMatrix(const Matrix4& one, const Matrix4& other) {
+  return std::equal(std::begin(one.cells), std::end(one.cells), std::begin(other.cells), [](double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+  });
+}
+
 /// A matrix that cannot be inverted gives 0, so that all loops come out edge-on. `last` keeps the last one asked for.
 const Matrix4& inverseOf(const Matrix4& matrix, PieceTables::LastInverse& last) {
-  if (last.made && std::memcmp(last.matrix.cells, matrix.cells, sizeof matrix.cells) == 0) return last.inverse;
+  if (last.made && isSameMatrix(last.matrix, matrix)) return last.inverse;
   last.matrix = matrix;
   last.made = true;
   int status = 0;
