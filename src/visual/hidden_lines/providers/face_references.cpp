@@ -41,8 +41,9 @@ class FaceLister {
     CallerArray<CurveOrigin> curves;
   };
 
-  FaceLister(int visual, int options, CallerArray<ListedFace> faces, CallerArray<ListedCurve> curves, Origins* origins)
-      : visual_(visual), options_(options), faces_(faces), curves_(curves), origins_(origins) {}
+  FaceLister(int visual, int options, CurveKinds kinds, CallerArray<ListedFace> faces, CallerArray<ListedCurve> curves,
+             Origins* origins)
+      : visual_(visual), options_(options), kinds_(kinds), faces_(faces), curves_(curves), origins_(origins) {}
 
   Fault list(Element element) {
     platform::soxini();
@@ -54,7 +55,7 @@ class FaceLister {
     const Table<ListedCurve> added = curves_.table().slice(curvesBefore + 1, curves_.size() - curvesBefore);
     numberCurves(added);
     if (origins_) sortOnFirstWord(origins_->curves.table());
-    return findKinds(added);
+    return kinds_ == CurveKinds::Asked ? findKinds(added) : Fault{};
   }
 
  private:
@@ -162,6 +163,7 @@ class FaceLister {
 
   const int visual_;
   const int options_;
+  const CurveKinds kinds_;
   CallerArray<ListedFace> faces_;
   CallerArray<ListedCurve> curves_;
   Origins* const origins_;
@@ -176,7 +178,12 @@ class FaceLister {
 
 int sorfcb(const Element& element, const int& visual, const int& options, const void* faceBase,
            WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves, int& error) {
-  FaceLister lister{visual, options, {faceBase, faces}, {curveBase, curves}, nullptr};
+  return listFaces(element, visual, options, CurveKinds::Asked, faceBase, faces, curveBase, curves, error);
+}
+
+int listFaces(Element element, int visual, int options, CurveKinds kinds, const void* faceBase,
+              WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves, int& error) {
+  FaceLister lister{visual, options, kinds, {faceBase, faces}, {curveBase, curves}, nullptr};
   return Report::stepAndError("SORFCB; ", error).finish(lister.list(element));
 }
 
@@ -186,7 +193,7 @@ int sorfjb(const Element& element, const int& visual, const int& options, const 
   FaceLister::Origins origins{{faceBase, faceOrigins}, {curveBase, curveOrigins}};
   origins.faces.clear();
   origins.curves.clear();
-  FaceLister lister{visual, options, {faceBase, faces}, {curveBase, curves}, &origins};
+  FaceLister lister{visual, options, CurveKinds::Asked, {faceBase, faces}, {curveBase, curves}, &origins};
   return Report::stepAndError("SORFCB; ", error).finish(lister.list(element));
 }
 

@@ -27,6 +27,14 @@ struct CurveOrigin {
 YELT_ROUTINE int sorfcb(const Element& element, const int& visual, const int& options, const void* faceBase,
                         WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves, int& error);
 
+/// Whether a listing asks the host for the platform::CurveKind of each curve, which it tells by comparing the faces
+/// along the curve.
+enum class CurveKinds { Asked, NotAsked };
+
+/// `sorfcb` for a caller that may have no use for the kinds: with CurveKinds::NotAsked each curve's kind stays 0.
+int listFaces(Element element, int visual, int options, CurveKinds kinds, const void* faceBase,
+              WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves, int& error);
+
 /// `sorfcb` that also lists, afresh and each in the base of its table, a FaceOrigin for each face record and a
 /// CurveOrigin for each curve record.
 YELT_ROUTINE int sorfjb(const Element& element, const int& visual, const int& options, const void* faceBase,

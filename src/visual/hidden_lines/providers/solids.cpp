@@ -55,11 +55,13 @@ Fault selectOfForm(Element solid, int number, Table<const ListedFace> faces, con
   return {};
 }
 
-Fault selectFaces(const HlrFrRecord& solid, const WindowTest& window, FaceSelection& selection) {
+/// The kinds of the curves are asked for only when they are to decide the marks of the polylines.
+Fault selectFaces(const HlrFrRecord& solid, const WindowTest& window, CurveKinds kinds, FaceSelection& selection) {
   constexpr int kOptions = platform::Listing::Curves | platform::Listing::OwnAttributes;
   int error = 0, formCount = 0;
   FaceSelection::Listing listing;
-  if (sorfcb(solid.elem, solid.visual, kOptions, platform::data, listing.faces, platform::data, listing.curves, error))
+  if (listFaces(solid.elem, solid.visual, kOptions, kinds, platform::data, listing.faces, platform::data,
+                listing.curves, error))
     return {1, error};
   if (platform::sofrnx(solid.elem, formCount, error) != 0) return {10, error};
   const FormList list = piecesOf(solid.elem);
@@ -153,7 +155,9 @@ int soxnfr(const char* label, const HlrFrRecord& piece, int& placed, const Place
   count = 0;
 
   FaceSelection selection;
-  if (const Fault fault = selectFaces(piece, {(placed & 1) != 0, placement}, selection)) return report.fail(fault);
+  const CurveKinds kinds = projects ? CurveKinds::NotAsked : CurveKinds::Asked;
+  if (const Fault fault = selectFaces(piece, {(placed & 1) != 0, placement}, kinds, selection))
+    return report.fail(fault);
 
   const auto chooseMark = [&](HlrPieceRecord& polyline, const ListedCurve& curve, int& mark) {
     bool fillet = false;
