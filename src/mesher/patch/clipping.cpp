@@ -66,10 +66,9 @@ struct Departures {
   int onwards = 0;  ///< of those along it, how many more lead on than back
 };
 
+/// A point of a line that no boundary segment leaves has none to count.
 Fault countDepartures(const PatchContext& context, int point, int direction, Departures& departures) {
   const PatchPointRecord& here = context.points[point];
-  if (here.firstSegment == 0) return {2, Status::Malformed};
-
   for (int number = here.firstSegment; number != 0;) {
     const PatchSegmentRecord& segment = context.segments[number];
     if (segment.start != point && segment.end != point) return {5, Status::Malformed};
@@ -147,7 +146,8 @@ int ysyfa4(int& error) {
     if (!dropDegenerateSegments(context, line)) return report.fail(1, Status::Malformed);
   markBoundaryPoints(context);
   for (PatchGridLineRecord& line : context.gridLines) skipFormerPoints(context, line);
-  linkSegmentsToPoints(context, Listed::All);
+  // Clipping counts only the boundary segments that leave a point.
+  linkSegmentsToPoints(context, Listed::Boundary);
   return report.ok();
 }
 

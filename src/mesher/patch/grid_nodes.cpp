@@ -109,8 +109,12 @@ int ysyft1(int& error) {
   const Report report = Report::icod("YSYFT1", error);
 
   PatchContext& context = loadedContext();
+  for (PatchPointRecord& point : context.points) point.number = 0;
+  for (const PatchSegmentRecord& segment : context.segments)
+    for (int end : {segment.start, segment.end})
+      if (isPoint(end)) context.points[end].number = 1;
   int count = context.lineCount[kU] * context.lineCount[kV];
-  for (PatchPointRecord& point : context.points) point.number = point.firstSegment > 0 ? ++count : 0;
+  for (PatchPointRecord& point : context.points) point.number = point.number != 0 ? ++count : 0;
 
   WorkArray<PatchPointRecord>& rebuilt = run.sparePoints;
   if (!prepare(rebuilt, count + kSparePoints)) return report.fail(1, Status::NoMemory);
