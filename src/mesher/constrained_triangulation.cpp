@@ -55,13 +55,17 @@ class FlatGroup {
     return {};
   }
 
-  int split() {
+  /// Splits the record, or with `onlyTry` only finds out whether it can be split, and leaves it whole.
+  int split(bool onlyTry) {
     ScopedTriangulationTables tables;
     int handle = static_cast<int>(area_.handle), capacity = static_cast<int>(area_.capacity);
     const int faceUnit = solid().firstFaceUnit();
     int loopUnit = faceUnit + PolyFace::kHeadUnits, totalUnits = 0, count = 0, error = 0;
-    scatr1(platform::data, platform::data, area_.start, handle, capacity, loopUnit, faceUnit, totalUnits, count, tables,
-           error);
+    if (onlyTry)
+      trySplittingLoop(platform::data, area_.start, handle, capacity, loopUnit, faceUnit, tables, error);
+    else
+      scatr1(platform::data, platform::data, area_.start, handle, capacity, loopUnit, faceUnit, totalUnits, count,
+             tables, error);
     area_.handle = handle;
     if (error != Status::NoMemory) area_.capacity = capacity;
     return error;
@@ -234,7 +238,8 @@ Fault triangulateGroup(int group, int pointCount, bool triangulate, MesherRunArr
 
   FlatGroup flat{group, arrays.areas[1]};
   if (const Fault fault = flat.build(pointCount)) return fault;
-  const int outcome = flat.split();
+  // A group that is accepted whole, unchecked, only needs to know that it could be split.
+  const int outcome = flat.split(!triangulate && !check);
   const bool partial = outcome == Status::Malformed;
   if (partial && !(triangulate && flat.wasSplit())) return later;
   if (outcome == Status::NoMemory) return {3, outcome};

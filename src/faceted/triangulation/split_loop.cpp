@@ -31,10 +31,15 @@ constexpr Fault kNoMemory{7, Status::NoMemory};
 
 enum class Variant { IfWarped, Always, KeepingPartial };
 
+/// Whether the records of the split are written, or the loop is only tried.
+enum class Outcome { Written, Tried };
+
 class LoopSplitter {
  public:
-  LoopSplitter(Variant variant, SolidArray array, int loopUnit, int faceUnit, TriangulationTables& tables)
+  LoopSplitter(Variant variant, SolidArray array, int loopUnit, int faceUnit, TriangulationTables& tables,
+               Outcome outcome = Outcome::Written)
       : variant_(variant),
+        outcome_(outcome),
         array_(array),
         loopUnit_(loopUnit),
         faceUnit_(faceUnit),
@@ -59,6 +64,7 @@ class LoopSplitter {
     if (!rest_.empty())
       if (const Fault fault = checkTrianglesLieInside()) return fault;
     if (const Fault fault = makeRoom()) return fault;
+    if (outcome_ == Outcome::Tried) return rest_.size() > 3 ? giveUp_ : Fault{};
     lastLoopUnit = writeLoops();
     totalUnits = solid().units();
     count = loopCount();
@@ -163,7 +169,8 @@ class LoopSplitter {
     return {};
   }
 
-  /// Shifts what follows the loop to fit the new records, and appends the new edges.
+  /// Shifts what follows the loop to fit the new records, and appends the new edges. A loop that is only tried gets the
+  /// same checks, and the solid the same room, but stays as it is.
   Fault makeRoom() {
     const Table<LoopTriangleEdge> edges = table().edges();
     const int oldEdges = solid().edgeCount;
@@ -178,6 +185,7 @@ class LoopSplitter {
     if (solid().atUnit<PolyFace>(faceUnit_).units + growth > PackedPolySolid::kMaxCount) return {6, kLoopTooLong};
     if (!array_.reserve(solid().edgeTableUnit + 3 * oldEdges / 4 + PackedPolySolid::edgeTableUnits(newEdges) + growth))
       return kNoMemory;
+    if (outcome_ == Outcome::Tried) return {};
 
     Unit* first = &solid().atUnit<Unit>(loopUnit_);
     solcop(first + oldUnits, (solid().units() + 1 - loopUnit_ - oldUnits) * kUnitBytes, first + newUnits);
@@ -230,6 +238,7 @@ class LoopSplitter {
   }
 
   Variant variant_;
+  Outcome outcome_;
   SolidArray array_;
   int loopUnit_;
   int faceUnit_;
@@ -261,6 +270,14 @@ int scatr0(void* base, void*, std::int64_t& start, int& handle, int& capacity, i
 int scatr1(void* base, void*, std::int64_t& start, int& handle, int& capacity, int& loopUnit, const int& faceUnit,
            int& totalUnits, int& count, TriangulationTables& tables, int& error) {
   LoopSplitter splitter{Variant::KeepingPartial, {base, start, handle, capacity}, loopUnit, faceUnit, tables};
+  return Report::icod("SCATR1", error).finish(splitter.run(loopUnit, totalUnits, count));
+}
+
+int trySplittingLoop(void* base, std::int64_t& start, int& handle, int& capacity, int loopUnit, int faceUnit,
+                     TriangulationTables& tables, int& error) {
+  LoopSplitter splitter{Variant::KeepingPartial, {base, start, handle, capacity}, loopUnit, faceUnit, tables,
+                        Outcome::Tried};
+  int totalUnits = 0, count = 0;
   return Report::icod("SCATR1", error).finish(splitter.run(loopUnit, totalUnits, count));
 }
 

@@ -53,4 +53,9 @@ YELT_ROUTINE int scatr0(void* base, void* sameBase, std::int64_t& start, int& ha
 YELT_ROUTINE int scatr1(void* base, void* sameBase, std::int64_t& start, int& handle, int& capacity, int& loopUnit,
                         const int& faceUnit, int& totalUnits, int& count, TriangulationTables& tables, int& error);
 
+/// Answers as `scatr1` would, with the same reports, but leaves the loop and the records after it as they are: for a
+/// caller that only needs to know whether the loop can be split. The solid may still be grown, as `scatr1` grows it.
+int trySplittingLoop(void* base, std::int64_t& start, int& handle, int& capacity, int loopUnit, int faceUnit,
+                     TriangulationTables& tables, int& error);
+
 }  // namespace yelt
