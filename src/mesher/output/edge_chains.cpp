@@ -1,7 +1,9 @@
 #include "mesher/output/edge_chains.h"
 
 #include <algorithm>
+#include <array>
 #include <numeric>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -138,6 +140,47 @@ ChainedBar* collectEdgeBars(int patch, Table<const TessBar> bars, ChainedBar* re
   return records;
 }
 
+/// Orders records by loop, then by edge, and keeps those of one edge in the order of travel: a stable sort. A face has
+/// few edges, so the records are dealt out by their key in one pass, with the rank of each kept in `ranks`; with more
+/// keys than that they are merge-sorted.
+void sortByLoopAndEdge(ChainedBar* first, ChainedBar* end, int* ranks) {
+  using Key = std::pair<int, Element>;
+  const auto keyOf = [](const ChainedBar& record) { return Key{record.loop, record.edge}; };
+  constexpr int kMostKeys = 16;
+
+  // The distinct keys in the order in which they come, and how many records have each.
+  std::array<Key, kMostKeys> keys;
+  std::array<int, kMostKeys> counts{};
+  int keyCount = 0;
+  for (const ChainedBar* record = first; record != end; ++record) {
+    const Key key = keyOf(*record);
+    int rank = 0;
+    while (rank < keyCount && keys[rank] != key) ++rank;
+    if (rank == keyCount) {
+      if (keyCount == kMostKeys)
+        return std::stable_sort(
+            first, end, [&](const ChainedBar& one, const ChainedBar& other) { return keyOf(one) < keyOf(other); });
+      keys[keyCount++] = key;
+    }
+    ++counts[rank];
+    ranks[record - first] = rank;
+  }
+  if (keyCount < 2) return;
+
+  // Where the next record of each key goes.
+  std::array<int, kMostKeys> order, places;
+  std::iota(order.begin(), order.begin() + keyCount, 0);
+  std::sort(order.begin(), order.begin() + keyCount, [&](int one, int other) { return keys[one] < keys[other]; });
+  int place = 0;
+  for (int rank : std::span{order}.first(keyCount)) {
+    places[rank] = place;
+    place += counts[rank];
+  }
+
+  const std::vector<ChainedBar> unsorted(first, end);
+  for (std::size_t index = 0; index < unsorted.size(); ++index) first[places[ranks[index]]++] = unsorted[index];
+}
+
 template <class Record>
 int unitsBetween(const Record& record, const void* end) {
   return static_cast<int>(byteOffsetOf(end, &record) / kUnitBytes);
@@ -150,9 +193,7 @@ int ysymi4(const int& patch, const int&, const TessBar* bars, int& count, Chaine
   const Report report = Report::icod("YSYMI4", error);
 
   ChainedBar* const end = collectEdgeBars(patch, Table<const TessBar>::unbounded(bars), records);
-  std::stable_sort(records, end, [](const ChainedBar& one, const ChainedBar& other) {
-    return std::pair{one.loop, one.edge} < std::pair{other.loop, other.edge};
-  });
+  sortByLoopAndEdge(records, end, work);
 
   count = 0;
   int chains = 0;
