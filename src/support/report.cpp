@@ -6,23 +6,24 @@
 
 namespace yelt {
 
-int Report::fail(int step, int status) const {
-  char text[64];
-  switch (form_) {
-    case Form::StepAndError: send(step * 1000 + status, text_); break;
-    case Form::WideStepAndError: send(step * 10000 + status, text_); break;
-    case Form::StepOnly: send(step, text_); break;
-    case Form::ErrorOnly: send(status, text_); break;
+int Report::failAs(Form form, std::string_view text, int& error, int step, int status) {
+  char line[64];
+  switch (form) {
+    case Form::StepAndError: send(step * 1000 + status, text); break;
+    case Form::WideStepAndError: send(step * 10000 + status, text); break;
+    case Form::StepOnly: send(step, text); break;
+    case Form::ErrorOnly: send(status, text); break;
     case Form::Icod:
-      std::snprintf(text, sizeof text, "ICOD =%11d ( %-8.*s);", step, static_cast<int>(text_.size()), text_.data());
-      send(status, text);
+      std::snprintf(line, sizeof line, "ICOD =%11d ( %-8.*s);", step, static_cast<int>(text.size()), text.data());
+      send(status, line);
       break;
     case Form::IcodUnnamed:
-      std::snprintf(text, sizeof text, "ICOD = %11d ;", step);
-      send(status, text);
+      std::snprintf(line, sizeof line, "ICOD = %11d ;", step);
+      send(status, line);
       break;
   }
-  return failSilently(status);
+  error = status;
+  return 1;
 }
 
 void Report::send(int code, std::string_view text) {

@@ -37,7 +37,7 @@ class Report {
     return 0;
   }
   /// Sets the error word, reports and returns 1.
-  int fail(int step, int status) const;
+  int fail(int step, int status) const { return failAs(form_, text_, *error_, step, status); }
   /// Fails with the error word that a callee left.
   int fail(int step) const { return fail(step, *error_); }
   int fail(const Fault& fault) const { return fail(fault.step, fault.status); }
@@ -55,6 +55,10 @@ class Report {
   enum class Form { StepAndError, WideStepAndError, StepOnly, ErrorOnly, Icod, IcodUnnamed };
 
   Report(Form form, std::string_view text, int& error) : form_(form), text_(text), error_(&error) {}
+
+  // Out of line and given the fields by value, so that a routine keeps its report in registers, or nowhere, until it
+  // fails.
+  static int failAs(Form form, std::string_view text, int& error, int step, int status);
 
   Form form_;
   std::string_view text_;
