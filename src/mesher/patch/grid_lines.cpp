@@ -105,13 +105,7 @@ void SegmentsByPoint::noteEnd(int segment, int point) {
   addUse(segment, point);
 }
 
-void SegmentsByPoint::addUse(int segment, int point) {
-  uses_.push_back({segment, firstUse_[point]});
-  firstUse_[point] = static_cast<int>(uses_.size()) - 1;
-}
-
-// The lists are brought up to date only here, so that a patch without merges pays nothing for them.
-const std::vector<int>& SegmentsByPoint::handOver(int point, int survivor) {
+void SegmentsByPoint::catchUp() {
   const int segments = context_.segments.size();
   // Room for both ends of every segment at once, so that the first catching up does not grow the list step by step.
   if (const std::size_t needed = uses_.size() + 2 * std::size_t(segments - segmentsSeen_) + 1;
@@ -119,12 +113,33 @@ const std::vector<int>& SegmentsByPoint::handOver(int point, int survivor) {
     uses_.reserve(std::max(needed, 2 * uses_.capacity()));
   if (uses_.empty()) uses_.push_back({});  // use 0 ends every list
   firstUse_.resize(context_.points.size() + 1);
-  for (; segmentsSeen_ < segments; ++segmentsSeen_) {
-    const PatchSegmentRecord& segment = context_.segments[segmentsSeen_ + 1];
-    for (int end : {segment.start, segment.end})
-      if (isPoint(end)) addUse(segmentsSeen_ + 1, end);
-  }
 
+  // The new uses are written through plain pointers, which no store to the lists' own fields can change.
+  std::size_t count = uses_.size();
+  uses_.resize(count + 2 * std::size_t(segments - segmentsSeen_));
+  Use* uses = uses_.data();
+  int* firstUse = firstUse_.data();
+  const Table<const PatchSegmentRecord> table = context_.segments.table();
+  for (int number = segmentsSeen_ + 1; number <= segments; ++number) {
+    const int ends[] = {table[number].start, table[number].end};
+    for (int end : ends) {
+      if (!isPoint(end)) continue;
+      uses[count] = {number, firstUse[end]};
+      firstUse[end] = static_cast<int>(count++);
+    }
+  }
+  uses_.resize(count);
+  segmentsSeen_ = segments;
+}
+
+void SegmentsByPoint::addUse(int segment, int point) {
+  uses_.push_back({segment, firstUse_[point]});
+  firstUse_[point] = static_cast<int>(uses_.size()) - 1;
+}
+
+// The lists are brought up to date only here, so that a patch without merges pays nothing for them.
+const std::vector<int>& SegmentsByPoint::handOver(int point, int survivor) {
+  catchUp();
   handedOver_.clear();
   for (int use = firstUse_[point]; use != 0; use = uses_[use].next) handedOver_.push_back(uses_[use].segment);
   for (int segment : handedOver_) noteEnd(segment, survivor);

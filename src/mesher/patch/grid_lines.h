@@ -41,6 +41,8 @@ class SegmentsByPoint {
   };
 
   void addUse(int segment, int point);
+  /// Lists the ends of the segments appended since the last call.
+  void catchUp();
 
   const PatchContext& context_;
   int segmentsSeen_ = 0;

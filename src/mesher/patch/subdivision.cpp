@@ -274,24 +274,29 @@ void mesher::placeInGrid(const PatchContext& context, PatchPointRecord& point, V
 
 int mesher::cellBeside(const PatchContext& context, const PatchSegmentRecord& segment, Hand hand,
                        Standstill standstill) {
+  // Worked out coordinate by coordinate: the compiler would otherwise take the middle both in pairs and one by one.
   const PatchPointRecord& start = context.points[segment.start];
   const PatchPointRecord& end = context.points[segment.end];
-  const Vec2 middle = 0.5 * (start.coordinates() + end.coordinates());
-  int cell[] = {static_cast<int>(middle[kU]), static_cast<int>(middle[kV])};
+  const double fromU = start.coordinate(kU), fromV = start.coordinate(kV);
+  const double toU = end.coordinate(kU), toV = end.coordinate(kV);
+  const double middleU = 0.5 * (fromU + toU), middleV = 0.5 * (fromV + toV);
+  int cell[] = {static_cast<int>(middleU), static_cast<int>(middleV)};
 
-  for (int across : {kV, kU}) {
-    if (cell[across] != middle[across]) continue;
-    const int along = otherDirection(across);
-    const double advance = end.coordinate(along) - start.coordinate(along);
+  const auto takesCellBefore = [&](double advance, int along) {
     const bool leftIsBefore = (advance > 0) == (along == kV);
-    if ((advance != 0 || standstill == Standstill::RunsBackwards) && leftIsBefore == (hand == Hand::Left))
-      --cell[across];
-    break;
+    return (advance != 0 || standstill == Standstill::RunsBackwards) && leftIsBefore == (hand == Hand::Left);
+  };
+  // A middle on a v-line is taken as lying on it, even where it is a grid node.
+  if (cell[kV] == middleV) {
+    if (takesCellBefore(toU - fromU, kU)) --cell[kV];
+  } else if (cell[kU] == middleU) {
+    if (takesCellBefore(toV - fromV, kV)) --cell[kU];
   }
 
-  const auto inGrid = [&](int direction) { return std::clamp(cell[direction], 1, context.lineCount[direction] - 1); };
-  const int number = context.cellNumber(inGrid(kU), inGrid(kV));
-  return inGrid(kU) == cell[kU] && inGrid(kV) == cell[kV] ? number : -number;
+  const int u = std::clamp(cell[kU], 1, context.lineCount[kU] - 1);
+  const int v = std::clamp(cell[kV], 1, context.lineCount[kV] - 1);
+  const int number = context.cellNumber(u, v);
+  return u == cell[kU] && v == cell[kV] ? number : -number;
 }
 
 int ysyfa3(const int& mode, const int& /*face*/, const Element& surface, const int& surfaceType, const double& sag,
