@@ -1,5 +1,7 @@
 #include "mesher/patch/clipping.h"
 
+#include <utility>
+
 #include "mesher/patch/links.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -55,6 +57,28 @@ void skipFormerPoints(PatchContext& context, PatchGridLineRecord& line) {
     if (isPoint(segment.end) || segment.next == 0) continue;
     segment.kind = SegmentKind::Deleted;
     if (number == line.firstSegment) line.firstSegment = 0;
+  }
+}
+
+/// Lists at each point the boundary segments that end there, the only ones that clipping counts; and marks in `number`
+/// the points that any segment ends at, for the rebuilding of the point table.
+void listAtPoints(PatchContext& context) {
+  const Table<PatchPointRecord> points = context.points.table();
+  const Table<PatchSegmentRecord> segments = context.segments.table();
+  for (PatchPointRecord& point : points) point.firstSegment = point.number = 0;
+  for (int number : segments.numbers()) {
+    PatchSegmentRecord& segment = segments[number];
+    const bool listed = SegmentKind::isBoundary(segment.kind);
+    if (isPoint(segment.start)) {
+      PatchPointRecord& start = points[segment.start];
+      start.number = 1;
+      if (listed) segment.nextAtStart = std::exchange(start.firstSegment, number);
+    }
+    if (isPoint(segment.end)) {
+      PatchPointRecord& end = points[segment.end];
+      end.number = 1;
+      if (listed) segment.nextAtEnd = std::exchange(end.firstSegment, number);
+    }
   }
 }
 
@@ -146,8 +170,7 @@ int ysyfa4(int& error) {
     if (!dropDegenerateSegments(context, line)) return report.fail(1, Status::Malformed);
   markBoundaryPoints(context);
   for (PatchGridLineRecord& line : context.gridLines) skipFormerPoints(context, line);
-  // Clipping counts only the boundary segments that leave a point.
-  linkSegmentsToPoints(context, Listed::Boundary);
+  listAtPoints(context);
   return report.ok();
 }
 

@@ -109,10 +109,6 @@ int ysyft1(int& error) {
   const Report report = Report::icod("YSYFT1", error);
 
   PatchContext& context = loadedContext();
-  for (PatchPointRecord& point : context.points) point.number = 0;
-  for (const PatchSegmentRecord& segment : context.segments)
-    for (int end : {segment.start, segment.end})
-      if (isPoint(end)) context.points[end].number = 1;
   int count = context.lineCount[kU] * context.lineCount[kV];
   for (PatchPointRecord& point : context.points) point.number = point.number != 0 ? ++count : 0;
 
@@ -145,7 +141,7 @@ int ysyft2(const int*, const int*, const double*, const double*, const double& b
 
   if (!prepare(run.spareSegments, numberSegments(context))) return report.fail(2, Status::NoMemory);
   moveSegments(context, run.spareSegments);
-  linkSegmentsToPoints(context, Listed::LiveOnly);
+  linkSegmentsToPoints(context);
   return report.ok();
 }
 

@@ -6,7 +6,8 @@
 
 namespace yelt {
 
-/// Rebuilds the point table: an empty record for each grid node, u running fastest, then the points that end a segment.
+/// Rebuilds the point table: an empty record for each grid node, u running fastest, then the points that end a segment,
+/// as `ysyfa4` has marked them.
 YELT_ROUTINE int ysyft1(int& error);
 
 /// Cuts the clipped grid lines at the nodes, and rebuilds the segment table: a place for each edge between two nodes,

@@ -33,12 +33,11 @@ void skipDeletedStart(PatchContext& context, int curve) {
   }
 }
 
-void linkSegmentsToPoints(PatchContext& context, Listed listed) {
+void linkSegmentsToPoints(PatchContext& context) {
   for (PatchPointRecord& point : context.points) point.firstSegment = 0;
   for (int number : context.segments.numbers()) {
     PatchSegmentRecord& segment = context.segments[number];
-    if (listed == Listed::LiveOnly ? segment.kind == SegmentKind::Deleted : !SegmentKind::isBoundary(segment.kind))
-      continue;
+    if (segment.kind == SegmentKind::Deleted) continue;
     if (isPoint(segment.start)) segment.nextAtStart = std::exchange(context.points[segment.start].firstSegment, number);
     if (isPoint(segment.end)) segment.nextAtEnd = std::exchange(context.points[segment.end].firstSegment, number);
   }

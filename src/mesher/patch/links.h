@@ -40,9 +40,8 @@ int firstLiveSegment(const PatchContext& context, int first);
 /// Makes a curve start at its first live segment. One that has none left collapses to the point where it began.
 void skipDeletedStart(PatchContext& context, int curve);
 
-/// Lists at each point the segments that end there, last first: the live ones, or only those of the boundary.
-enum class Listed { LiveOnly, Boundary };
-void linkSegmentsToPoints(PatchContext& context, Listed listed);
+/// Lists at each point the live segments that end there, last first.
+void linkSegmentsToPoints(PatchContext& context);
 
 /// The side of a segment on which a cell lies.
 inline int sideOf(const PatchSegmentRecord& segment, int cell) { return std::abs(segment.cell[0]) == cell ? 0 : 1; }
