@@ -1,6 +1,7 @@
 #include "mesher/patch/contours.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -21,10 +22,20 @@ constexpr int kFirstListRoom = 200;
 constexpr int kReportedByCallee = 0;
 
 /// A cell's list while it is being ordered. A long one is indexed by the point at which each segment is entered.
+///
+/// Ordering only moves segments within the list, so where the contour enters and leaves each one is read once, and
+/// moves with it.
 class SegmentOrder {
  public:
   SegmentOrder(const PatchContext& context, int cell, Table<int> list) : context_(context), cell_(cell), list_(list) {
-    constexpr int kShortList = 24;
+    if (list.size() > kShortList) {
+      longEnds_.resize(list.size() + 1);
+      ends_ = longEnds_.data();
+    }
+    for (int position : list.numbers()) {
+      const PatchSegmentRecord& segment = context.segments[list[position]];
+      ends_[position] = {tailOf(segment, cell), headOf(segment, cell)};
+    }
     if (list.size() <= kShortList) return;
     byTail_.reserve(list.size());
     for (int position : list.numbers()) byTail_.push_back({tailAt(position), position});
@@ -32,9 +43,11 @@ class SegmentOrder {
     entryAt_.resize(list.size() + 1);
     for (Entry& entry : byTail_) entryAt_[entry.position] = &entry;
   }
+  SegmentOrder(const SegmentOrder&) = delete;
+  SegmentOrder& operator=(const SegmentOrder&) = delete;
 
-  int tailAt(int position) const { return tailOf(context_.segments[list_[position]], cell_); }
-  int headAt(int position) const { return headOf(context_.segments[list_[position]], cell_); }
+  int tailAt(int position) const { return ends_[position].tail; }
+  int headAt(int position) const { return ends_[position].head; }
 
   /// Brings the segment that continues the one at `position` right behind it. False when there is none, or when the
   /// contour is better closed on its first segment.
@@ -49,6 +62,7 @@ class SegmentOrder {
     if (canClose && turn(position, first) > turn(position, found)) return false;
 
     std::swap(list_[position + 1], list_[found]);
+    std::swap(ends_[position + 1], ends_[found]);
     if (!byTail_.empty()) {
       std::swap(entryAt_[position + 1]->position, entryAt_[found]->position);
       std::swap(entryAt_[position + 1], entryAt_[found]);
@@ -57,6 +71,12 @@ class SegmentOrder {
   }
 
  private:
+  static constexpr int kShortList = 24;
+
+  struct Ends {
+    int tail;
+    int head;
+  };
   struct Entry {
     int tail;
     int position;
@@ -92,6 +112,9 @@ class SegmentOrder {
   const PatchContext& context_;
   int cell_;
   Table<int> list_;
+  std::array<Ends, kShortList + 1> shortEnds_;  // by position, from 1
+  std::vector<Ends> longEnds_;
+  Ends* ends_ = shortEnds_.data();
   std::vector<Entry> byTail_;
   std::vector<Entry*> entryAt_;
 };
