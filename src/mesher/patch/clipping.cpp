@@ -18,10 +18,12 @@ constexpr int kAbsorbed = -7;
 
 /// False when a segment of the line runs backwards.
 bool dropDegenerateSegments(PatchContext& context, PatchGridLineRecord& line) {
+  const Table<PatchSegmentRecord> segments = context.segments.table();
+  const Table<const PatchPointRecord> points = context.points.table();
   const int along = otherDirection(line.direction);
   int* link = &line.firstSegment;
-  for (int number : segmentsFrom(context, line.firstSegment)) {
-    PatchSegmentRecord& segment = context.segments[number];
+  for (int number : segmentsFrom(segments, line.firstSegment)) {
+    PatchSegmentRecord& segment = segments[number];
     if (segment.start == segment.end) {
       *link = segment.next;
       segment.start = segment.end = kDegenerate;
@@ -29,7 +31,7 @@ bool dropDegenerateSegments(PatchContext& context, PatchGridLineRecord& line) {
       continue;
     }
     if (isPoint(segment.start) && isPoint(segment.end) &&
-        context.points[segment.end].coordinate(along) < context.points[segment.start].coordinate(along))
+        points[segment.end].coordinate(along) < points[segment.start].coordinate(along))
       return false;
     link = &segment.next;
   }
@@ -37,18 +39,21 @@ bool dropDegenerateSegments(PatchContext& context, PatchGridLineRecord& line) {
 }
 
 void markBoundaryPoints(PatchContext& context) {
-  for (PatchPointRecord& point : context.points) point.number = 0;
-  for (const PatchSegmentRecord& segment : context.segments)
-    if (SegmentKind::isBoundary(segment.kind))
-      context.points[segment.start].number = context.points[segment.end].number = 1;
+  const Table<const PatchSegmentRecord> segments = context.segments.table();
+  const Table<PatchPointRecord> points = context.points.table();
+  for (PatchPointRecord& point : points) point.number = 0;
+  for (const PatchSegmentRecord& segment : segments)
+    if (SegmentKind::isBoundary(segment.kind)) points[segment.start].number = points[segment.end].number = 1;
 }
 
 /// Joins the segments that meet at a point which the boundary has since given up.
 void skipFormerPoints(PatchContext& context, PatchGridLineRecord& line) {
-  for (int number : segmentsFrom(context, line.firstSegment)) {
-    PatchSegmentRecord& segment = context.segments[number];
-    while (isPoint(segment.end) && context.points[segment.end].number == 0 && segment.next != 0) {
-      PatchSegmentRecord& absorbed = context.segments[segment.next];
+  const Table<PatchSegmentRecord> segments = context.segments.table();
+  const Table<const PatchPointRecord> points = context.points.table();
+  for (int number : segmentsFrom(segments, line.firstSegment)) {
+    PatchSegmentRecord& segment = segments[number];
+    while (isPoint(segment.end) && points[segment.end].number == 0 && segment.next != 0) {
+      PatchSegmentRecord& absorbed = segments[segment.next];
       segment.next = std::exchange(absorbed.next, 0);
       segment.end = absorbed.end;
       absorbed.start = absorbed.end = kAbsorbed;
@@ -92,14 +97,16 @@ struct Departures {
 
 /// A point of a line that no boundary segment leaves has none to count.
 Fault countDepartures(const PatchContext& context, int point, int direction, Departures& departures) {
-  const PatchPointRecord& here = context.points[point];
+  const Table<const PatchSegmentRecord> segments = context.segments.table();
+  const Table<const PatchPointRecord> points = context.points.table();
+  const PatchPointRecord& here = points[point];
   for (int number = here.firstSegment; number != 0;) {
-    const PatchSegmentRecord& segment = context.segments[number];
+    const PatchSegmentRecord& segment = segments[number];
     if (segment.start != point && segment.end != point) return {5, Status::Malformed};
     number = segment.start == point ? segment.nextAtStart : segment.nextAtEnd;
     if (!SegmentKind::isBoundary(segment.kind) || segment.start == segment.end) continue;
 
-    const PatchPointRecord& there = context.points[segment.start == point ? segment.end : segment.start];
+    const PatchPointRecord& there = points[segment.start == point ? segment.end : segment.start];
     if (there.cell[direction] < here.cell[direction]) {
       ++departures.before;
     } else if (there.cell[direction] > here.cell[direction] || there.fraction[direction] != 0) {
@@ -136,10 +143,11 @@ struct Banks {
 };
 
 Fault clip(PatchContext& context, PatchGridLineRecord& line) {
+  const Table<PatchSegmentRecord> segments = context.segments.table();
   Banks banks;
   bool consistent = true;
-  for (int number : segmentsFrom(context, line.firstSegment)) {
-    PatchSegmentRecord& segment = context.segments[number];
+  for (int number : segmentsFrom(segments, line.firstSegment)) {
+    PatchSegmentRecord& segment = segments[number];
     segment.keep = consistent && banks.inside();
     if (!consistent || !isPoint(segment.end)) continue;
     Departures departures;
@@ -149,7 +157,7 @@ Fault clip(PatchContext& context, PatchGridLineRecord& line) {
 
   const bool accepted = consistent && banks.outside();
   for (int* link = &line.firstSegment; *link != 0;) {
-    PatchSegmentRecord& segment = context.segments[*link];
+    PatchSegmentRecord& segment = segments[*link];
     if (accepted && segment.keep) {
       link = &segment.next;
     } else {

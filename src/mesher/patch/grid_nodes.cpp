@@ -109,24 +109,26 @@ int ysyft1(int& error) {
   const Report report = Report::icod("YSYFT1", error);
 
   PatchContext& context = loadedContext();
+  const Table<PatchPointRecord> points = context.points.table();
   int count = context.lineCount[kU] * context.lineCount[kV];
-  for (PatchPointRecord& point : context.points) point.number = point.number != 0 ? ++count : 0;
+  for (PatchPointRecord& point : points) point.number = point.number != 0 ? ++count : 0;
 
   WorkArray<PatchPointRecord>& rebuilt = run.sparePoints;
   if (!prepare(rebuilt, count + kSparePoints)) return report.fail(1, Status::NoMemory);
-  for (const PatchPointRecord& point : context.points)
-    if (point.number != 0) (rebuilt[point.number] = point).number = 0;
+  const Table<PatchPointRecord> fresh = rebuilt.table();
+  for (const PatchPointRecord& point : points)
+    if (point.number != 0) (fresh[point.number] = point).number = 0;
 
-  for (PatchSegmentRecord& segment : context.segments) {
+  for (PatchSegmentRecord& segment : context.segments.table()) {
     if (!isLive(segment)) continue;
     // Clipping leaves no marker on a segment that it keeps.
     if (!isPoint(segment.start) || !isPoint(segment.end)) return report.fail(2, Status::WrongType);
-    segment.start = context.points[segment.start].number;
-    segment.end = context.points[segment.end].number;
-    rebuilt[segment.start].number = rebuilt[segment.end].number = 1;
+    segment.start = points[segment.start].number;
+    segment.end = points[segment.end].number;
+    fresh[segment.start].number = fresh[segment.end].number = 1;
   }
   for (PatchCurveRecord& curve : context.curves)
-    if (curve.collapsed) curve.point = context.points.has(curve.point) ? context.points[curve.point].number : 0;
+    if (curve.collapsed) curve.point = points.has(curve.point) ? points[curve.point].number : 0;
   context.points.swap(rebuilt);
   return report.ok();
 }

@@ -31,6 +31,14 @@ inline auto segmentsFrom(const PatchContext& context, int first) {
               }};
 }
 
+/// The same walk over a view of the table, for loops that add no segments: the view stays in registers while they
+/// write to the records.
+inline auto segmentsFrom(Table<const PatchSegmentRecord> segments, int first) {
+  return Walk{first, [segments, left = segments.size()](int segment) mutable {
+                return --left > 0 ? segments[segment].next : 0;
+              }};
+}
+
 /// The segments of a loop's ring as they are now, for steps that insert others between them.
 std::vector<int> ringOf(const PatchContext& context, int loop);
 
