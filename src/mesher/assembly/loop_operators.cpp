@@ -1,6 +1,7 @@
 #include "mesher/assembly/loop_operators.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -248,9 +249,26 @@ bool countPasses(int loop) {
   return twice;
 }
 
+/// False when a loop surely passes through each of its points once. Most loops have a few sides, whose starts are
+/// compared without reaching for the points; a longer loop, or one that strays into another patch, may pass twice.
+bool mayPassTwice(int loop) {
+  constexpr int kFewSides = 8;
+  std::array<int, kFewSides> starts;
+  int count = 0;
+  const int patch = run.loops[loop].patch;
+  for (int halfEdge : halfEdgesOf(loop)) {
+    const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+    if (count == kFewSides || side.patch != patch) return true;
+    for (int earlier = 0; earlier < count; ++earlier)
+      if (starts[earlier] == side.start) return true;
+    starts[count++] = side.start;
+  }
+  return false;
+}
+
 /// The first half-edge to whose start the loop comes back, and the half-edge by which it first does; or 0 and 0.
 std::pair<int, int> findSelfContact(int loop) {
-  if (!countPasses(loop)) return {};
+  if (!mayPassTwice(loop) || !countPasses(loop)) return {};
   for (int leaving : halfEdgesOf(loop)) {
     const MeshHalfEdgeRecord& side = run.halfEdges[leaving];
     if (startPointOf(side).seen < 2) continue;
