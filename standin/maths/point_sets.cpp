@@ -53,11 +53,12 @@ class PointSet {
     }
     mean = mean / count_;
 
+    // The solver reads the lower triangle alone, so the upper one is neither summed nor filled in.
     Eigen::Matrix3d scatter = Eigen::Matrix3d::Zero();
     for (int i = 0; i < count_; ++i) {
       const Vec3 offset = point(i) - origin - mean;
-      const Eigen::Vector3d column{offset.x, offset.y, offset.z};
-      scatter += column * column.transpose();
+      for (int column = 0; column < 3; ++column)
+        for (int row = column; row < 3; ++row) scatter(row, column) += offset[row] * offset[column];
     }
     const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver{scatter};
     const Vec3 normal = normalized(Vec3::from(solver.eigenvectors().col(0).data()));
