@@ -20,6 +20,11 @@ struct ScalarJet {
     first = first * t + value;
     value = value * t + coefficient;
   }
+  /// The same step for the value and the first derivative alone.
+  void pushSlope(double coefficient, double t) {
+    first = first * t + value;
+    value = value * t + coefficient;
+  }
 };
 
 inline ScalarJet jetOf(const double* coefficients, int order, double t) {
@@ -31,10 +36,7 @@ inline ScalarJet jetOf(const double* coefficients, int order, double t) {
 /// The value and the first derivative alone, to the same bits as jetOf() gives them; `second` stays 0.
 inline ScalarJet slopeOf(const double* coefficients, int order, double t) {
   ScalarJet jet;
-  for (int k = order - 1; k >= 0; --k) {
-    jet.first = jet.first * t + jet.value;
-    jet.value = jet.value * t + coefficients[k];
-  }
+  for (int k = order - 1; k >= 0; --k) jet.pushSlope(coefficients[k], t);
   return jet;
 }
 

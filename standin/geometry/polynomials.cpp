@@ -101,10 +101,18 @@ std::optional<Curve> linkOf(Element element) {
 
 }  // namespace
 
+// Both coordinates go through one loop: their steps of Horner's rule do not wait for each other.
 void corde2(const double& t, const int& order, const double* uCoefficients, double& u, double& du,
             const double* vCoefficients, double& v, double& dv) {
-  evaluate(uCoefficients, order, t, u, du);
-  evaluate(vCoefficients, order, t, v, dv);
+  ScalarJet alongU, alongV;
+  for (int k = order - 1; k >= 0; --k) {
+    alongU.pushSlope(uCoefficients[k], t);
+    alongV.pushSlope(vCoefficients[k], t);
+  }
+  u = alongU.value;
+  du = alongU.first;
+  v = alongV.value;
+  dv = alongV.first;
 }
 
 void corde3(const double& t, const int& order, const double* xCoefficients, double& x, double& dx,

@@ -64,53 +64,94 @@ platform::PatchSideLengths sideLengthsOf(const PatchShape& patch) {
 
 }  // namespace
 
+// The rows of the three coordinates at one power of v run through one loop: their steps of Horner's rule do not wait
+// for each other.
 Vec3 Patch::point(Vec2 uv) const {
+  const int orderU = this->orderU();
+  const std::ptrdiff_t axisStride = row(1, 0) - row(0, 0);
   Vec3 point;
-  for (int axis = 0; axis < 3; ++axis) {
-    double value = 0;
-    for (int j = orderV() - 1; j >= 0; --j) value = value * uv.y + valueOf(row(axis, j), orderU(), uv.x);
-    point[axis] = value;
+  for (int j = orderV() - 1; j >= 0; --j) {
+    const double* const x = row(0, j);
+    const double* const y = x + axisStride;
+    const double* const z = y + axisStride;
+    Vec3 alongU;
+    for (int k = orderU - 1; k >= 0; --k) {
+      alongU.x = alongU.x * uv.x + x[k];
+      alongU.y = alongU.y * uv.x + y[k];
+      alongU.z = alongU.z * uv.x + z[k];
+    }
+    for (int axis = 0; axis < 3; ++axis) point[axis] = point[axis] * uv.y + alongU[axis];
   }
   return point;
 }
 
+template <bool kWithSecond>
+Patch::AxisJets Patch::jetsAlongU(int powerOfV, double u) const {
+  const int orderU = this->orderU();
+  const std::ptrdiff_t axisStride = row(1, 0) - row(0, 0);
+  const double* const x = row(0, powerOfV);
+  const double* const y = x + axisStride;
+  const double* const z = y + axisStride;
+  AxisJets jets;
+  for (int k = orderU - 1; k >= 0; --k) {
+    if constexpr (kWithSecond) {
+      jets[0].push(x[k], u);
+      jets[1].push(y[k], u);
+      jets[2].push(z[k], u);
+    } else {
+      jets[0].pushSlope(x[k], u);
+      jets[1].pushSlope(y[k], u);
+      jets[2].pushSlope(z[k], u);
+    }
+  }
+  return jets;
+}
+
 // Horner's rule in v over the jets along u of the rows, coordinate by coordinate.
-template <class RowJet>
-SurfaceJet Patch::jetFrom(RowJet rowJet, double v) const {
+template <class RowJets>
+SurfaceJet Patch::jetFrom(RowJets rowJets, double v) const {
+  ScalarJet value[3], du[3], duu[3];
+  for (int j = orderV() - 1; j >= 0; --j) {
+    const AxisJets alongU = rowJets(j);
+    for (int axis = 0; axis < 3; ++axis) {
+      value[axis].push(alongU[axis].value, v);
+      du[axis].push(alongU[axis].first, v);
+      duu[axis].push(alongU[axis].second, v);
+    }
+  }
   SurfaceJet jet;
   for (int axis = 0; axis < 3; ++axis) {
-    ScalarJet value, du, duu;
-    for (int j = orderV() - 1; j >= 0; --j) {
-      const ScalarJet alongU = rowJet(axis, j);
-      value.push(alongU.value, v);
-      du.push(alongU.first, v);
-      duu.push(alongU.second, v);
-    }
-    jet.point[axis] = value.value;
-    jet.du[axis] = du.value;
-    jet.dv[axis] = value.first;
-    jet.duu[axis] = duu.value;
-    jet.duv[axis] = du.first;
-    jet.dvv[axis] = value.second;
+    jet.point[axis] = value[axis].value;
+    jet.du[axis] = du[axis].value;
+    jet.dv[axis] = value[axis].first;
+    jet.duu[axis] = duu[axis].value;
+    jet.duv[axis] = du[axis].first;
+    jet.dvv[axis] = value[axis].second;
   }
   return jet;
 }
 
 SurfaceJet Patch::jet(Vec2 uv) const {
-  return jetFrom([&](int axis, int powerOfV) { return jetOf(row(axis, powerOfV), orderU(), uv.x); }, uv.y);
+  return jetFrom([&](int powerOfV) { return jetsAlongU<true>(powerOfV, uv.x); }, uv.y);
 }
 
 void Patch::rowJets(double u, ScalarJet* jets) const {
-  for (int axis = 0; axis < 3; ++axis)
-    for (int j = 0; j < orderV(); ++j) jets[axis * orderV() + j] = jetOf(row(axis, j), orderU(), u);
+  for (int j = 0; j < orderV(); ++j) {
+    const AxisJets alongU = jetsAlongU<true>(j, u);
+    for (int axis = 0; axis < 3; ++axis) jets[axis * orderV() + j] = alongU[axis];
+  }
 }
 
 SurfaceJet Patch::jet(const ScalarJet* rowJets, double v) const {
-  return jetFrom([&](int axis, int powerOfV) { return rowJets[axis * orderV() + powerOfV]; }, v);
+  return jetFrom(
+      [&](int powerOfV) {
+        return AxisJets{rowJets[powerOfV], rowJets[orderV() + powerOfV], rowJets[2 * orderV() + powerOfV]};
+      },
+      v);
 }
 
 SurfaceJet Patch::jetWithoutSuu(Vec2 uv) const {
-  return jetFrom([&](int axis, int powerOfV) { return slopeOf(row(axis, powerOfV), orderU(), uv.x); }, uv.y);
+  return jetFrom([&](int powerOfV) { return jetsAlongU<false>(powerOfV, uv.x); }, uv.y);
 }
 
 // Beside a pole at v = v0 the derivative along u is (v - v0) Suv to first order, which gives its direction.

@@ -1,6 +1,7 @@
 // Stored planes and patch surfaces, read in place.
 #pragma once
 
+#include <array>
 #include <optional>
 
 #include "platform/box.h"
@@ -46,8 +47,15 @@ class YELT_HOST_API Patch {
   void curveAlongV(double u, double* x, double* y, double* z) const;
 
  private:
-  template <class RowJet>
-  SurfaceJet jetFrom(RowJet rowJet, double v) const;
+  using AxisJets = std::array<ScalarJet, 3>;
+
+  /// The jets along u, at `u`, of the rows of the three coordinates that multiply v^powerOfV, each to the same bits as
+  /// jetOf() gives, or as slopeOf() does without the second derivatives.
+  template <bool kWithSecond>
+  AxisJets jetsAlongU(int powerOfV, double u) const;
+  /// From what `rowJets(powerOfV)` gives for each power of v.
+  template <class RowJets>
+  SurfaceJet jetFrom(RowJets rowJets, double v) const;
 
   const double* row(int axis, int powerOfV) const {
     return head_->coefficients() + (std::ptrdiff_t{axis} * orderV() + powerOfV) * orderU();
