@@ -34,12 +34,15 @@ void skipDeletedStart(PatchContext& context, int curve) {
 }
 
 void linkSegmentsToPoints(PatchContext& context) {
-  for (PatchPointRecord& point : context.points) point.firstSegment = 0;
-  for (int number : context.segments.numbers()) {
-    PatchSegmentRecord& segment = context.segments[number];
+  // Local views, so that the links written do not make the tables' addresses be read again.
+  const Table<PatchPointRecord> points = context.points.table();
+  const Table<PatchSegmentRecord> segments = context.segments.table();
+  for (PatchPointRecord& point : points) point.firstSegment = 0;
+  for (int number : segments.numbers()) {
+    PatchSegmentRecord& segment = segments[number];
     if (segment.kind == SegmentKind::Deleted) continue;
-    if (isPoint(segment.start)) segment.nextAtStart = std::exchange(context.points[segment.start].firstSegment, number);
-    if (isPoint(segment.end)) segment.nextAtEnd = std::exchange(context.points[segment.end].firstSegment, number);
+    if (isPoint(segment.start)) segment.nextAtStart = std::exchange(points[segment.start].firstSegment, number);
+    if (isPoint(segment.end)) segment.nextAtEnd = std::exchange(points[segment.end].firstSegment, number);
   }
 }
 

@@ -32,11 +32,6 @@ const PatchHead* surfacePatchAt(const void* grid, int column, int row) {
   return reinterpret_cast<const PatchHead*>(entryAt<double>(grid, unit));
 }
 
-bool isAbsurd(const Vec3& position) {
-  const double limit = 1000 * run.tolerance.large;
-  return !(std::abs(position.x) <= limit && std::abs(position.y) <= limit && std::abs(position.z) <= limit);
-}
-
 SurfacePlace surfacePlaceOf(PatchContext& context, const PatchPointRecord& point) {
   const PatchGridLineRecord& left = context.gridLine(kU, point.cell[kU]);
   const PatchGridLineRecord& below = context.gridLine(kV, point.cell[kV]);

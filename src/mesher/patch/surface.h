@@ -1,7 +1,10 @@
 // The surface under a patch: its stored records, and the way from grid coordinates to its points.
 #pragma once
 
+#include <cmath>
+
 #include "mesher/patch_records.h"
+#include "mesher/run.h"
 #include "platform/geometry.h"
 #include "support/block_view.h"
 
@@ -15,8 +18,12 @@ BlockView patchGridOf(Element surface);
 /// The record of a patch in a vetted block 2; null outside the grid.
 const platform::PatchHead* surfacePatchAt(const void* grid, int column, int row);
 
-/// True for a point that no model can hold, and for one that is not a number.
-bool isAbsurd(const Vec3& position);
+/// True for a point that no model can hold, and for one that is not a number. Inline, since whole tables of points are
+/// checked.
+inline bool isAbsurd(const Vec3& position) {
+  const double limit = 1000 * run.tolerance.large;
+  return !(std::abs(position.x) <= limit && std::abs(position.y) <= limit && std::abs(position.z) <= limit);
+}
 
 /// A place on the surface: one of its patches, and the parameters within it.
 struct SurfacePlace {
