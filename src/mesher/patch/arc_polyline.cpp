@@ -1,6 +1,7 @@
 #include "mesher/patch/arc_polyline.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -51,14 +52,14 @@ class ArcOnSurface {
     }
   }
 
-  bool needsOnlyEnds() const { return !isoCurve_.empty() || (!patch_ && order_ == 1); }
+  bool needsOnlyEnds() const { return isoOrder_ > 0 || (!patch_ && order_ == 1); }
 
   /// Overwrites `sample` with the one at `t`. Samples are taken in place: a whole one copied right after it was
   /// written field by field would wait for those writes. Each take writes every field that this path gives a value;
   /// the others keep the zero they were made with.
   void take(double t, Sample& sample) const {
     sample.t = t;
-    const Vec3 velocity = isoCurve_.empty() ? placeOnSurface(sample) : placeOnIsoCurve(sample);
+    const Vec3 velocity = isoOrder_ == 0 ? placeOnSurface(sample) : placeOnIsoCurve(sample);
     sample.speed = length(velocity);
     sample.tangent = normalized(velocity);
   }
@@ -67,8 +68,10 @@ class ArcOnSurface {
   void takeIsoCurve(int along) {
     along_ = along;
     const int order = along == kU ? patch_->orderU : patch_->orderV;
-    isoCurve_.resize(3 * std::size_t(order));
-    double* x = isoCurve_.data();
+    if (order < 1) return;
+    isoOrder_ = order;
+    if (order > kShortCurve) longIsoCurve_.resize(3 * std::size_t(order));
+    double* x = isoCurve();
     platform::soeur(patch_, along + 1, rows_[otherDirection(along)][0], x, x + order, x + 2 * std::ptrdiff_t{order});
   }
 
@@ -80,8 +83,8 @@ class ArcOnSurface {
     parameters = {rows_[kU][0], rows_[kV][0]};
     parameters[along_] += slope * sample.t;
 
-    const int order = static_cast<int>(isoCurve_.size() / 3);
-    const double* x = isoCurve_.data();
+    const int order = isoOrder_;
+    const double* x = isoCurve();
     Vec3 derivative;
     platform::corde3(parameters[along_], order, x, position.x, derivative.x, x + order, position.y, derivative.y,
                      x + 2 * std::ptrdiff_t{order}, position.z, derivative.z);
@@ -113,7 +116,15 @@ class ArcOnSurface {
   const void* surface_;
   const platform::PatchHead* patch_;
   int along_ = kU;
-  std::vector<double> isoCurve_;
+  // The coordinates of the iso-parametric curve, each by its `isoOrder_` coefficients; none for any other arc. A curve
+  // of any usual order is kept without the heap.
+  static constexpr int kShortCurve = platform::PatchHead::kMaxOrder;
+  const double* isoCurve() const { return isoOrder_ > kShortCurve ? longIsoCurve_.data() : shortIsoCurve_.data(); }
+  double* isoCurve() { return isoOrder_ > kShortCurve ? longIsoCurve_.data() : shortIsoCurve_.data(); }
+
+  int isoOrder_ = 0;
+  std::array<double, 3 * kShortCurve> shortIsoCurve_;
+  std::vector<double> longIsoCurve_;
 };
 
 /// The way covered between two samples, at the later one's speed unless that stands still. 0 when both do.

@@ -46,8 +46,7 @@ void linkSegmentsToPoints(PatchContext& context) {
   }
 }
 
-int PointMerges::survivor(int point) {
-  if (empty() || !isPoint(point)) return point;
+int PointMerges::root(int point) {
   while (into_[point] != point) {
     into_[point] = into_[into_[point]];
     point = into_[point];

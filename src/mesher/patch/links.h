@@ -74,8 +74,8 @@ class PointMerges {
   explicit PointMerges(int pointCount) : pointCount_(pointCount) {}
 
   bool empty() const { return into_.empty(); }
-  /// What stands for a point by now; a marker stands for itself.
-  int survivor(int point);
+  /// What stands for a point by now; a marker stands for itself. Inline for the common case of no merges at all.
+  int survivor(int point) { return empty() || !isPoint(point) ? point : root(point); }
   void merge(int removed, int kept);
   void renumber(PatchSegmentRecord& segment) {
     segment.start = survivor(segment.start);
@@ -83,6 +83,8 @@ class PointMerges {
   }
 
  private:
+  int root(int point);
+
   int pointCount_;
   std::vector<int> into_;
 };
