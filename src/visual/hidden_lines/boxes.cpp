@@ -44,13 +44,34 @@ FloatBox narrowed(const Box& box) {
   return {single(box.xMin), single(box.xMax), single(box.yMin), single(box.yMax), single(box.zMin), single(box.zMax)};
 }
 
+/// The four rows of the matrix times each corner of the box, in the order of cornersOf(). Each sum is formed as a
+/// Matrix4 forms it, x term, y term, z term, then the constant, but the products and partial sums that corners share
+/// are formed once.
+std::array<std::array<double, 8>, 4> rowsAtCorners(const Matrix4& matrix, const Box& box) {
+  std::array<std::array<double, 8>, 4> rows;
+  for (int i = 0; i < 4; ++i) {
+    const double* cells = matrix.cells;
+    const double x[2] = {cells[i] * box.xMin, cells[i] * box.xMax};
+    const double y[2] = {cells[4 + i] * box.yMin, cells[4 + i] * box.yMax};
+    const double z[2] = {cells[8 + i] * box.zMin, cells[8 + i] * box.zMax};
+    for (int a = 0; a < 2; ++a)
+      for (int b = 0; b < 2; ++b) {
+        const double xy = x[a] + y[b];
+        for (int c = 0; c < 2; ++c) rows[i][4 * a + 2 * b + c] = xy + z[c] + cells[12 + i];
+      }
+  }
+  return rows;
+}
+
 /// Replaces a box by that of its image, with a margin. False when a corner has no image.
 bool project(const Matrix4& matrix, Box& box) {
+  const auto [xs, ys, zs, weights] = rowsAtCorners(matrix, box);
   Box image = Box::empty();
-  for (const Vec3& corner : cornersOf(box)) {
-    const double weight = matrix.weight(corner);
+  for (int corner = 0; corner < 8; ++corner) {
+    const double weight = weights[corner];
     if (std::abs(weight) < kTiny) return false;
-    image.add(weight == 1 ? matrix.numerator(corner) : matrix.numerator(corner) / weight);
+    const Vec3 numerator{xs[corner], ys[corner], zs[corner]};
+    image.add(weight == 1 ? numerator : numerator / weight);
   }
   box = withMargin(image);
   return true;
