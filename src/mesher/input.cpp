@@ -1,7 +1,7 @@
 #include "mesher/input.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <unordered_map>
 #include <vector>
 
 #include "mesher/failures.h"
@@ -182,13 +182,18 @@ class TopologyInput {
 
   /// The run's order starts at record 1, so the first face wanted moves there; the others are only relinked.
   Fault followWantedOrder() {
-    std::unordered_map<Element, int> unplaced;
-    for (int patch : run.patches.numbers()) unplaced.emplace(std::abs(run.patches[patch].face), patch);
+    // A face that is loaded twice is found at its first patch, and a face that is wanted twice fails the second time.
+    std::vector<std::pair<Element, int>> unplaced;
+    unplaced.reserve(run.patches.size());
+    for (int patch : run.patches.numbers()) unplaced.emplace_back(std::abs(run.patches[patch].face), patch);
+    std::sort(unplaced.begin(), unplaced.end());
     std::vector<int> order;
+    order.reserve(wanted_.size());
     for (Element face : wanted_) {
-      const auto found = unplaced.extract(face);
-      if (!found) return {12, Status::WrongType};
-      order.push_back(found.mapped());
+      const auto found = std::lower_bound(unplaced.begin(), unplaced.end(), std::pair{face, 0});
+      if (found == unplaced.end() || found->first != face) return {12, Status::WrongType};
+      order.push_back(std::exchange(found->second, 0));
+      if (order.back() == 0) return {12, Status::WrongType};
     }
 
     const int first = order.front();
