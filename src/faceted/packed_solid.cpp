@@ -10,20 +10,31 @@ BlockView takeRecord(BlockReader& reader, const Record*& record) {
   return record ? reader.take(record->bytes() - static_cast<int>(sizeof(Record))) : BlockView{};
 }
 
-bool runsFit(BlockView room, int runCount, int edgeCount) {
-  BlockReader reader{room};
-  for (int run = 0; run < runCount && reader.ok(); ++run)
-    for (int edge : reader.nextTable<std::int16_t>(reader.next<std::int16_t>()))
+/// The runs are read straight from their words: a loop record is short, and the checks of a reader would cost more
+/// than the edge numbers themselves.
+bool runsFit(Table<const std::int16_t> words, int runCount, int edgeCount) {
+  int next = 1;
+  for (int run = 0; run < runCount; ++run) {
+    if (!words.has(next)) return false;
+    const int count = words[next++];
+    if (count < 0 || count > words.size() - next + 1) return false;
+    for (int edge : words.slice(next, count))
       if (edge < 1 || edge > edgeCount) return false;
-  return reader.ok() && runCount >= 0;
+    next += count;
+  }
+  return runCount >= 0;
 }
 
 bool loopsFit(BlockView room, int loopCount, int edgeCount) {
-  BlockReader reader{room};
+  std::int64_t offset = 0;
   for (int n = 0; n < loopCount; ++n) {
-    const PolyLoop* loop = nullptr;
-    const BlockView runs = takeRecord(reader, loop);
-    if (!runs || !runsFit(runs, loop->runCount, edgeCount)) return false;
+    const PolyLoop* loop = room.record<PolyLoop>(offset);
+    if (!loop) return false;
+    const int runWords = (loop->bytes() - static_cast<int>(sizeof(PolyLoop))) / static_cast<int>(sizeof(std::int16_t));
+    if (runWords < 0) return false;
+    const Table<const std::int16_t> words = room.table<const std::int16_t>(offset + sizeof(PolyLoop), runWords);
+    if (words.size() != runWords || !runsFit(words, loop->runCount, edgeCount)) return false;
+    offset += loop->bytes();
   }
   return loopCount >= 0;
 }
