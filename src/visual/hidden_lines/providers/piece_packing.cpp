@@ -74,6 +74,14 @@ class TrailerWriter {
     return error == 0 || error == platform::MathsStatus::NoBox ? Fault{} : Fault{3, error};
   }
 
+  /// Makes room at once for the polyline pieces of `bars` bars in all, in `pieces` pieces, as though no two bars
+  /// shared a vertex: the trailer would otherwise grow again for many of them.
+  bool reserveForPolylines(std::int64_t pieces, std::int64_t bars) {
+    constexpr int kPieceHead = HlrPieceRecord::kHeadUnits + PackedPolySolid::kHeadUnits + PolyFace::kHeadUnits + 1;
+    constexpr int kUnitsPerBar = 3 * 2 + kLoopUnits + 1;
+    return units_.reserve(std::max(units_.size(), 1) + kPieceHead * pieces + kUnitsPerBar * bars);
+  }
+
   Fault addWire(const EdgePolyline& polyline, Table<Position> bars) {
     return addPiece(polyline, bars, 0, 0) ? Fault{} : Fault{2, Status::NoMemory};
   }
@@ -199,6 +207,13 @@ int yszpll(const MeshedFaceList& faces, const HlrEdgePolylineTable& table, const
            WorkArrayDescriptor& trailer, int& error) {
   const Report report = Report::icod("YSZPLL", error);
   TrailerWriter writer{faces, trailer};
+  std::int64_t pieces = 0, bars = 0;
+  for (const EdgePolyline& polyline : table.polylines())
+    if (!(skipOneSided && polyline.isOneSided())) {
+      pieces += (polyline.barCounts[0] + kMaxBarsOfPiece - 1) / kMaxBarsOfPiece;
+      bars += polyline.barCounts[0];
+    }
+  if (pieces > 0 && !writer.reserveForPolylines(pieces, bars)) return report.fail(1, Status::NoMemory);
   for (const EdgePolyline& polyline : table.polylines()) {
     if (skipOneSided && polyline.isOneSided()) continue;
     const auto add = [&](Table<Position> bars) { return writer.addPolyline(polyline, bars); };
