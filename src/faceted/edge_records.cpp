@@ -81,7 +81,10 @@ class CombinedNumbering {
 int vshpla(const PackedPolySolid& solid, EdgeFaceRecord* records, int& error) {
   const Report report = Report::icod("VSHPLA", error);
   if (solid.edgeCount < 1) return report.fail(1, Status::OutOfOrder);
-  std::fill_n(records, solid.edgeCount, EdgeFaceRecord{});
+  // The table is taken once: the records are written as the loops are read, and the solid is not to be read again
+  // for its length at every edge.
+  const Table<EdgeFaceRecord> table{records, solid.edgeCount};
+  std::fill(table.begin(), table.end(), EdgeFaceRecord{});
 
   int faceNumber = 0;
   for (const PolyFace& face : solid.faces()) {
@@ -91,8 +94,7 @@ int vshpla(const PackedPolySolid& solid, EdgeFaceRecord* records, int& error) {
       ++loopNumber;
       for (const PolyRun& run : loop.runs())
         for (int edge : run.edges())
-          if (const Fault fault = noteUse({records, solid.edgeCount}, edge, faceNumber, loopNumber))
-            return report.fail(fault);
+          if (const Fault fault = noteUse(table, edge, faceNumber, loopNumber)) return report.fail(fault);
     }
   }
   return report.ok();
