@@ -15,9 +15,11 @@ namespace {
 /// Visits every edge number in the loops, of either sign, with any that stand after a loop's last run.
 template <class Visit>
 void forEachEdgeNumber(PackedPolySolid& solid, Visit visit) {
+  // A visit changes numbers in the loops, never the head, so the count of edges is read once.
+  const int edgeCount = solid.edgeCount;
   const auto visitAll = [&](Table<std::int16_t> numbers) {
     for (std::int16_t& number : numbers)
-      if (solid.edges().has(std::abs(number))) visit(number);
+      if (const int edge = std::abs(number); edge >= 1 && edge <= edgeCount) visit(number);
   };
   for (PolyFace& face : solid.faces())
     for (PolyLoop& loop : face.loops()) {
@@ -33,7 +35,7 @@ int closeUp(Table<Entry> entries, Table<int> numbers) {
   for (int n : entries.numbers()) {
     if (numbers[n] == 0) continue;
     numbers[n] = ++kept;
-    entries[kept] = entries[n];
+    if (kept != n) entries[kept] = entries[n];
   }
   return kept;
 }
