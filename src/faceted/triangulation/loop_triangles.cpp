@@ -1,6 +1,7 @@
 #include "faceted/triangulation/loop_triangles.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "faceted/run_walk.h"
@@ -21,36 +22,44 @@ constexpr int kMaxCount = PackedPolySolid::kMaxCount;
 /// Whether the last call ended for lack of room. Resuming needs no more: the same work gives the same triangles.
 bool stoppedForRoom = false;
 
-/// Numbers the edges of a contour and of its ears, and notes which triangles lie along each.
+/// Numbers the edges of a contour and of its ears, and notes which triangles lie along each. The records are laid out
+/// in tables sized once for the most that a contour and its ears can make.
 class TriangleRecorder {
  public:
   /// The contour's edge numbers become indexes of records. The two passes of a bridge share one.
-  explicit TriangleRecorder(PairList& contour) : contour_(contour.entries()), firstInBucket_(2 * contour_.size() + 1) {
-    edges_.reserve(firstInBucket_.size());
-    nextInBucket_.reserve(firstInBucket_.size());
+  explicit TriangleRecorder(PairList& contour)
+      : contour_(contour.entries()),
+        edges_(2 * std::size_t(contour_.size()) + 1),
+        nextInBucket_(edges_.size()),
+        firstInBucket_(std::bit_ceil(edges_.size())) {
     for (int corner : contour_.numbers()) {
       VertexEdgePair& entry = contour_[corner];
-      const int end = contour_[corner % contour_.size() + 1].vertex;
+      const int end = contour_[corner < contour_.size() ? corner + 1 : 1].vertex;
       entry.edge = word(entry.edge > 0 ? add(entry.edge, entry.vertex, end) : findOrAdd(entry.vertex, end));
     }
   }
 
   /// Returns 0, Impossible when an edge would get a triangle too many, or 36 when the records cannot be numbered.
   int record(const std::vector<Ear>& ears) {
-    if (std::ssize(edges_) + std::ssize(ears) > kMaxCount) return Status::NoMemory;
-    triangles_.reserve(ears.size());
+    if (edgeCount_ + std::ssize(ears) > kMaxCount) return Status::NoMemory;
+    // Each ear adds at most its closing side.
+    if (const std::size_t most = std::size_t(edgeCount_) + ears.size(); most > edges_.size()) {
+      edges_.resize(most);
+      nextInBucket_.resize(most);
+    }
+    triangles_.resize(ears.size());
     for (const Ear& ear : ears) {
       VertexEdgePair& before = contour_[ear.before];
       const VertexEdgePair& after = contour_[ear.after];
-      const bool isLast = std::ssize(triangles_) + 3 == contour_.size();
+      const bool isLast = triangleCount_ + 3 == contour_.size();
       const std::int16_t closing = isLast ? after.edge : word(findOrAdd(before.vertex, after.vertex));
       // Written in place: a record put together beside the table and copied in whole makes the copy wait.
-      LoopTriangle& triangle = triangles_.emplace_back();
+      LoopTriangle& triangle = triangles_[triangleCount_++];
       triangle.corners[0] = before;
       triangle.corners[1] = contour_[ear.tip];
       triangle.corners[2] = {after.vertex, closing};
       for (const VertexEdgePair& corner : triangle.corners)
-        if (!attach(edges_[corner.edge - 1], word(std::ssize(triangles_)))) return Impossible;
+        if (!attach(edges_[corner.edge - 1], word(triangleCount_))) return Impossible;
       before.edge = closing;
     }
     return Status::Ok;
@@ -59,18 +68,18 @@ class TriangleRecorder {
   /// False when the table, of `room` units, is too short.
   bool write(LoopTriangleTable& table, int room) const {
     int edgeRoom = std::max<int>(table.edgeRoom, 1);
-    while (edgeRoom < std::ssize(edges_)) edgeRoom = std::min(2 * edgeRoom, kMaxCount);
-    const int triangleRoom = std::max<int>(table.triangleRoom, static_cast<int>(triangles_.size()));
+    while (edgeRoom < edgeCount_) edgeRoom = std::min(2 * edgeRoom, kMaxCount);
+    const int triangleRoom = std::max<int>(table.triangleRoom, triangleCount_);
     if (LoopTriangleTable::unitsFor(edgeRoom, triangleRoom) > room) return false;
 
     table = {.edgeUnit = LoopTriangleTable::kHeadUnits + 1,
              .triangleUnit = LoopTriangleTable::unitsFor(edgeRoom, 0) + 1,
-             .edgeCount = word(std::ssize(edges_)),
+             .edgeCount = word(edgeCount_),
              .edgeRoom = word(edgeRoom),
-             .triangleCount = word(std::ssize(triangles_)),
+             .triangleCount = word(triangleCount_),
              .triangleRoom = word(triangleRoom)};
-    std::copy(edges_.begin(), edges_.end(), table.edges().begin());
-    std::copy(triangles_.begin(), triangles_.end(), table.triangles().begin());
+    std::copy_n(edges_.begin(), edgeCount_, table.edges().begin());
+    std::copy_n(triangles_.begin(), triangleCount_, table.triangles().begin());
     return true;
   }
 
@@ -82,19 +91,17 @@ class TriangleRecorder {
     return true;
   }
 
+  // Every edge with the same two ends falls in one bucket, so the number of buckets does not change which edge a
+  // search finds first: the latest of them.
   int& bucketOf(int a, int b) {
     const auto hash = static_cast<std::uint32_t>(std::min(a, b)) * 2654435761u + static_cast<std::uint32_t>(a ^ b);
-    return firstInBucket_[hash % static_cast<std::uint32_t>(firstInBucket_.size())];
+    return firstInBucket_[hash & static_cast<std::uint32_t>(firstInBucket_.size() - 1)];
   }
 
   int add(int solidEdge, int a, int b) {
-    const int index = static_cast<int>(edges_.size()) + 1;
-    LoopTriangleEdge& edge = edges_.emplace_back();
-    edge.index = word(index);
-    edge.solidEdge = word(solidEdge);
-    edge.a = word(a);
-    edge.b = word(b);
-    nextInBucket_.push_back(std::exchange(bucketOf(a, b), index));
+    const int index = ++edgeCount_;
+    edges_[index - 1] = {word(index), word(solidEdge), word(a), word(b), {}, {}};
+    nextInBucket_[index - 1] = std::exchange(bucketOf(a, b), index);
     return index;
   }
 
@@ -107,10 +114,12 @@ class TriangleRecorder {
   }
 
   Table<VertexEdgePair> contour_;
-  std::vector<LoopTriangleEdge> edges_;
-  std::vector<LoopTriangle> triangles_;
-  std::vector<int> firstInBucket_;  ///< the edges hashed by their ends, as chains of indexes
+  std::vector<LoopTriangleEdge> edges_;  ///< the first `edgeCount_` are in use
   std::vector<int> nextInBucket_;
+  std::vector<int> firstInBucket_;  ///< the edges hashed by their ends, as chains of indexes; a power of 2 of them
+  std::vector<LoopTriangle> triangles_;
+  int edgeCount_ = 0;
+  int triangleCount_ = 0;
 };
 
 /// Returns 0, or the status with which the attempt in this plane ends.
