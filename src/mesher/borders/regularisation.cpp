@@ -165,9 +165,10 @@ int ysyrg3(const int& side, const int& master, const int& commonCount, const Com
   const Report report = Report::icodUnnamed(error);
 
   const int curve = segments[firstSegment].curve;
-  for (int old = firstSegment, left = segments.size(); old != 0 && left > 0; --left) {
-    segments[old].kind = SegmentKind::Deleted;
-    old = old == lastSegment ? 0 : segments[old].next;
+  const Table<PatchSegmentRecord> chain = segments.table();
+  for (int old = firstSegment, left = chain.size(); old != 0 && left > 0; --left) {
+    chain[old].kind = SegmentKind::Deleted;
+    old = old == lastSegment ? 0 : chain[old].next;
   }
 
   const int before = segments.size();
@@ -176,11 +177,12 @@ int ysyrg3(const int& side, const int& master, const int& commonCount, const Com
   if (!segments.resize(std::int64_t{before} + added)) return report.fail(1, Status::NoMemory);
 
   const Table<const CommonPoint> places{common, commonCount};
+  const Table<PatchSegmentRecord> replacement = segments.table().slice(before + 1, added);
   const bool forward = side == master;
   for (int n : oneTo(added)) {
     const int place = forward ? n : commonCount - n;
     if (places[place].segment == CommonPoint::Segment::None) return report.fail(1, Status::OutOfOrder);
-    PatchSegmentRecord& segment = segments[before + n];
+    PatchSegmentRecord& segment = replacement[n];
     segment.kind =
         places[place].segment == CommonPoint::Segment::Normal ? SegmentKind::Boundary : SegmentKind::Collapsed;
     segment.curve = curve;

@@ -172,12 +172,14 @@ class ContourBuilder {
     context_.cells[pool_].surfacePatch[kU] = context_.cells[pool_].surfacePatch[kV] = 1;
     context_.contours.clear();
 
-    for (int number : context_.segments.numbers()) {
-      PatchSegmentRecord& segment = context_.segments[number];
+    const Table<PatchSegmentRecord> segments = context_.segments.table();
+    const Table<PatchCellRecord> cells = context_.cells.table();
+    for (int number : segments.numbers()) {
+      PatchSegmentRecord& segment = segments[number];
       if (segment.kind == SegmentKind::Deleted) continue;
       segment.contourMark = 0;
       for (int side : {0, 1})
-        if (segment.cell[side] != 0) addToCell(number, side);
+        if (segment.cell[side] != 0) addToCell(segments, cells, number, side);
     }
     return {};
   }
@@ -205,17 +207,19 @@ class ContourBuilder {
   }
 
  private:
-  void addToCell(int number, int side) {
-    PatchSegmentRecord& segment = context_.segments[number];
+  // The loops that list segments hold the tables as views, which they do not resize.
+  static void addToCell(Table<PatchSegmentRecord> segments, Table<PatchCellRecord> cells, int number, int side) {
+    PatchSegmentRecord& segment = segments[number];
     segment.nextInContour[side] = 0;
-    segment.nextInCell[side] = std::exchange(context_.cells[std::abs(segment.cell[side])].firstSegment, number);
+    segment.nextInCell[side] = std::exchange(cells[std::abs(segment.cell[side])].firstSegment, number);
   }
 
   Fault gather(int cell) {
     list_.clear();
-    int left = context_.segments.size();
+    const Table<const PatchSegmentRecord> segments = context_.segments.table();
+    int left = segments.size();
     for (int number = context_.cells[cell].firstSegment; number != 0; --left) {
-      const PatchSegmentRecord& segment = context_.segments[number];
+      const PatchSegmentRecord& segment = segments[number];
       if (!borders(segment, cell)) return {5, Status::Inconsistent};
       if (left == 0) return {6, Status::Inconsistent};
       if (segment.contourMark != -pool_)
@@ -243,11 +247,13 @@ class ContourBuilder {
 
   /// In the ordered list, the position of the last segment of the contour that starts at `first`.
   int endOfContour(int cell, int first) const {
-    for (int position : Numbers{first, list_.size()}) {
-      const PatchSegmentRecord& segment = context_.segments[list_[position]];
-      if (segment.nextInContour[sideOf(segment, cell)] == list_[first]) return position;
+    const Table<const PatchSegmentRecord> segments = context_.segments.table();
+    const Table<const int> list = list_.table();
+    for (int position : Numbers{first, list.size()}) {
+      const PatchSegmentRecord& segment = segments[list[position]];
+      if (segment.nextInContour[sideOf(segment, cell)] == list[first]) return position;
     }
-    return list_.size();
+    return list.size();
   }
 
   int kindOfContour(Table<const int> contour) const {
@@ -298,7 +304,7 @@ class ContourBuilder {
       }
       const int side = sideOf(segment, cell);
       moveSide(segment, side, pool_);
-      addToCell(number, side);
+      addToCell(context_.segments.table(), context_.cells.table(), number, side);
     }
   }
 
