@@ -177,19 +177,20 @@ int ysyfa5(const int& firstLoop, int& error) {
   const Report report = Report::icod("YSYFA5", error);
 
   PatchContext& context = loadedContext();
-  for (int loop : boundaryLoops(context, firstLoop))
-    for (int segment : ringOf(context, loop)) {
-      PatchSegmentRecord junction = context.segments[segment];
-      if (junction.next == 0) continue;
-      junction.start = junction.end;
-      junction.end = context.segments[junction.next].start;
-      if (junction.start == junction.end) continue;
+  const auto closeGapAfter = [&context](int segment) -> Fault {
+    PatchSegmentRecord junction = context.segments[segment];
+    if (junction.next == 0) return {};
+    junction.start = junction.end;
+    junction.end = context.segments[junction.next].start;
+    if (junction.start == junction.end) return {};
 
-      if (shareCell(context.points[junction.start], context.points[junction.end]))
-        junction.kind = SegmentKind::Collapsed;
-      if (!context.segments.append(junction)) return report.fail(1, Status::NoMemory);
-      context.segments[segment].next = context.segments.size();
-    }
+    if (shareCell(context.points[junction.start], context.points[junction.end])) junction.kind = SegmentKind::Collapsed;
+    if (!context.segments.append(junction)) return {1, Status::NoMemory};
+    context.segments[segment].next = context.segments.size();
+    return {};
+  };
+  for (int loop : boundaryLoops(context, firstLoop))
+    if (const Fault fault = visitRing(context, loop, closeGapAfter)) return report.fail(fault);
   return report.ok();
 }
 

@@ -119,8 +119,8 @@ int ysyfa7(const int& firstLoop, const int*, const int*, const double*, const do
   PatchContext& context = loadedContext();
   SegmentCutter cutter{context, bound};
   for (int loop : boundaryLoops(context, firstLoop))
-    for (int segment : ringOf(context, loop))
-      if (const Fault fault = cutter.cut(segment)) return report.fail(fault);
+    if (const Fault fault = visitRing(context, loop, [&cutter](int segment) { return cutter.cut(segment); }))
+      return report.fail(fault);
   return report.ok();
 }
 

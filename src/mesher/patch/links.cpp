@@ -5,14 +5,6 @@
 
 namespace yelt::mesher {
 
-std::vector<int> ringOf(const PatchContext& context, int loop) {
-  std::vector<int> ring;
-  ring.reserve(context.segments.size());
-  if (const int curve = context.loops[loop].firstCurve; curve != 0)
-    for (int segment : segmentsFrom(context, context.curves[curve].firstSegment)) ring.push_back(segment);
-  return ring;
-}
-
 int firstLiveSegment(const PatchContext& context, int first) {
   for (int segment : segmentsFrom(context, first))
     if (context.segments[segment].kind != SegmentKind::Deleted) return segment;

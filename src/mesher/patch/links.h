@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "mesher/run.h"
+#include "support/report.h"
 
 namespace yelt::mesher {
 
@@ -39,8 +40,23 @@ inline auto segmentsFrom(Table<const PatchSegmentRecord> segments, int first) {
               }};
 }
 
-/// The segments of a loop's ring as they are now, for steps that insert others between them.
-std::vector<int> ringOf(const PatchContext& context, int loop);
+/// Visits the segments of a loop's ring, for steps that insert others after the segment they visit: each link is read
+/// before its segment is visited, so that only the ring's own segments are. Like `segmentsFrom`, it goes once around
+/// at most. Stops at the first visit that answers a fault, and answers it.
+template <class Visit>
+Fault visitRing(PatchContext& context, int loop, Visit visit) {
+  const int curve = context.loops[loop].firstCurve;
+  if (curve == 0) return {};
+  const int first = context.curves[curve].firstSegment;
+  int left = context.segments.size();
+  for (int segment = first; segment > 0;) {
+    const int next = context.segments[segment].next;
+    if (const Fault fault = visit(segment)) return fault;
+    segment = --left > 0 ? next : 0;
+    if (segment == first) segment = 0;
+  }
+  return {};
+}
 
 /// The first segment from `first` on that is not deleted; 0 when there is none.
 int firstLiveSegment(const PatchContext& context, int first);
