@@ -5,12 +5,6 @@
 
 namespace yelt::mesher {
 
-int firstLiveSegment(const PatchContext& context, int first) {
-  for (int segment : segmentsFrom(context, first))
-    if (context.segments[segment].kind != SegmentKind::Deleted) return segment;
-  return 0;
-}
-
 void skipDeletedStart(PatchContext& context, int curve) {
   PatchCurveRecord& record = context.curves[curve];
   if (record.collapsed || record.firstSegment == 0) return;

@@ -58,8 +58,13 @@ Fault visitRing(PatchContext& context, int loop, Visit visit) {
   return {};
 }
 
-/// The first segment from `first` on that is not deleted; 0 when there is none.
-int firstLiveSegment(const PatchContext& context, int first);
+/// The first segment from `first` on that is not deleted; 0 when there is none. Inline, since rings are pruned by it
+/// segment by segment.
+inline int firstLiveSegment(const PatchContext& context, int first) {
+  for (int segment : segmentsFrom(context, first))
+    if (context.segments[segment].kind != SegmentKind::Deleted) return segment;
+  return 0;
+}
 
 /// Makes a curve start at its first live segment. One that has none left collapses to the point where it began.
 void skipDeletedStart(PatchContext& context, int curve);
