@@ -42,8 +42,14 @@ class FaceLister {
   };
 
   FaceLister(int visual, int options, CurveKinds kinds, CallerArray<ListedFace> faces, CallerArray<ListedCurve> curves,
-             Origins* origins)
-      : visual_(visual), options_(options), kinds_(kinds), faces_(faces), curves_(curves), origins_(origins) {}
+             Origins* origins, std::optional<FormList>* pieces = nullptr)
+      : visual_(visual),
+        options_(options),
+        kinds_(kinds),
+        faces_(faces),
+        curves_(curves),
+        origins_(origins),
+        pieces_(pieces) {}
 
   Fault list(Element element) {
     platform::soxini();
@@ -63,10 +69,11 @@ class FaceLister {
 
   Fault addForms(Element solid) {
     if (const Fault fault = reserveForLargestForm(solid)) return fault;
-    const FormList list = piecesOf(solid);
+    FormList list = piecesOf(solid);
     if (list.error != 0) return {list.forms.empty() ? 1 : 12, list.error};
     for (Element form : list.forms)
       if (const Fault fault = addForm(form)) return fault;
+    if (pieces_) *pieces_ = std::move(list);
     return {};
   }
 
@@ -167,6 +174,7 @@ class FaceLister {
   CallerArray<ListedFace> faces_;
   CallerArray<ListedCurve> curves_;
   Origins* const origins_;
+  std::optional<FormList>* const pieces_;
 
   // Of the label at hand.
   int serial_ = 0;
@@ -178,12 +186,14 @@ class FaceLister {
 
 int sorfcb(const Element& element, const int& visual, const int& options, const void* faceBase,
            WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves, int& error) {
-  return listFaces(element, visual, options, CurveKinds::Asked, faceBase, faces, curveBase, curves, error);
+  std::optional<FormList> pieces;
+  return listFaces(element, visual, options, CurveKinds::Asked, faceBase, faces, curveBase, curves, pieces, error);
 }
 
 int listFaces(Element element, int visual, int options, CurveKinds kinds, const void* faceBase,
-              WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves, int& error) {
-  FaceLister lister{visual, options, kinds, {faceBase, faces}, {curveBase, curves}, nullptr};
+              WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves,
+              std::optional<FormList>& pieces, int& error) {
+  FaceLister lister{visual, options, kinds, {faceBase, faces}, {curveBase, curves}, nullptr, &pieces};
   return Report::stepAndError("SORFCB; ", error).finish(lister.list(element));
 }
 

@@ -2,6 +2,9 @@
 // with.
 #pragma once
 
+#include <optional>
+
+#include "history/forms/form_access.h"
 #include "platform/topology.h"
 #include "support/export.h"
 
@@ -31,9 +34,11 @@ YELT_ROUTINE int sorfcb(const Element& element, const int& visual, const int& op
 /// along the curve.
 enum class CurveKinds { Asked, NotAsked };
 
-/// `sorfcb` for a caller that may have no use for the kinds: with CurveKinds::NotAsked each curve's kind stays 0.
+/// `sorfcb` for a caller that may have no use for the kinds: with CurveKinds::NotAsked each curve's kind stays 0. An
+/// element that is listed piece by piece leaves in `pieces` what piecesOf() gave for it.
 int listFaces(Element element, int visual, int options, CurveKinds kinds, const void* faceBase,
-              WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves, int& error);
+              WorkArrayDescriptor& faces, const void* curveBase, WorkArrayDescriptor& curves,
+              std::optional<FormList>& pieces, int& error);
 
 /// `sorfcb` that also lists, afresh and each in the base of its table, a FaceOrigin for each face record and a
 /// CurveOrigin for each curve record.

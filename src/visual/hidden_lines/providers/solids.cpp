@@ -60,11 +60,12 @@ Fault selectFaces(const HlrFrRecord& solid, const WindowTest& window, CurveKinds
   constexpr int kOptions = platform::Listing::Curves | platform::Listing::OwnAttributes;
   int error = 0, formCount = 0;
   FaceSelection::Listing listing;
+  std::optional<FormList> pieces;
   if (listFaces(solid.elem, solid.visual, kOptions, kinds, platform::data, listing.faces, platform::data,
-                listing.curves, error))
+                listing.curves, pieces, error))
     return {1, error};
   if (platform::sofrnx(solid.elem, formCount, error) != 0) return {10, error};
-  const FormList list = piecesOf(solid.elem);
+  const FormList list = pieces ? std::move(*pieces) : piecesOf(solid.elem);
   if (list.error != 0) return {list.forms.empty() ? 12 : 13, list.error};
 
   const Table<const ListedFace> faces = listing.faces.table<ListedFace>();
