@@ -174,9 +174,12 @@ int ysyfa4(int& error) {
   const Report report = Report::icod("YSYFA4", error);
 
   PatchContext& context = loadedContext();
+  // The lines hold no boundary segment, so the boundary points can be marked first. The patch's tables come back from
+  // the other patches' passes out of cache: read in order, they are fetched ahead of use, where the walks along the
+  // lines would wait for each segment in turn.
+  markBoundaryPoints(context);
   for (PatchGridLineRecord& line : context.gridLines)
     if (!dropDegenerateSegments(context, line)) return report.fail(1, Status::Malformed);
-  markBoundaryPoints(context);
   for (PatchGridLineRecord& line : context.gridLines) skipFormerPoints(context, line);
   listAtPoints(context);
   return report.ok();
