@@ -153,8 +153,11 @@ double nextIncrement(const Sample& previous, const Sample& current, double sag, 
 
   const double bending = std::max(sag * sag * squaredLength((current.tangent - previous.tangent) / way),
                                   parameterBending(previous, current, sag));
-  if (bending == 0) return toTheEnd;
-  if (bending <= kTiny) return step / std::max(previous.speed, current.speed);
+  // The usual case is a bending arc: the compiler is told so, or it would call the library for the roots below.
+  if (bending == 0) [[unlikely]]
+    return toTheEnd;
+  if (bending <= kTiny) [[unlikely]]
+    return step / std::max(previous.speed, current.speed);
 
   const double chord = 2 * sag * std::sqrt(2 * std::sqrt(1 / bending + 1) + 2);
   return std::min(chord, step) / (previous.speed >= kTiny ? previous.speed : current.speed);
