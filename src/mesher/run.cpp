@@ -131,6 +131,7 @@ int ysyt03() {
   run.loops.release();
   run.borders.release();
   run.firstPending = run.lastUntangledPatch = 0;
+  run.anyOverrun = false;
   return 0;
 }
 

@@ -64,6 +64,8 @@ struct Run {
   WorkArray<PatchBorderRecord> borders;
   int firstPending = 0;        ///< head of the list of loop groups that wait for triangulation
   int lastUntangledPatch = 0;  ///< the last one searched for short half-edges, which a warning names
+  /// Whether a point of the run's patches has been marked `overrun`. Until one is, no group need be searched for them.
+  bool anyOverrun = false;
 
   /// By patch number. Entry 0 is the context that pass 1 fills before it is stored with its patch.
   std::vector<PatchContext> contexts = std::vector<PatchContext>(1);

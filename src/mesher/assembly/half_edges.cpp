@@ -46,7 +46,8 @@ void markOverrunPoints(const MeshHalfEdgeRecord& side, int point, const Vec3& po
     const Vec3& place = other.position;
     if (place == pivot || place == moved || place == position) return;
     const auto isLeftOf = [&](const Vec3& a, const Vec3& b) { return dot(cross(b - a, place - a), normal) >= 0; };
-    if (isLeftOf(pivot, moved) && isLeftOf(moved, position) && isLeftOf(position, pivot)) other.overrun = true;
+    if (isLeftOf(pivot, moved) && isLeftOf(moved, position) && isLeftOf(position, pivot))
+      other.overrun = run.anyOverrun = true;
   });
 }
 

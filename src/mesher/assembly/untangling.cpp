@@ -300,6 +300,7 @@ class Untangler {
 
   /// Where a merge has swung a half-edge across a vertex, bends the half-edge to pass through it.
   Fault uncross() const {
+    if (!run.anyOverrun) return {};
     int clean = kTrue;
     const Fault fault = resolvePendingApproaches(bound_, Reach::Overrun, clean);
     return fault ? Fault{5, fault.status} : Fault{};
