@@ -35,15 +35,6 @@ LoopPlane planeInView(const PackedPolySolid& solid, const PolyLoop& loop, const 
   return {{.front = !edgeOn && plane.normal.z >= kLeastFrontSlope, .edgeOn = edgeOn}, plane};
 }
 
-std::vector<std::vector<int>> loopUnitsOf(const PackedPolySolid& solid) {
-  std::vector<std::vector<int>> units;
-  for (const PolyFace& face : solid.faces()) {
-    std::vector<int>& ofFace = units.emplace_back();
-    for (const PolyLoop& loop : face.loops()) ofFace.push_back(solid.unitOf(&loop));
-  }
-  return units;
-}
-
 /// Bit for bit, so that a matrix is taken for the last one only when it is the very same.
 bool isSameMatrix(const Matrix4& one, const Matrix4& other) {
   return std::equal(std::begin(one.cells), std::end(one.cells), std::begin(other.cells), [](double a, double b) {
@@ -80,21 +71,39 @@ int vshfac(PackedPolySolid& solid, const FloatBox& box, const Matrix4& matrix, c
 }
 
 int SideMap::readFacing(int place, int face, int loop, Facing& facing, int& error) {
-  constexpr int kShortWalk = 16;
   const PackedPolySolid& solid = pieces[place].solid();
+  if (firstFaceOf_.empty() || firstFaceOf_[place] == 0) readMarks(place, solid);
+  const int* const starts = faceStarts_.data() + (firstFaceOf_[place] - 1);
 
-  int loopUnit = 0, faceUnit = 0;
-  if ((face > kShortWalk || loop > kShortWalk) && face >= 1 && face <= solid.faceCount) {
-    const auto [entry, isNew] = loopUnits_.try_emplace(place);
-    if (isNew) entry->second = loopUnitsOf(solid);
-    const std::vector<int>& ofFace = entry->second[face - 1];
-    if (loop >= 1 && loop <= std::ssize(ofFace)) loopUnit = ofFace[loop - 1];
+  // A loop that is not there gets the report of `pladfa`.
+  const bool hasFace = face >= 1 && face <= solid.faceCount;
+  const int firstLoop = hasFace ? starts[face - 1] : 0;
+  if (!hasFace || loop < 1 || loop > starts[face] - firstLoop) {
+    int loopUnit = 0, faceUnit = 0;
+    pladfa(solid, face, loop, loopUnit, faceUnit, error);
+    return 1;
   }
-  if (loopUnit == 0 && pladfa(solid, face, loop, loopUnit, faceUnit, error) != 0) return 1;
-
-  const int marks = solid.atUnit<PolyLoop>(loopUnit).group;
+  const int marks = marks_[firstLoop + loop - 1];
   facing = {.front = (marks & kFrontMark) != 0, .edgeOn = (marks & kEdgeOnMark) != 0};
   return 0;
+}
+
+void SideMap::readMarks(int place, const PackedPolySolid& solid) {
+  if (firstFaceOf_.empty()) firstFaceOf_.resize(std::size_t{1} + pieces.size());
+  placesRead_.push_back(place);
+  firstFaceOf_[place] = 1 + static_cast<int>(faceStarts_.size());
+  for (const PolyFace& face : solid.faces()) {
+    faceStarts_.push_back(static_cast<int>(marks_.size()));
+    for (const PolyLoop& loop : face.loops()) marks_.push_back(loop.group);
+  }
+  faceStarts_.push_back(static_cast<int>(marks_.size()));
+}
+
+void SideMap::forgetElement() {
+  for (int place : placesRead_) firstFaceOf_[place] = 0;
+  placesRead_.clear();
+  faceStarts_.clear();
+  marks_.clear();
 }
 
 }  // namespace yelt

@@ -1,7 +1,7 @@
 // Which way the loops of the pieces are turned.
 #pragma once
 
-#include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "support/export.h"
@@ -32,11 +32,19 @@ class SideMap {
   /// Reads the facing that `vshfac` has marked. Returns 1, with the error of `pladfa`, for a loop that is not there.
   int readFacing(int place, int face, int loop, Facing& facing, int& error);
 
-  void forgetElement() { loopUnits_.clear(); }
+  void forgetElement();
 
  private:
-  /// Where the loops of a finely meshed piece are, face by face, so that it is walked once and not once for each bar.
-  std::unordered_map<int, std::vector<std::vector<int>>> loopUnits_;
+  /// Takes the marks of the piece at `place`, when it is first asked for.
+  void readMarks(int place, const PackedPolySolid& solid);
+
+  /// The marks of the loops of the pieces read so far, face after face, so that each piece is walked once and not
+  /// once for each bar. By place: 1 + where its faces start in `faceStarts_`, 0 while it has not been read.
+  std::vector<int> firstFaceOf_;
+  std::vector<int> placesRead_;
+  /// Where the marks of each face's loops start in `marks_`, and after the last face of a piece, where its marks end.
+  std::vector<int> faceStarts_;
+  std::vector<std::int16_t> marks_;
 };
 
 }  // namespace hlr
