@@ -87,8 +87,12 @@ bool hlr::frame(BarIntervalList& list, Cover cover) {
     list.clear();
     return list.appendAll({kAllCovered, 4});
   }
-  if (!list.append(0) || !list.append(1)) return false;
-  std::rotate(list.begin(), list.end() - 2, list.end() - 1);
+  const int count = list.size();
+  if (!list.resizeUncleared(std::int64_t{count} + 2)) return false;
+  double* const entries = list.data();
+  std::copy_backward(entries, entries + count, entries + count + 1);
+  entries[0] = 0;
+  entries[count + 1] = 1;
   return true;
 }
 
