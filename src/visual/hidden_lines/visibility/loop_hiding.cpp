@@ -56,6 +56,20 @@ void traceRun(const PolyRun& run, const LoopAddress& loop, const Vec3* vertices,
   if (firstDeparture.point && firstDeparture.side != sideLeft) onCrossing(line.along(*firstDeparture.point));
 }
 
+/// What `vshibp` finds, as its result.
+int partBehind(const Plane& plane, const Vec3& start, const Vec3& end, double t1, double t2, double startTolerance,
+               double endTolerance, int spareCoplanar, double& from, double& to) {
+  const double atStart = plane.at(start), atEnd = plane.at(end);
+  from = t1;
+  to = t2;
+  if (atStart >= -startTolerance && atEnd >= -endTolerance) {
+    const bool inPlane = atStart <= startTolerance && atEnd <= endTolerance;
+    return inPlane && !(spareCoplanar & 1) ? 0 : -1;
+  }
+  if (atStart > 0 || atEnd > 0) (atStart > 0 ? from : to) = (t2 * atStart - t1 * atEnd) / (atStart - atEnd);
+  return 0;
+}
+
 /// Whether the loop is one of the two that meet at the bar. Those of a polyline belong to other bodies of its element.
 bool isOwnLoop(const CurrentBar& bar, const LoopRow& loop, const BodyRow& body, const SvlRow& svl) {
   const bool polyline = bar.body.frClass == PieceClass::Polyline;
@@ -88,12 +102,11 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
   LocalIntervalList behindLoop;
   const auto coverBy = [&](const LoopRow& loop, const BodyRow& body) {
     double from = 0, to = 1;
-    int inFront = 0;
     // A perspective flattens depths only: across a plane that is seen at a slant the whole tolerance still holds.
     const double sideways = lengthTolerance * length(Vec2{loop.plane.normal.x, loop.plane.normal.y});
-    vshibp(loop.plane, segment.start, segment.end, 0, 1, std::max(startTolerance, sideways),
-           std::max(endTolerance, sideways), sparesCoplanarLines(body, bar.body), from, to, inFront, status);
-    if (inFront != 0) return Cover::Partial;
+    if (partBehind(loop.plane, segment.start, segment.end, 0, 1, std::max(startTolerance, sideways),
+                   std::max(endTolerance, sideways), sparesCoplanarLines(body, bar.body), from, to) != 0)
+      return Cover::Partial;
 
     const Outline outline = Outline::of(loop, body);
     if (outline.convex) {
@@ -124,18 +137,8 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
 int vshibp(const Plane& plane, const Vec3& start, const Vec3& end, const double& t1, const double& t2,
            const double& startTolerance, const double& endTolerance, const int& spareCoplanar, double& from, double& to,
            int& result, int& status) {
-  const double atStart = plane.at(start), atEnd = plane.at(end);
-  const double first = t1, last = t2;
   status = Status::Ok;
-  from = first;
-  to = last;
-  if (atStart >= -startTolerance && atEnd >= -endTolerance) {
-    const bool inPlane = atStart <= startTolerance && atEnd <= endTolerance;
-    result = inPlane && !(spareCoplanar & 1) ? 0 : -1;
-    return 0;
-  }
-  result = 0;
-  if (atStart > 0 || atEnd > 0) (atStart > 0 ? from : to) = (last * atStart - first * atEnd) / (atStart - atEnd);
+  result = partBehind(plane, start, end, t1, t2, startTolerance, endTolerance, spareCoplanar, from, to);
   return 0;
 }
 
