@@ -65,6 +65,19 @@ struct CurrentBar {
   const LoopRow* ownLoops[2] = {};
 };
 
+/// Calls `visit` with the number of each vertex of a run in turn, one for each edge; `edges` is its solid's table.
+template <class Visit>
+void forEachCornerOf(const PolyRun& run, Table<const PolyEdge> edges, Visit visit) {
+  const Table<const std::int16_t> numbers = run.edges();
+  if (numbers.size() < 2) return;
+  const PolyEdge& first = edges[numbers[1]];
+  int corner = edges[numbers[2]].touches(first.b) ? first.a : first.b;
+  for (int edge : numbers) {
+    visit(corner);
+    corner = edges[edge].otherEnd(corner);
+  }
+}
+
 /// Where a loop's record and the edge table of its packed solid start, in 8-byte units of `data` from 1.
 struct LoopAddress {
   std::int64_t loopUnit;
@@ -77,31 +90,29 @@ struct LoopAddress {
   const PolyLoop& record() const {
     return *reinterpret_cast<const PolyLoop*>(entryAt<double>(platform::data, loopUnit));
   }
+  Table<const PolyEdge> edges() const {
+    return Table<const PolyEdge>::unbounded(
+        reinterpret_cast<const PolyEdge*>(entryAt<double>(platform::data, edgeTableUnit)));
+  }
 
   /// Calls `visit` with the number of each vertex of one of the loop's runs in turn, one for each edge.
   template <class Visit>
   void forEachCorner(const PolyRun& run, Visit visit) const {
-    const auto edges = Table<const PolyEdge>::unbounded(
-        reinterpret_cast<const PolyEdge*>(entryAt<double>(platform::data, edgeTableUnit)));
-    const Table<const std::int16_t> numbers = run.edges();
-    if (numbers.size() < 2) return;
-    const PolyEdge& first = edges[numbers[1]];
-    int corner = edges[numbers[2]].touches(first.b) ? first.a : first.b;
-    for (int edge : numbers) {
-      visit(corner);
-      corner = edges[edge].otherEnd(corner);
-    }
+    forEachCornerOf(run, edges(), visit);
   }
 };
 
 /// A hiding loop as a figure in the drawing.
 struct Outline {
-  LoopAddress address;
+  const PolyLoop* record;
+  const PackedPolySolid* solid;
   const Vec3* vertices;
   const FloatBox* holeBoxes;
   bool convex;
 
   static Outline of(const LoopRow& loop, const BodyRow& body);
+
+  LoopAddress address() const { return LoopAddress::of(*record, *solid); }
 };
 
 /// Whether the faces and bars of `cover` leave alone the lines of `body` that lie in them, as they do by default.

@@ -16,8 +16,8 @@ namespace {
 ///
 /// An edge gives the same crossing in both directions, to the last bit, so that no bar shows between two facets.
 template <class OnCrossing, class OnEdge>
-void traceRun(const PolyRun& run, const LoopAddress& loop, const Vec3* vertices, const BarFrame& line, double tolerance,
-              OnCrossing onCrossing, OnEdge onEdge) {
+void traceRun(const PolyRun& run, Table<const PolyEdge> edges, const Vec3* vertices, const BarFrame& line,
+              double tolerance, OnCrossing onCrossing, OnEdge onEdge) {
   struct Corner {
     const Vec3* point = nullptr;
     double across = 0;
@@ -40,7 +40,7 @@ void traceRun(const PolyRun& run, const LoopAddress& loop, const Vec3* vertices,
         onCrossing(line.along(*previous.point));
     }
   };
-  loop.forEachCorner(run, [&](int vertex) {
+  forEachCornerOf(run, edges, [&](int vertex) {
     const Vec3& point = vertices[vertex - 1];
     const double across = line.across(point);
     const Corner corner{&point, across, (across > tolerance) - (across < -tolerance)};
@@ -54,6 +54,66 @@ void traceRun(const PolyRun& run, const LoopAddress& loop, const Vec3* vertices,
   if (!first.point) return;
   moveTo(first);
   if (firstDeparture.point && firstDeparture.side != sideLeft) onCrossing(line.along(*firstDeparture.point));
+}
+
+/// What `vshbcx` finds, for the loop `record` of a solid whose edge table is `edges`.
+void listWithinConvex(const BarLine& line, const Vec3& start, double t1, double t2, const Vec3* vertices,
+                      const PolyLoop& record, Table<const PolyEdge> edges, double tolerance, double* interval,
+                      int& count) {
+  double enters = std::numeric_limits<double>::infinity(), leaves = -enters;
+  const auto reach = [&](double t) {
+    enters = std::min(enters, t);
+    leaves = std::max(leaves, t);
+  };
+  traceRun(record.runs().nth(1), edges, vertices, {line, start}, tolerance, reach, [&](double from, double to) {
+    reach(from);
+    reach(to);
+  });
+  interval[0] = std::max(enters, t1);
+  interval[1] = std::min(leaves, t2);
+  count = interval[1] - interval[0] > tolerance ? 2 : 0;
+}
+
+/// What `vshbnc` lists and reports, for the loop `record` of a solid whose edge table is `edges`.
+int listInside(const BarLine& line, const Vec3& start, double t1, double t2, const Vec3* vertices,
+               const FloatBox& barBox, const FloatBox* holeBoxes, const PolyLoop& record, Table<const PolyEdge> edges,
+               double tolerance, BarIntervalList& list, int& status) {
+  bool startsInside = false, endsInside = false, fits = true;
+  std::vector<std::array<double, 2>> edgesOnLine;
+  const auto onCrossing = [&](double t) {
+    if (t < t1)
+      startsInside = !startsInside;
+    else if (t <= t2)
+      fits = list.append(t) && fits;
+    else
+      endsInside = !endsInside;
+  };
+  const auto onEdge = [&](double from, double to) {
+    const std::array span{std::max(std::min(from, to), t1), std::min(std::max(from, to), t2)};
+    if (span[1] - span[0] > kEpsilon) edgesOnLine.push_back(span);
+  };
+
+  list.clear();
+  int hole = 0;
+  for (const PolyRun& run : record.runs()) {
+    if (hole == 0 || Reach::of(holeBoxes[hole - 1]).overlaps(barBox))
+      traceRun(run, edges, vertices, {line, start}, tolerance, onCrossing, onEdge);
+    ++hole;
+  }
+  if (startsInside) fits = list.append(t1) && fits;
+  if (endsInside) fits = list.append(t2) && fits;
+  std::sort(list.begin(), list.end());
+  if (!list.empty() && list.back() - list[1] <= kEpsilon) list.clear();
+
+  for (const auto& span : edgesOnLine) {
+    int count = list.size();
+    fits = fits && list.resizeUncleared(count + 2);
+    if (!fits) break;
+    vshmer(list.data(), count, span.data(), 2, kEpsilon, t1, t2, status);
+    list.truncate(count);
+  }
+  const Report report = Report::icod("VSHBNC", status);
+  return fits ? report.ok() : report.fail(1, Status::NoMemory);
 }
 
 /// What `vshibp` finds, as its result.
@@ -109,14 +169,16 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
       return Cover::Partial;
 
     const Outline outline = Outline::of(loop, body);
+    const Table<const PolyEdge> edges = outline.solid->edges();
     if (outline.convex) {
       double interval[2];
       int count = 0;
-      vshbcx(line, segment.start, from, to, outline.vertices, outline.address, tolerance, interval, count, status);
+      listWithinConvex(line, segment.start, from, to, outline.vertices, *outline.record, edges, tolerance, interval,
+                       count);
       return addCover(list, {interval, count});
     }
-    if (vshbnc(line, segment.start, from, to, outline.vertices, box, outline.holeBoxes, outline.address, tolerance,
-               behindLoop.base(), behindLoop.descriptor(), status) != 0)
+    if (listInside(line, segment.start, from, to, outline.vertices, box, outline.holeBoxes, *outline.record, edges,
+                   tolerance, behindLoop, status) != 0)
       return Cover::NoMemory;
     return addCover(list, behindLoop.table());
   };
@@ -144,18 +206,7 @@ int vshibp(const Plane& plane, const Vec3& start, const Vec3& end, const double&
 
 int vshbcx(const BarLine& line, const Vec3& start, const double& t1, const double& t2, const Vec3* vertices,
            const LoopAddress& loop, const double& tolerance, double* interval, int& count, int& status) {
-  double enters = std::numeric_limits<double>::infinity(), leaves = -enters;
-  const auto reach = [&](double t) {
-    enters = std::min(enters, t);
-    leaves = std::max(leaves, t);
-  };
-  traceRun(loop.record().runs().nth(1), loop, vertices, {line, start}, tolerance, reach, [&](double from, double to) {
-    reach(from);
-    reach(to);
-  });
-  interval[0] = std::max(enters, t1);
-  interval[1] = std::min(leaves, t2);
-  count = interval[1] - interval[0] > tolerance ? 2 : 0;
+  listWithinConvex(line, start, t1, t2, vertices, loop.record(), loop.edges(), tolerance, interval, count);
   status = Status::Ok;
   return 0;
 }
@@ -164,42 +215,8 @@ int vshbnc(const BarLine& line, const Vec3& start, const double& t1, const doubl
            const FloatBox& barBox, const FloatBox* holeBoxes, const LoopAddress& loop, const double& tolerance,
            double* listBase, WorkArrayDescriptor& listDescriptor, int& status) {
   BarIntervalList list{listBase, listDescriptor};
-  bool startsInside = false, endsInside = false, fits = true;
-  std::vector<std::array<double, 2>> edgesOnLine;
-  const auto onCrossing = [&](double t) {
-    if (t < t1)
-      startsInside = !startsInside;
-    else if (t <= t2)
-      fits = list.append(t) && fits;
-    else
-      endsInside = !endsInside;
-  };
-  const auto onEdge = [&](double from, double to) {
-    const std::array span{std::max(std::min(from, to), t1), std::min(std::max(from, to), t2)};
-    if (span[1] - span[0] > kEpsilon) edgesOnLine.push_back(span);
-  };
-
-  list.clear();
-  int hole = 0;
-  for (const PolyRun& run : loop.record().runs()) {
-    if (hole == 0 || Reach::of(holeBoxes[hole - 1]).overlaps(barBox))
-      traceRun(run, loop, vertices, {line, start}, tolerance, onCrossing, onEdge);
-    ++hole;
-  }
-  if (startsInside) fits = list.append(t1) && fits;
-  if (endsInside) fits = list.append(t2) && fits;
-  std::sort(list.begin(), list.end());
-  if (!list.empty() && list.back() - list[1] <= kEpsilon) list.clear();
-
-  for (const auto& span : edgesOnLine) {
-    int count = list.size();
-    fits = fits && list.resizeUncleared(count + 2);
-    if (!fits) break;
-    vshmer(list.data(), count, span.data(), 2, kEpsilon, t1, t2, status);
-    list.truncate(count);
-  }
-  const Report report = Report::icod("VSHBNC", status);
-  return fits ? report.ok() : report.fail(1, Status::NoMemory);
+  return listInside(line, start, t1, t2, vertices, barBox, holeBoxes, loop.record(), loop.edges(), tolerance, list,
+                    status);
 }
 
 }  // namespace yelt

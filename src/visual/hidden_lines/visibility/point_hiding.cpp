@@ -37,9 +37,9 @@ int vshpch(const Vec3& point, const CandidateSvlLists& candidates, int& visible,
 
     const Outline outline = Outline::of(loop, run().work.bodies[candidate.body]);
     if (outline.convex)
-      vshpcx(point, outline.vertices, outline.address, kEpsilon, result, status);
+      vshpcx(point, outline.vertices, outline.address(), kEpsilon, result, status);
     else
-      vshpnc(point, outline.vertices, outline.holeBoxes, outline.address, kEpsilon, result, status);
+      vshpnc(point, outline.vertices, outline.holeBoxes, outline.address(), kEpsilon, result, status);
     if (result == 0) visible = 0;
     return result != 0 && status == Status::Ok;
   });
