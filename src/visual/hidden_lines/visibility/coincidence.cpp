@@ -89,11 +89,18 @@ class CoincidenceTest {
         box_, bars, state_.fine.barsOfSvl, candidate.svl, [&](int bar) { return reaches[bar]; },
         [&](int bar) {
           const Segment other = segmentOf(bar);
+          if (!liesAlong(other)) return true;
           compareWithBar(bar_.row.edgeNumber(), bar_.bodyNumber, segment_.start, segment_.end, line_, 0, 1, planeFlags_,
                          planes_, spareCoplanar, edgeOf(bar), candidate.body, other, tolerances_, allCovered_, list,
                          status_);
           return status_ == Status::Ok && !allCovered_;
         });
+  }
+
+  /// What `vshcbb` asks first: most bars lie across this one, and are passed over.
+  bool liesAlong(const Segment& other) const {
+    return std::abs(frame_.across(other.start)) <= tolerances_.acrossLine &&
+           std::abs(frame_.across(other.end)) <= tolerances_.acrossLine;
   }
 
   /// The reaches of all bars, by number, with those of row `svl` made.
@@ -115,6 +122,7 @@ class CoincidenceTest {
   const CurrentBar& bar_;
   const Segment segment_;
   const BarLine line_ = BarLine::of(segment_);
+  const BarFrame frame_{line_, segment_.start};
   const FloatBox box_ = segment_.box();
   const ReachTest boxTest_{box_};
   const CoincidenceTolerances tolerances_{kEpsilon, state_.view.hostTol, line_.scaled(state_.view.hostTol),
