@@ -44,15 +44,13 @@ int listChain(const MeshEdgeRecord& edge, int side, SideListRow* rows) {
   return count;
 }
 
-/// Forgets what earlier stages left in the edges and points. Returns the most points that a chain has.
+/// Forgets what earlier stages left in the edges and points. Returns the most points that a chain can have: a chain
+/// passes each segment of its patch once at most, so its patch's count of segments bounds it without a walk.
 int prepareEdges() {
   int longest = 2;
   for (int edge : run.edges.numbers()) {
     run.edges[edge].regularised = 0;
-    if (!hasChain(edge)) continue;
-    int points = 1;
-    forEachSegment(run.edges[edge], [&](const PatchSegmentRecord&) { ++points; });
-    longest = std::max(longest, points);
+    if (hasChain(edge)) longest = std::max(longest, contextOf(run.edges[edge].patch).segments.size() + 1);
   }
   for (int patch : run.patches.numbers())
     for (PatchPointRecord& point : contextOf(patch).points) point.lock = kUnlocked;
