@@ -17,10 +17,13 @@ namespace yelt::standin {
 template <class Object>
 class Registry {
  public:
+  // The slot where the next handle's probe starts is fetched ahead: hashing leaves it far from this one, and the
+  // caller's own work in between hides the wait for it.
   int add(Object&& object) {
     static int lastHandle = 0;
     if (2 * (count_ + 1) > slots_.size()) grow();
     place(++lastHandle, std::move(object));
+    __builtin_prefetch(&slots_[home(lastHandle + 1)], 1);
     return lastHandle;
   }
 
@@ -46,10 +49,12 @@ class Registry {
     return true;
   }
 
+  // The slots stay, at the size that the objects now dropped needed: a run like the last one then neither
+  // allocates them afresh nor grows through every size on its way.
   void clear() {
-    slots_.clear();
+    for (Slot& slot : slots_)
+      if (slot.handle != 0) slot = {};
     count_ = 0;
-    shift_ = 64;
   }
 
  private:
