@@ -65,8 +65,8 @@ Stretch stretchOfLink(const Curve& link, const int* arcs, const double* paramete
     if (closed && along < first) along += last - first;
     const int arc = std::clamp(static_cast<int>(along), link.portion().start.arc, link.portion().end.arc);
     const CurvePlace place{arc, along - arc};
-    const standin::CellJet jet = link.cellJet(place);
-    return Station{jet.cell, jet.uv, link.point(place)};
+    const standin::CellPoint at = link.cellPoint(place);
+    return Station{at.cell, at.uv, link.point(place)};
   };
 }
 
@@ -123,7 +123,7 @@ int yprsup(const Element& link, const int& arc, const void* surface, int* cell, 
   const std::optional<Curve> found = Curve::of(link);
   if (!found || found->type() != ElementType::Link) return answer(Status::WrongType, error);
   if (arc < 1 || arc > found->arcCount()) return answer(Status::BadArgument, error);
-  const Cell holder = found->cellJet({arc, 0.5}).cell;
+  const Cell holder = found->cellPoint({arc, 0.5}).cell;
   cell[0] = holder.column;
   cell[1] = holder.row;
   return answer(Surface::patchwork(surface).has(holder) ? Status::Ok : Status::BadArgument, error);

@@ -120,6 +120,13 @@ CellJet cellJetOf(const double* link, CurvePlace place) {
   return {{arc.column, arc.row}, {u.value, v.value}, {u.first, v.first}, {u.second, v.second}};
 }
 
+CellPoint cellPointOf(const double* link, CurvePlace place) {
+  const auto& arc = arcOf<LinkArcHead>(link, place.arc);
+  return {
+      {arc.column, arc.row},
+      {valueOf(arc.coefficients(), arc.order, place.t), valueOf(arc.coefficients() + arc.order, arc.order, place.t)}};
+}
+
 std::optional<Curve> Curve::of(Element element) {
   if (isCurve(typeOfElement(element))) element = edgeOf(element);
   const int type = typeOfElement(element);
@@ -161,7 +168,7 @@ int Curve::arcCount() const {
 }
 
 Vec3 Curve::surfaceNormal(CurvePlace place) const {
-  const CellJet at = cellJet(place);
+  const CellPoint at = cellPoint(place);
   return surface_->normal(at.cell, at.uv);
 }
 

@@ -45,8 +45,15 @@ struct CellJet {
   Vec2 uv, first, second;
 };
 
+struct CellPoint {
+  Cell cell;
+  Vec2 uv;
+};
+
 /// The parameters along a link, whose block 2 is trusted.
 YELT_HOST_API CellJet cellJetOf(const double* link, CurvePlace place);
+/// The place alone, to the same bits as cellJetOf() gives it, and cheaper.
+YELT_HOST_API CellPoint cellPointOf(const double* link, CurvePlace place);
 
 class YELT_HOST_API Curve {
  public:
@@ -62,6 +69,7 @@ class YELT_HOST_API Curve {
   /// For a link.
   const Surface& surface() const { return *surface_; }
   CellJet cellJet(CurvePlace place) const { return cellJetOf(block_, place); }
+  CellPoint cellPoint(CurvePlace place) const { return cellPointOf(block_, place); }
   Vec3 surfaceNormal(CurvePlace place) const;
 
   /// Arc numbers past the last go round again.

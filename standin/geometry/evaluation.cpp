@@ -38,7 +38,7 @@ std::optional<Curve> curveOver(MonoparType kind, const double* data, BiparType s
 
 bool canEvaluate(const Curve& curve, CurvePlace place) {
   return curve.type() == ElementType::LineEdge ||
-         (place.arc >= 1 && (curve.type() != ElementType::Link || curve.surface().has(curve.cellJet(place).cell)));
+         (place.arc >= 1 && (curve.type() != ElementType::Link || curve.surface().has(curve.cellPoint(place).cell)));
 }
 
 int evaluate(const Curve& curve, int what, int& arc, double& parameter, double* result) {

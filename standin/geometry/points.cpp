@@ -24,7 +24,7 @@ int evaluateCurve(const Curve& curve, standin::CurvePlace place, int what, doubl
   if (what == Evaluation::Point) {
     curve.point(place).copyTo(values);
   } else if (what == Evaluation::Fractions && curve.type() == ElementType::Link) {
-    const Vec2 uv = curve.cellJet(place).uv;
+    const Vec2 uv = curve.cellPoint(place).uv;
     values[0] = uv.x;
     values[1] = uv.y;
   } else {

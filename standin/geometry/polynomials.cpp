@@ -75,8 +75,8 @@ double derivativeFactor(int power, int times) {
 }
 
 Vec2 gridPointOf(const Curve& link, CurvePlace place) {
-  const CellJet jet = link.cellJet(place);
-  return gridPoint(jet.cell, jet.uv);
+  const CellPoint at = link.cellPoint(place);
+  return gridPoint(at.cell, at.uv);
 }
 
 /// The angle that a part of a link sweeps as seen from a point. It is halved until each piece is short for its

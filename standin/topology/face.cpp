@@ -153,8 +153,8 @@ std::vector<double> Face::crossings(double v) const {
       const std::size_t before = ends.size();
       for (const Span& span : link.curve.portion().spans()) {
         const auto at = [&](double t) {
-          const CellJet jet = link.curve.cellJet({span.arc, t});
-          return gridPoint(jet.cell, jet.uv);
+          const CellPoint at = link.curve.cellPoint({span.arc, t});
+          return gridPoint(at.cell, at.uv);
         };
         forEachSignChange(
             span.from, span.to, [&](double t) { return at(t).y - v; }, [&](double t) { found.push_back(at(t).x); });
