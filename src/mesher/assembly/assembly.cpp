@@ -172,13 +172,18 @@ Fault twinPartners() {
   return {};
 }
 
-/// Moves all copies of the vertex at one end of a half-edge to this patch's point, if the twin's lies too far from it.
+/// Whether the twin's copy of the vertex at one end of a half-edge lies within the tolerance of this patch's point.
+bool endsMeet(const MeshHalfEdgeRecord& side, int end) {
+  const MeshHalfEdgeRecord& twin = run.halfEdges[side.twin];
+  const Vec3& position = (end == At::Start ? startPointOf(side) : endPointOf(side)).position;
+  const Vec3& across = (end == At::Start ? endPointOf(twin) : startPointOf(twin)).position;
+  return squaredDistance(position, across) <= run.tolerance.lengthSquared;
+}
+
+/// Moves all copies of the vertex at one end of a half-edge to this patch's point.
 bool imposeEnd(int halfEdge, int end, int& error) {
   const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
-  const MeshHalfEdgeRecord& twin = run.halfEdges[side.twin];
   const Vec3 position = (end == At::Start ? startPointOf(side) : endPointOf(side)).position;
-  const Vec3& across = (end == At::Start ? endPointOf(twin) : startPointOf(twin)).position;
-  if (squaredDistance(position, across) <= run.tolerance.lengthSquared) return true;
   return forEachAround(halfEdge, end, error,
                        [&](int met, int point) { pointOf(run.halfEdges[met].patch, point).position = position; });
 }
@@ -305,7 +310,8 @@ int ysym55(int& error) {
     forEachHalfEdgeOfPatch(patch, [&](int halfEdge) {
       const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
       if (walked && side.onInputEdge() && side.twin != 0 && rankOf(run.halfEdges[side.twin].patch) > rankOf(patch))
-        walked = imposeEnd(halfEdge, At::Start, error) && imposeEnd(halfEdge, At::End, error);
+        walked = (endsMeet(side, At::Start) || imposeEnd(halfEdge, At::Start, error)) &&
+                 (endsMeet(side, At::End) || imposeEnd(halfEdge, At::End, error));
     });
   return walked ? report.ok() : 1;
 }
