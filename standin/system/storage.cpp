@@ -34,9 +34,12 @@ struct Spares {
   std::vector<std::unique_ptr<std::byte[]>> small[kSmallSizes];
 };
 
-/// Never destroyed: arrays may still be released while the process ends.
+/// Never destroyed: arrays may still be released while the process ends. Like the stand-in's other state, it is
+/// reached through a plain pointer, with no guard to read on every call.
 Spares& spares() {
-  static Spares* const kept = new Spares;
+  static Spares* kept = nullptr;
+  if (!kept) [[unlikely]]
+    kept = new Spares;
   return *kept;
 }
 
