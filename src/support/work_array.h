@@ -26,13 +26,20 @@ class GrowingTable {
   Table<T> table() { return {self().data(), self().size()}; }
   Table<const T> table() const { return {self().data(), self().size()}; }
 
-  T& operator[](int number) { return table()[number]; }
-  const T& operator[](int number) const { return table()[number]; }
-  T& back() { return table().back(); }
-  const T& back() const { return table().back(); }
+  // An entry is reached without making a Table first, which would also read and clamp the count.
+  T& operator[](int number) {
+    checkNumber(number, self().size());
+    return self().data()[number - 1];
+  }
+  const T& operator[](int number) const {
+    checkNumber(number, self().size());
+    return self().data()[number - 1];
+  }
+  T& back() { return (*this)[self().size()]; }
+  const T& back() const { return (*this)[self().size()]; }
 
   bool empty() const { return self().size() == 0; }
-  bool has(int number) const { return table().has(number); }
+  bool has(int number) const { return number >= 1 && number <= self().size(); }
   Numbers numbers() const { return table().numbers(); }
 
   T* begin() { return table().begin(); }
