@@ -13,12 +13,22 @@ namespace {
 
 constexpr double kNegligible = 1e-15;
 
+/// One side of an edge, as a view of its patch's points: for the steps that add no points, and so can keep the view
+/// in registers while they write to the records.
+struct FixedSide {
+  int index;
+  Table<PatchPointRecord> points;
+
+  PatchPointRecord& at(const CommonPoint& place) const { return points[place.pointOf(index)]; }
+};
+
 /// One side of an edge: which entry of a CommonPoint is its own, and the points of its patch.
 struct Side {
   int index;
   PatchPoints& points;
 
   PatchPointRecord& at(const CommonPoint& place) const { return points[place.pointOf(index)]; }
+  FixedSide fixed() const { return {index, points.table()}; }
 };
 
 /// The points of one side in the side list, with what is measured along them.
@@ -44,11 +54,13 @@ class Chain {
   /// Measures the chain from its end. A segment no longer than `bound` loses an end that is not structural; or else it
   /// gets no length, and its start moves to its end. The chain's own start stays where it is.
   void measure(double bound) {
+    const Table<PatchPointRecord> points = side_.points.table();
+    const auto positionAt = [&](int n) -> const Vec3& { return points[(*this)[n].point].position; };
     int kept = size();  // the survivors gather from here on
     measures_[kept] = 0;
     for (int n = size() - 1; n >= 1; --n) {
       const ChainPoint earlier = (*this)[n];
-      PatchPointRecord& point = side_.points[earlier.point];
+      PatchPointRecord& point = points[earlier.point];
       double length = distance(point.position, positionAt(kept));
       if (length <= bound) {
         if (!earlier.isStructural()) continue;
@@ -75,8 +87,6 @@ class Chain {
   }
 
  private:
-  const Vec3& positionAt(int n) const { return side_.points[(*this)[n].point].position; }
-
   void dropBefore(int first) {
     const int count = size() - first + 1;
     for (int n : oneTo(count)) {
@@ -95,7 +105,8 @@ class Chain {
 };
 
 /// Gives each segment its kind. The end of one that collapses moves onto its start.
-void classifySegments(Table<CommonPoint> common, const Side& master, const Side& other, double bound) {
+void classifySegments(Table<CommonPoint> common, const Side& masterSide, const Side& otherSide, double bound) {
+  const FixedSide master = masterSide.fixed(), other = otherSide.fixed();
   for (int n : oneTo(common.size() - 1)) {
     CommonPoint &start = common[n], &end = common[n + 1];
     start.segment = CommonPoint::Segment::Collapsed;
@@ -265,7 +276,7 @@ class ChainMerger {
 };
 
 /// Whether one segment can stand for all those from place `from` to place `to`.
-bool spansWithinSag(Table<const CommonPoint> common, const Side& master, int from, int to) {
+bool spansWithinSag(Table<const CommonPoint> common, const FixedSide& master, int from, int to) {
   const Vec3& origin = master.at(common[from]).position;
   const Vec3 chord = master.at(common[to]).position - origin;
   const double chordSquared = squaredLength(chord);
@@ -332,14 +343,16 @@ int ysyr11(const double& bound, const int& master, const int& other, PatchPoints
            PatchPoints& otherPoints, int& commonCount, CommonPoint* common, int& error) {
   const Side masterSide{master, masterPoints}, otherSide{other, otherPoints};
   const Table<CommonPoint> places{common, commonCount};
+  const FixedSide fixedMaster = masterSide.fixed(), fixedOther = otherSide.fixed();
   const auto isPlain = [&](int n) {
-    return masterSide.at(places[n]).mark == PointMark::Boundary && otherSide.at(places[n]).mark == PointMark::Boundary;
+    return fixedMaster.at(places[n]).mark == PointMark::Boundary &&
+           fixedOther.at(places[n]).mark == PointMark::Boundary;
   };
 
   commonCount = 1;
   for (int from = 1; from < places.size();) {
     int to = from + 1;
-    while (to < places.size() && isPlain(to) && spansWithinSag(places, masterSide, from, to + 1)) ++to;
+    while (to < places.size() && isPlain(to) && spansWithinSag(places, fixedMaster, from, to + 1)) ++to;
     places[++commonCount] = places[to];
     from = to;
   }
