@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 #include "mesher/failures.h"
@@ -108,6 +109,7 @@ class TopologyInput {
       return {3, Status::NoMemory};
     run.contexts.reserve(run.contexts.size() + faces);
     if (!edgeMap_.assign(edges, 0) || !vertexMap_.assign(vertexRecords, 0)) return {4, Status::NoMemory};
+    edges_.assign(edges, std::nullopt);
 
     platform::istch2();
     for (int face = 0; platform::isblvf(face) == 0;)
@@ -137,7 +139,7 @@ class TopologyInput {
     int loopNumber = 0, currentLoop = 0;
     for (int loop = 0, edge = 0; platform::isblva(face, loop, edge) == 0;) {
       BodyEdge own, twin;
-      if (!own.read(edge, error_) || (own.twin != 0 && !twin.read(own.twin, error_))) return {2, error_};
+      if (!readEdge(edge, own) || (own.twin != 0 && !readEdge(own.twin, twin))) return {2, error_};
       if (own.marker == kDummyEdge) continue;
       if (!edgeMap_.has(edge) || !vertexMap_.has(own.start) || !vertexMap_.has(own.end)) return {2, Status::WrongType};
       if (loopNumber == 0 || loop != currentLoop) ++loopNumber;
@@ -161,6 +163,17 @@ class TopologyInput {
       if (const Fault fault = attachEnds(own, number)) return fault;
     }
     return {};
+  }
+
+  /// Most edges are read twice, as a face's own and as a twin, but the loader is asked once. One beyond the body's
+  /// count is asked each time.
+  bool readEdge(int number, BodyEdge& edge) {
+    if (number < 1 || number > std::ssize(edges_)) return edge.read(number, error_);
+    std::optional<BodyEdge>& known = edges_[number - 1];
+    if (!known && !edge.read(number, error_)) return false;
+    if (!known) known = edge;
+    edge = *known;
+    return true;
   }
 
   Fault attachEnds(const BodyEdge& source, int edge) {
@@ -208,6 +221,7 @@ class TopologyInput {
   Table<const Element> wanted_;
   WorkArray<int> edgeMap_;
   WorkArray<int> vertexMap_;
+  std::vector<std::optional<BodyEdge>> edges_;  ///< of the body at hand, as they have been read
   int body_ = 0;
   int error_ = 0;
 };
