@@ -76,14 +76,17 @@ Fault gather(int group, WorkAreaDescriptor& work, GatheredGroup& found) {
   for (int loop : loopsOf(group)) {
     const int sides = checkedSidesOf(loop);
     if (sides == 0) return {4, Status::OutOfOrder};
-    Vec3* points = claim<Vec3>(work, std::int64_t{found.pointCount} + sides);
+    // Counted apart from `found`, which the writes to the points might reach.
+    int count = found.pointCount;
+    Vec3* points = claim<Vec3>(work, std::int64_t{count} + sides);
     if (!points) return {1, Status::NoMemory};
     for (int halfEdge : halfEdgesOf(loop)) {
       PatchPointRecord& point = startPointOf(run.halfEdges[halfEdge]);
-      points[found.pointCount] = point.position;
-      point.number = ++found.pointCount;
+      points[count] = point.position;
+      point.number = ++count;
       point.seen = 0;
     }
+    found.pointCount = count;
     if (loop == group) found.outerCount = sides;
   }
 
