@@ -23,9 +23,17 @@ namespace {
 constexpr int kNoPattern = -2;
 constexpr int kLargestPattern = 6;
 
-bool triangleNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3& normal) {
-  int error = 0;
-  return ysytr3(p1, p2, p3, normal, error) == 0;
+/// The unit normal of a triangle; false when a side, or the height on its longest side, is shorter than half the
+/// length tolerance. Inline, since the small loops ask it for every triangle they try.
+inline bool triangleNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3& normal) {
+  const double least = 0.25 * run.tolerance.lengthSquared;
+  const auto [shortest, longest] =
+      std::minmax({squaredDistance(p1, p2), squaredDistance(p2, p3), squaredDistance(p1, p3)});
+  const Vec3 area = cross(p2 - p1, p3 - p1);
+  const double squaredArea = squaredLength(area);
+  if (!(shortest >= least && squaredArea > 0 && squaredArea / longest >= least)) return false;
+  normal = area / std::sqrt(squaredArea);
+  return true;
 }
 
 /// Whether the triangle of three points of one patch runs backwards over its surface. The passes leave every region
@@ -199,8 +207,13 @@ int ysytr0(const int& loop, const int& pointCount, const int& startHalfEdge, con
   if (pointCount < 4 || pointCount > kLargestPattern) return report.failSilently(kNoPattern);
   const bool startsThere = run.halfEdges.has(startHalfEdge) && run.halfEdges[startHalfEdge].loop == loop;
   int sides[kLargestPattern] = {startsThere ? startHalfEdge : run.loops[loop].firstHalfEdge};
-  for (int k = 1; k < pointCount; ++k) sides[k] = run.halfEdges[sides[k - 1]].next;
-  const auto point = [&](int corner) -> const PatchPointRecord& { return startPointOf(run.halfEdges[sides[corner]]); };
+  const PatchPointRecord* corners[kLargestPattern];
+  for (int k = 0; k < pointCount; ++k) {
+    const MeshHalfEdgeRecord& side = run.halfEdges[sides[k]];
+    corners[k] = &startPointOf(side);
+    if (k + 1 < pointCount) sides[k + 1] = side.next;
+  }
+  const auto point = [&](int corner) -> const PatchPointRecord& { return *corners[corner]; };
   const auto position = [&](int corner) -> const Vec3& { return point(corner).position; };
 
   const Vec3 loopNormal = run.loops[loop].normal;
@@ -260,16 +273,10 @@ int ysytr2(const Vec3& normal, const int& firstHalfEdge, int& error) {
 }
 
 int ysytr3(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3& normal, int& error) {
-  const double least = 0.25 * run.tolerance.lengthSquared;
-  const auto [shortest, longest] =
-      std::minmax({squaredDistance(p1, p2), squaredDistance(p2, p3), squaredDistance(p1, p3)});
-  const Vec3 area = cross(p2 - p1, p3 - p1);
-  const double squaredArea = squaredLength(area);
-  if (!(shortest >= least && squaredArea > 0 && squaredArea / longest >= least)) {
+  if (!triangleNormal(p1, p2, p3, normal)) {
     error = Status::Empty;
     return 1;
   }
-  normal = area / std::sqrt(squaredArea);
   error = Status::Ok;
   return 0;
 }
