@@ -113,7 +113,7 @@ class CoincidenceTest {
     }
     if (!fine.svlsReached[svl]) {
       for (int bar : bars.numbers()) fine.barReaches[bar] = reachOf(segmentOf(bar), tolerances_.inDrawing);
-      fine.svlsReached[svl] = true;
+      fine.svlsReached[svl] = 1;
     }
     return fine.barReaches;
   }
