@@ -117,8 +117,8 @@ int listInside(const BarLine& line, const Vec3& start, double t1, double t2, con
 }
 
 /// What `vshibp` finds, as its result.
-int partBehind(const Plane& plane, const Vec3& start, const Vec3& end, double t1, double t2, double startTolerance,
-               double endTolerance, int spareCoplanar, double& from, double& to) {
+inline int partBehind(const Plane& plane, const Vec3& start, const Vec3& end, double t1, double t2,
+                      double startTolerance, double endTolerance, int spareCoplanar, double& from, double& to) {
   const double atStart = plane.at(start), atEnd = plane.at(end);
   from = t1;
   to = t2;
