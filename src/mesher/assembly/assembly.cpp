@@ -310,8 +310,8 @@ int ysym55(int& error) {
     forEachHalfEdgeOfPatch(patch, [&](int halfEdge) {
       const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
       if (walked && side.onInputEdge() && side.twin != 0 && rankOf(run.halfEdges[side.twin].patch) > rankOf(patch))
-        walked = (endsMeet(side, At::Start) || imposeEnd(halfEdge, At::Start, error)) &&
-                 (endsMeet(side, At::End) || imposeEnd(halfEdge, At::End, error));
+        for (int end : {At::Start, At::End})
+          walked = walked && (endsMeet(side, end) || imposeEnd(halfEdge, end, error));
     });
   return walked ? report.ok() : 1;
 }
