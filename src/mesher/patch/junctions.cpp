@@ -1,7 +1,5 @@
 #include "mesher/patch/junctions.h"
 
-#include <algorithm>
-
 #include "mesher/patch/links.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -39,14 +37,14 @@ int ysydel(WorkAreaDescriptor& work, const double& /*bound*/, int& error) {
   const Report report = Report::icod("YSYDEL", error);
 
   PatchContext& context = loadedContext();
-  const auto count = static_cast<int>(std::count_if(context.segments.begin(), context.segments.end(), isToCollapse));
-  Junction* const junctions = claim<Junction>(work, count);
+  // Room for every segment, so that those to collapse are gathered in one pass.
+  Junction* const junctions = claim<Junction>(work, context.segments.size());
   if (!junctions) return report.fail(3, Status::NoMemory);
 
-  Junction* next = junctions;
-  for (PatchSegmentRecord& segment : context.segments) {
+  int count = 0;
+  for (PatchSegmentRecord& segment : context.segments.table()) {
     if (!isToCollapse(segment)) continue;
-    *next++ = {segment.start, segment.end};
+    junctions[count++] = {segment.start, segment.end};
     segment.kind = SegmentKind::Deleted;
   }
   mergeEnds(context, {junctions, count});
