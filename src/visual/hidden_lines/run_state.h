@@ -100,6 +100,8 @@ struct Scene {
   bool projectStop = false;  ///< a solid could not be projected: nothing more is taken in
   int skinClosed = 0;        ///< the host's answer for the instance being taken in
   WorkArray<Element> parentScratch;
+  /// The boxes of the solids met in the sizing pass, for the pass that takes them in.
+  std::unordered_map<Element, FloatBox> solidBoxes;
 };
 
 /// What the pieces hide and show.

@@ -146,9 +146,23 @@ class InstanceIntake {
   Fault testElementBox(bool& inView) {
     FloatBox box;
     int noBox = 0;
-    if (vshbel(piece_.elem, piece_.type, box, noBox, status_) != 0) return {2, status_};
+    if (const Fault fault = elementBox(box, noBox)) return fault;
     boxesFromProvider_ = noBox != 0;
     return noBox ? Fault{} : projectBox(box, 3, 4, inView);
+  }
+
+  /// A solid always has a box of its own, which both passes over the scene need.
+  Fault elementBox(FloatBox& box, int& noBox) {
+    const bool isSolid = piece_.type == ElementType::Solid;
+    const auto known = isSolid ? scene_.solidBoxes.find(piece_.elem) : scene_.solidBoxes.end();
+    if (known != scene_.solidBoxes.end()) {
+      box = known->second;
+      noBox = status_ = 0;
+      return {};
+    }
+    if (vshbel(piece_.elem, piece_.type, box, noBox, status_) != 0) return {2, status_};
+    if (isSolid && scene_.sizingPass) scene_.solidBoxes.emplace(piece_.elem, box);
+    return {};
   }
 
   /// Sets the record's box.
@@ -308,7 +322,10 @@ int vshnel(const int& one, const int&, const int&, int& status) {
   Scene& scene = run().scene;
 
   scene.takingIn = true;
-  const ScopeExit close{[&scene] { scene.takingIn = false; }};
+  const ScopeExit close{[&scene] {
+    scene.takingIn = false;
+    scene.solidBoxes.clear();
+  }};
   scene.sizingPass = true;
   if (const Fault fault = passOverScene(one)) return report.fail(fault);
   if (!scene.matTable.reserve(scene.placementsExpected)) return report.fail(4, Status::NoMemory);
