@@ -52,8 +52,10 @@ Fault polygonNormal(const Vec3* points, int count, Vec3& normal) {
 int ysaevd(const int& count, const Vec3* points, Vec3& area, int& convex, int& error) {
   const Report report = Report::icodUnnamed(error);
   if (convex != 1) convex = 0;
-  area = {};
-  for (int i = 0; i + 2 < count; ++i) area += cross(points[i] - points[count - 1], points[i + 1] - points[count - 1]);
+  // Summed in a local, which stays in registers; `area` never overlaps the points.
+  Vec3 sum;
+  for (int i = 0; i + 2 < count; ++i) sum += cross(points[i] - points[count - 1], points[i + 1] - points[count - 1]);
+  area = sum;
   if (count < 4) return report.ok();
 
   if (length(area) == 0) return report.fail(2, Status::Empty);
