@@ -71,16 +71,16 @@ int vshfac(PackedPolySolid& solid, const FloatBox& box, const Matrix4& matrix, c
 }
 
 int SideMap::readFacing(int place, int face, int loop, Facing& facing, int& error) {
-  const PackedPolySolid& solid = pieces[place].solid();
-  if (firstFaceOf_.empty() || firstFaceOf_[place] == 0) readMarks(place, solid);
-  const int* const starts = faceStarts_.data() + (firstFaceOf_[place] - 1);
+  if (marksOf_.empty() || marksOf_[place].firstFace == 0) readMarks(place);
+  const PieceMarks& piece = marksOf_[place];
+  const int* const starts = faceStarts_.data() + (piece.firstFace - 1);
 
   // A loop that is not there gets the report of `pladfa`.
-  const bool hasFace = face >= 1 && face <= solid.faceCount;
+  const bool hasFace = face >= 1 && face <= piece.faceCount;
   const int firstLoop = hasFace ? starts[face - 1] : 0;
   if (!hasFace || loop < 1 || loop > starts[face] - firstLoop) {
     int loopUnit = 0, faceUnit = 0;
-    pladfa(solid, face, loop, loopUnit, faceUnit, error);
+    pladfa(pieces[place].solid(), face, loop, loopUnit, faceUnit, error);
     return 1;
   }
   const int marks = marks_[firstLoop + loop - 1];
@@ -88,10 +88,11 @@ int SideMap::readFacing(int place, int face, int loop, Facing& facing, int& erro
   return 0;
 }
 
-void SideMap::readMarks(int place, const PackedPolySolid& solid) {
-  if (firstFaceOf_.empty()) firstFaceOf_.resize(std::size_t{1} + pieces.size());
+void SideMap::readMarks(int place) {
+  if (marksOf_.empty()) marksOf_.resize(std::size_t{1} + pieces.size());
+  const PackedPolySolid& solid = pieces[place].solid();
   placesRead_.push_back(place);
-  firstFaceOf_[place] = 1 + static_cast<int>(faceStarts_.size());
+  marksOf_[place] = {1 + static_cast<int>(faceStarts_.size()), solid.faceCount};
   for (const PolyFace& face : solid.faces()) {
     faceStarts_.push_back(static_cast<int>(marks_.size()));
     for (const PolyLoop& loop : face.loops()) marks_.push_back(loop.group);
@@ -100,7 +101,7 @@ void SideMap::readMarks(int place, const PackedPolySolid& solid) {
 }
 
 void SideMap::forgetElement() {
-  for (int place : placesRead_) firstFaceOf_[place] = 0;
+  for (int place : placesRead_) marksOf_[place] = {};
   placesRead_.clear();
   faceStarts_.clear();
   marks_.clear();

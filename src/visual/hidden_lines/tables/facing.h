@@ -35,12 +35,17 @@ class SideMap {
   void forgetElement();
 
  private:
+  struct PieceMarks {
+    int firstFace = 0;  ///< 1 + where its faces start in `faceStarts_`; 0 while it has not been read
+    int faceCount = 0;
+  };
+
   /// Takes the marks of the piece at `place`, when it is first asked for.
-  void readMarks(int place, const PackedPolySolid& solid);
+  void readMarks(int place);
 
   /// The marks of the loops of the pieces read so far, face after face, so that each piece is walked once and not
-  /// once for each bar. By place: 1 + where its faces start in `faceStarts_`, 0 while it has not been read.
-  std::vector<int> firstFaceOf_;
+  /// once for each bar. By place.
+  std::vector<PieceMarks> marksOf_;
   std::vector<int> placesRead_;
   /// Where the marks of each face's loops start in `marks_`, and after the last face of a piece, where its marks end.
   std::vector<int> faceStarts_;
