@@ -21,21 +21,22 @@ SegmentsByPoint* activeIndex = nullptr;
 
 /// The first segment of a line that does not end below `key`; 0 when the chain stops short of that.
 int segmentSpanning(PatchContext& context, int direction, int line, double key) {
-  const auto liesBelow = [&](int end) {
-    return isPoint(end) && context.points[end].coordinate(otherDirection(direction)) < key;
-  };
+  const Table<const PatchSegmentRecord> segments = context.segments.table();
+  const Table<const PatchPointRecord> points = context.points.table();
+  const int along = otherDirection(direction);
+  const auto liesBelow = [&](int end) { return isPoint(end) && points[end].coordinate(along) < key; };
 
   int first = context.gridLine(direction, line).firstSegment;
-  const int count = context.segments.size();
+  const int count = segments.size();
   for (int recent = count; recent > 0 && recent > count - kRecentSegments; --recent) {
-    const PatchSegmentRecord& segment = context.segments[recent];
+    const PatchSegmentRecord& segment = segments[recent];
     if (segment.kind != lineKind(direction) || segment.line != line || !liesBelow(segment.start)) continue;
     first = recent;
     break;
   }
 
-  for (int segment : segmentsFrom(context, first))
-    if (!liesBelow(context.segments[segment].end)) return segment;
+  for (int segment : segmentsFrom(segments, first))
+    if (!liesBelow(segments[segment].end)) return segment;
   return 0;
 }
 
