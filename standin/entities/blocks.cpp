@@ -14,10 +14,8 @@ namespace {
 constexpr int kBlockExists = 203;
 
 std::vector<std::uint64_t>* findBlock(Element element, int number) {
-  standin::Entity* found = standin::find(element);
-  if (!found) return nullptr;
-  const auto block = found->blocks.find(number);
-  return block == found->blocks.end() ? nullptr : &block->second;
+  standin::Entity* const found = standin::find(element);
+  return found ? found->blocks.find(number) : nullptr;
 }
 
 }  // namespace

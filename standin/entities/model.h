@@ -3,8 +3,8 @@
 
 #include <any>
 #include <cstdint>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/linkage.h"
@@ -14,6 +14,56 @@ namespace yelt::standin {
 
 /// The area of a fresh model. It is a set that is its own workspace, and no element ever has its number.
 inline constexpr Element kMasterArea = 1 << 30;
+
+/// An element's blocks by number, lowest first. They lie side by side in one array: an element has a few, and a
+/// lookup then reads one stretch of memory rather than walking nodes. A reference to a block holds until a block is
+/// added or removed; its units stay where they are even then.
+class BlockTable {
+ public:
+  using Units = std::vector<std::uint64_t>;
+  using Entry = std::pair<int, Units>;
+  using const_iterator = std::vector<Entry>::const_iterator;
+  using iterator = const_iterator;
+
+ private:
+  // First, since the members below deduce their types from them. An element has a few blocks, so a scan from the
+  // lowest finds the place sooner than halving would.
+  template <class Entries>
+  static auto lowerBound(Entries& entries, int number) {
+    auto entry = entries.begin();
+    while (entry != entries.end() && entry->first < number) ++entry;
+    return entry;
+  }
+  template <class Entries>
+  static auto found(Entries& entries, int number) {
+    const auto entry = lowerBound(entries, number);
+    return entry != entries.end() && entry->first == number ? &entry->second : nullptr;
+  }
+
+ public:
+  /// Null when there is no such block.
+  Units* find(int number) { return found(entries_, number); }
+  const Units* find(int number) const { return found(entries_, number); }
+  bool contains(int number) const { return find(number) != nullptr; }
+  /// The block, empty when it is new.
+  Units& operator[](int number) {
+    const auto entry = lowerBound(entries_, number);
+    return entry != entries_.end() && entry->first == number ? entry->second
+                                                             : entries_.insert(entry, {number, {}})->second;
+  }
+  void erase(int number) {
+    const auto entry = lowerBound(entries_, number);
+    if (entry != entries_.end() && entry->first == number) entries_.erase(entry);
+  }
+  void clear() { entries_.clear(); }
+
+  const_iterator begin() const { return entries_.begin(); }
+  const_iterator end() const { return entries_.end(); }
+  bool operator==(const BlockTable&) const = default;
+
+ private:
+  std::vector<Entry> entries_;
+};
 
 struct Entity {
   struct Parent {
@@ -35,7 +85,7 @@ struct Entity {
   // The functions below keep the two ends of each link consistent: change these through them.
   std::vector<Parent> parents;
   std::vector<Element> dependants;  ///< one entry for each link
-  std::map<int, std::vector<std::uint64_t>> blocks;
+  BlockTable blocks;
 
   /// What a real host would keep in formats of its own: at most one value of each type.
   std::vector<std::any> attachments;
