@@ -1,6 +1,7 @@
 // Finds, among the many loops or bars of one face, the few near a bar.
 #pragma once
 
+#include <bit>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -65,6 +66,53 @@ inline bool ReachTest::overlaps(const Reach& reach) const {
 inline bool ReachTest::isBehind(const Reach& reach) const { return reach.zMax < zMin_; }
 
 inline bool mayCover(const FloatBox& cover, const FloatBox& box) { return Reach::of(cover).mayCover(box); }
+
+/// Reaches by number, one array per side, so that a run of them can be tested four at a time. A reach may cover a box
+/// exactly when `ReachTest` says so: the same comparisons, unordered values included.
+class ReachColumns {
+ public:
+  void resize(std::size_t count) {
+    for (std::vector<float>* side : {&xMin_, &xMax_, &yMin_, &yMax_, &zMax_}) side->resize(count);
+  }
+  void set(int n, const Reach& reach) {
+    xMin_[n] = reach.xMin, xMax_[n] = reach.xMax, yMin_[n] = reach.yMin, yMax_[n] = reach.yMax, zMax_[n] = reach.zMax;
+  }
+  Reach operator[](int n) const { return {xMin_[n], xMax_[n], yMin_[n], yMax_[n], zMax_[n]}; }
+
+  /// Calls `visit(n)` for each number of `first` to `end` (excluded) whose reach may cover `box`, ascending, until it
+  /// returns false; then says whether all were visited.
+  template <class Visit>
+  bool visitCovering(const FloatBox& box, int first, int end, Visit visit) const;
+
+ private:
+  bool mayCover(const FloatBox& box, int n) const {
+    return int{xMin_[n] <= box.xMax} & int{box.xMin <= xMax_[n]} & int{yMin_[n] <= box.yMax} &
+           int{box.yMin <= yMax_[n]} & int{!(zMax_[n] < box.zMin)};
+  }
+
+  std::vector<float> xMin_, xMax_, yMin_, yMax_, zMax_;
+};
+
+template <class Visit>
+bool ReachColumns::visitCovering(const FloatBox& box, int first, int end, Visit visit) const {
+  int n = first;
+#if defined(__SSE2__)
+  const __m128 boxXMin = _mm_set1_ps(box.xMin), boxXMax = _mm_set1_ps(box.xMax);
+  const __m128 boxYMin = _mm_set1_ps(box.yMin), boxYMax = _mm_set1_ps(box.yMax), boxZMin = _mm_set1_ps(box.zMin);
+  for (; n + 4 <= end; n += 4) {
+    const __m128 inX =
+        _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(&xMin_[n]), boxXMax), _mm_cmple_ps(boxXMin, _mm_loadu_ps(&xMax_[n])));
+    const __m128 inY =
+        _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(&yMin_[n]), boxYMax), _mm_cmple_ps(boxYMin, _mm_loadu_ps(&yMax_[n])));
+    const __m128 notBehind = _mm_cmpnlt_ps(_mm_loadu_ps(&zMax_[n]), boxZMin);
+    for (unsigned hits = _mm_movemask_ps(_mm_and_ps(_mm_and_ps(inX, inY), notBehind)); hits != 0; hits &= hits - 1)
+      if (!visit(n + std::countr_zero(hits))) return false;
+  }
+#endif
+  for (; n < end; ++n)
+    if (mayCover(box, n) && !visit(n)) return false;
+  return true;
+}
 
 /// A tree of boxes, split at the median of the longer side: n log n to build, log n and the answers to ask.
 class BoxIndex {

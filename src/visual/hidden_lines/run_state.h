@@ -188,7 +188,7 @@ struct FineIndices {
 
   /// By bar number: what each bar covers in the drawing, within the view's tolerance. A row's bars get theirs when the
   /// row is first searched, since most bars are compared with many others.
-  std::vector<Reach> barReaches;
+  ReachColumns barReaches;
   std::vector<std::uint8_t> svlsReached;  ///< by row number; bytes, not bits, since each search reads one
 };
 

@@ -27,19 +27,11 @@ inline constexpr int Grid = 1;
 inline constexpr int ReferenceOnly = 2;
 }  // namespace Search
 
-/// Calls `visit` for each of `rows` whose reach may cover `box`, in their order, until it returns false. Many rows are
-/// searched through an index, which is kept in `indices` under `owner`.
+/// Calls `visit` for the rows that `index` finds for `box`, in their order, until it returns false. The index is kept
+/// in `indices` under `owner`, made of `rows` and their reaches at first need.
 template <class ReachOf, class Visit>
-void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, int owner, ReachOf reachOf,
-                   Visit visit) {
-  constexpr int kLongestScan = 64;
-  if (rows.count <= kLongestScan) {
-    const ReachTest test{box};
-    for (int row : rows.numbers())
-      if (test.mayCover(reachOf(row)) && !visit(row)) return;
-    return;
-  }
-
+void visitIndexed(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, int owner, ReachOf reachOf,
+                  Visit visit) {
   auto index = indices.find(owner);
   if (index == indices.end()) {
     std::vector<BoxIndex::Item> items;
@@ -48,6 +40,35 @@ void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, 
   }
   for (int row : index->second.find(box))
     if (!visit(row)) return;
+}
+
+/// Rows up to this many are scanned; more are searched through an index.
+inline constexpr int kLongestScan = 64;
+
+/// Calls `visit` for each of `rows` whose reach may cover `box`, in their order, until it returns false. Many rows are
+/// searched through an index, which is kept in `indices` under `owner`.
+template <class ReachOf, class Visit>
+void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, int owner, ReachOf reachOf,
+                   Visit visit) {
+  if (rows.count <= kLongestScan) {
+    const ReachTest test{box};
+    for (int row : rows.numbers())
+      if (test.mayCover(reachOf(row)) && !visit(row)) return;
+    return;
+  }
+  visitIndexed(box, rows, indices, owner, reachOf, visit);
+}
+
+/// The same, for rows whose reaches are kept by number in `reaches`.
+template <class Visit>
+void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, int owner, const ReachColumns& reaches,
+                   Visit visit) {
+  if (rows.count <= kLongestScan) {
+    reaches.visitCovering(box, rows.first, rows.first + rows.count, visit);
+    return;
+  }
+  visitIndexed(
+      box, rows, indices, owner, [&](int row) { return reaches[row]; }, visit);
 }
 
 /// Calls `visit(loop, candidate)` for each loop of the candidates that may cover `box`, until it returns false.

@@ -83,18 +83,16 @@ class CoincidenceTest {
       return Segment{vertices[edge.a], vertices[edge.b]};
     };
     const Rows bars = state_.work.svls[candidate.svl].bars;
-    const std::vector<Reach>& reaches = reachesOfBars(candidate.svl, bars, segmentOf);
+    const ReachColumns& reaches = reachesOfBars(candidate.svl, bars, segmentOf);
     // The search passes over the bars whose reach misses the box, which is all that `vshbcb` would test first.
-    visitCovering(
-        box_, bars, state_.fine.barsOfSvl, candidate.svl, [&](int bar) { return reaches[bar]; },
-        [&](int bar) {
-          const Segment other = segmentOf(bar);
-          if (!liesAlong(other)) return true;
-          compareWithBar(bar_.row.edgeNumber(), bar_.bodyNumber, segment_.start, segment_.end, line_, 0, 1, planeFlags_,
-                         planes_, spareCoplanar, edgeOf(bar), candidate.body, other, tolerances_, allCovered_, list,
-                         status_);
-          return status_ == Status::Ok && !allCovered_;
-        });
+    visitCovering(box_, bars, state_.fine.barsOfSvl, candidate.svl, reaches, [&](int bar) {
+      const Segment other = segmentOf(bar);
+      if (!liesAlong(other)) return true;
+      compareWithBar(bar_.row.edgeNumber(), bar_.bodyNumber, segment_.start, segment_.end, line_, 0, 1, planeFlags_,
+                     planes_, spareCoplanar, edgeOf(bar), candidate.body, other, tolerances_, allCovered_, list,
+                     status_);
+      return status_ == Status::Ok && !allCovered_;
+    });
   }
 
   /// What `vshcbb` asks first: most bars lie across this one, and are passed over.
@@ -105,14 +103,14 @@ class CoincidenceTest {
 
   /// The reaches of all bars, by number, with those of row `svl` made.
   template <class SegmentOf>
-  const std::vector<Reach>& reachesOfBars(int svl, Rows bars, SegmentOf segmentOf) {
+  const ReachColumns& reachesOfBars(int svl, Rows bars, SegmentOf segmentOf) {
     FineIndices& fine = state_.fine;
     if (fine.svlsReached.empty()) {
       fine.barReaches.resize(std::size_t{1} + state_.work.bars.size());
       fine.svlsReached.resize(std::size_t{1} + state_.work.svls.size());
     }
     if (!fine.svlsReached[svl]) {
-      for (int bar : bars.numbers()) fine.barReaches[bar] = reachOf(segmentOf(bar), tolerances_.inDrawing);
+      for (int bar : bars.numbers()) fine.barReaches.set(bar, reachOf(segmentOf(bar), tolerances_.inDrawing));
       fine.svlsReached[svl] = 1;
     }
     return fine.barReaches;
