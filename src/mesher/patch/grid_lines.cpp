@@ -173,17 +173,28 @@ int ysyfa6(int& point, const int& direction, const int& line, const double& tole
   return split(context, segment, point) ? report.ok() : report.fail(2, Status::NoMemory);
 }
 
-bool mesher::snapToLine(int& point, int direction, Half half, double bound, int& error) {
-  const PatchPointRecord& record = loadedContext().points[point];
+namespace {
+
+/// `snapToLine` within the loaded context, which registering a point keeps; its points are read afresh each time.
+bool snapWithin(const PatchContext& context, int& point, int direction, Half half, double bound, int& error) {
+  const PatchPointRecord& record = context.points[point];
   const bool upper = half == Half::Upper;
   const double gap = (upper ? 1 - record.fraction[direction] : record.fraction[direction]) * record.cellSize[direction];
   return !(gap < bound) || ysyfa6(point, direction, record.cell[direction] + upper, bound, error) == 0;
 }
 
+}  // namespace
+
+bool mesher::snapToLine(int& point, int direction, Half half, double bound, int& error) {
+  return snapWithin(loadedContext(), point, direction, half, bound, error);
+}
+
 int mesher::snapToNearLines(int& point, double bound, int& error) {
+  const PatchContext& context = loadedContext();
   for (int direction : {kU, kV}) {
-    const Half half = loadedContext().points[point].fraction[direction] < 0.5 ? Half::Lower : Half::Upper;
-    if (!snapToLine(point, direction, half, bound, error)) return 2 * direction + (half == Half::Lower ? 1 : 2);
+    const Half half = context.points[point].fraction[direction] < 0.5 ? Half::Lower : Half::Upper;
+    if (!snapWithin(context, point, direction, half, bound, error))
+      return 2 * direction + (half == Half::Lower ? 1 : 2);
   }
   return 0;
 }
