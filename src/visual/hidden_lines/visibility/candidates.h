@@ -27,21 +27,6 @@ inline constexpr int Grid = 1;
 inline constexpr int ReferenceOnly = 2;
 }  // namespace Search
 
-/// Calls `visit` for the rows that `index` finds for `box`, in their order, until it returns false. The index is kept
-/// in `indices` under `owner`, made of `rows` and their reaches at first need.
-template <class ReachOf, class Visit>
-void visitIndexed(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, int owner, ReachOf reachOf,
-                  Visit visit) {
-  auto index = indices.find(owner);
-  if (index == indices.end()) {
-    std::vector<BoxIndex::Item> items;
-    for (int row : rows.numbers()) items.push_back({reachOf(row), row});
-    index = indices.emplace(owner, std::move(items)).first;
-  }
-  for (int row : index->second.find(box))
-    if (!visit(row)) return;
-}
-
 /// Rows up to this many are scanned; more are searched through an index.
 inline constexpr int kLongestScan = 64;
 
@@ -56,7 +41,14 @@ void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, 
       if (test.mayCover(reachOf(row)) && !visit(row)) return;
     return;
   }
-  visitIndexed(box, rows, indices, owner, reachOf, visit);
+  auto index = indices.find(owner);
+  if (index == indices.end()) {
+    std::vector<BoxIndex::Item> items;
+    for (int row : rows.numbers()) items.push_back({reachOf(row), row});
+    index = indices.emplace(owner, std::move(items)).first;
+  }
+  for (int row : index->second.find(box))
+    if (!visit(row)) return;
 }
 
 /// The same, for rows whose reaches are kept by number in `reaches`.
@@ -67,7 +59,7 @@ void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, 
     reaches.visitCovering(box, rows.first, rows.first + rows.count, visit);
     return;
   }
-  visitIndexed(
+  visitCovering(
       box, rows, indices, owner, [&](int row) { return reaches[row]; }, visit);
 }
 
