@@ -45,6 +45,10 @@ class BarCollector {
       outOfMemory_ = true;
   }
 
+  /// What the body says of an edge's bar: its mark, and whether the body is closed.
+  int markOf(int edge) const { return edges_[edge].mark; }
+  bool closed() const { return closed_; }
+
   /// The box of the edges met since it was last taken.
   FloatBox takeBox() { return widened(std::exchange(box_, Box::empty())); }
 
@@ -58,6 +62,7 @@ class BarCollector {
   const Table<const Vec3> vertices_ = work_.verticesOf(currentBody());
   const Table<const PolyEdge> edges_ = currentBody().solid->edges();
   const Table<const int> edgeInWindow_ = run().piece.edgeInWindow.table();
+  const bool closed_ = PieceClass::isClosed(currentBody().frClass);
   SvlRow& row_;
   Box box_ = Box::empty();
   bool outOfMemory_ = false;
@@ -82,12 +87,10 @@ struct BarLook {
   bool silhouette;
 };
 
-BarLook lookOf(const EdgeFaceRecord& record, int barMode) {
-  const BodyRow& body = currentBody();
-  const int mark = body.solid->edges()[record.edge].mark;
+/// `mark` is that of the record's edge, `closed` whether the current body is closed.
+BarLook lookOf(const EdgeFaceRecord& record, int barMode, int mark, bool closed) {
   if (record.secondFace == 0) return {mark != EdgeMark::UnderPolyline && mark != EdgeMark::UnderWire, true};
 
-  const bool closed = PieceClass::isClosed(body.frClass);
   Facing first = run().piece.planeOf(record.firstFace, record.firstLoop).facing;
   Facing second = run().piece.planeOf(record.secondFace, record.secondLoop).facing;
   // Within a curved face an edge-on facet counts as a back one, so that it makes one silhouette and not two.
@@ -108,7 +111,7 @@ BarRow barOf(const EdgeFaceRecord& record, BarLook look) {
 
 /// Keeps the bar of a record when it is drawn.
 void keepBarOf(const EdgeFaceRecord& record, int barMode, BarCollector& bars) {
-  const BarLook look = lookOf(record, barMode);
+  const BarLook look = lookOf(record, barMode, bars.markOf(record.edge), bars.closed());
   if (look.sign != 0) bars.keepMade([&] { return barOf(record, look); });
 }
 
@@ -256,7 +259,9 @@ int vshlsv(const HlrFrRecord& piece, const PolyFace& face, const int& place, con
 }
 
 int vshbat(const EdgeFaceRecord& record, BarRow& bar, const int& barMode, bool& accepted, int& status) {
-  const BarLook look = lookOf(record, barMode);
+  const BodyRow& body = currentBody();
+  const BarLook look =
+      lookOf(record, barMode, body.solid->edges()[record.edge].mark, PieceClass::isClosed(body.frClass));
   bar = barOf(record, look);
   accepted = look.sign != 0;
   status = Status::Ok;
