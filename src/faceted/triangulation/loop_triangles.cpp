@@ -47,7 +47,7 @@ class TriangleRecorder {
       edges_.resize(most);
       nextInBucket_.resize(most);
     }
-    triangles_.resize(ears.size());
+    triangles_.resize(std::size_t(triangleCount_) + ears.size());
     for (const Ear& ear : ears) {
       VertexEdgePair& before = contour_[ear.before];
       const VertexEdgePair& after = contour_[ear.after];
