@@ -32,7 +32,8 @@ bool loopsFit(BlockView room, int loopCount, int edgeCount) {
     if (!loop) return false;
     const int runWords = (loop->bytes() - static_cast<int>(sizeof(PolyLoop))) / static_cast<int>(sizeof(std::int16_t));
     if (runWords < 0) return false;
-    const Table<const std::int16_t> words = room.table<const std::int16_t>(offset + sizeof(PolyLoop), runWords);
+    const Table<const std::int16_t> words =
+        room.table<const std::int16_t>(offset + std::int64_t{sizeof(PolyLoop)}, runWords);
     if (words.size() != runWords || !runsFit(words, loop->runCount, edgeCount)) return false;
     offset += loop->bytes();
   }

@@ -123,7 +123,7 @@ class ArcOnSurface {
   double* isoCurve() { return isoOrder_ > kShortCurve ? longIsoCurve_.data() : shortIsoCurve_.data(); }
 
   int isoOrder_ = 0;
-  std::array<double, 3 * kShortCurve> shortIsoCurve_;
+  std::array<double, std::size_t{3} * kShortCurve> shortIsoCurve_;
   std::vector<double> longIsoCurve_;
 };
 
