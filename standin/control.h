@@ -42,4 +42,18 @@ YELT_HOST_API bool allocationFailed();
 /// How many have been asked for since the last reset.
 YELT_HOST_API std::int64_t allocationCount();
 
+/// Makes the n-th host call of the library from now fail once, as the routine's declaration allows it to: with
+/// `error` in its error word, or with the answer "none" (an element 0, a count 0), or by refusing; 0 fails none.
+/// Counting starts with the first call of failCall(), failCallOf() or callCount(). Calls that the stand-in makes of
+/// its own routines, or that a test makes, do not count.
+YELT_HOST_API void failCall(int n, int error = 36);
+/// The same for the n-th call of one routine, by its name; false for a routine that cannot fail.
+YELT_HOST_API bool failCallOf(const char* name, int n = 1, int error = 36);
+/// Whether the call chosen by failCall() has been reached.
+YELT_HOST_API bool callFailed();
+/// The routine whose call was failed, or "".
+YELT_HOST_API std::string failedCall();
+/// How many host calls the library has made since the last reset.
+YELT_HOST_API std::int64_t callCount();
+
 }  // namespace yelt::standin
