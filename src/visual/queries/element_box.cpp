@@ -12,6 +12,7 @@
 #include "platform/surface_grids.h"
 #include "platform/topology.h"
 #include "support/elements.h"
+#include "support/finite.h"
 #include "support/interface_call.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -40,14 +41,17 @@ Fault splineBox(Element element, Box& box) {
   if (platform::ysrxyz(designation, lowest, highest, error) != 0)
     return {10, error == platform::SurfaceStatus::NoSurface ? Status::WrongType : Status::Malformed};
   box = {lowest.x, highest.x, lowest.y, highest.y, lowest.z, highest.z};
-  return {};
+  return allFinite(box) ? Fault{} : Fault{10, Status::Malformed};
 }
 
-/// For the types whose box the host keeps in single precision.
+/// For the types whose box the host keeps in single precision. A box that is not finite tells of bad geometry.
 Fault storedBox(Element element, const TypeAndSubtype& kind, int form, FloatBox& box) {
   int error = 0, number = 0;
   Element designation = 0;
-  const auto outcome = [&](int step, int failed) { return failed ? Fault{step, error} : Fault{}; };
+  const auto outcome = [&](int step, int failed) {
+    if (failed) return Fault{step, error};
+    return allFinite(widened(box)) ? Fault{} : Fault{step, Status::Malformed};
+  };
 
   switch (kind.realType()) {
     case ElementType::Line:
@@ -67,8 +71,11 @@ Fault storedBox(Element element, const TypeAndSubtype& kind, int form, FloatBox&
     case ElementType::Solid:
     case ElementType::FaceSet: return outcome(7, solen2(element, form, box, error));
     case ForeignType::HostCut:
-    case ForeignType::HostCut2:
-      return platform::mshvol(element, box, error) != 0 ? Fault{8, Status::WrongType} : Fault{};
+    case ForeignType::HostCut2: {
+      const int failed = platform::mshvol(element, box, error);
+      if (failed) error = Status::WrongType;
+      return outcome(8, failed);
+    }
     case ForeignType::Expanded:
       if (platform::giunum(number, error) != 0) return {12, error};
       if (platform::giurec(element, designation, error) != 0) return {13, error};
@@ -79,9 +86,11 @@ Fault storedBox(Element element, const TypeAndSubtype& kind, int form, FloatBox&
 
 Fault askServiceOf(int type, Element designation, Element element, int form, Box& box) {
   int error = 0, empty = 0;
+  // A box that is not finite is the service's failure, told as bad geometry.
   const auto outcome = [&](int failed) {
-    if (!failed) return empty == 1 ? Fault{6, kNothingToBound} : Fault{};
-    gmacer.error = error;
+    if (!failed && empty == 1) return Fault{6, kNothingToBound};
+    if (!failed && allFinite(box)) return Fault{};
+    gmacer.error = failed ? error : Status::Malformed;
     return Fault{10 * type, kServiceFailed};
   };
   FloatBox single{};

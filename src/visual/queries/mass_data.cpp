@@ -8,6 +8,7 @@
 #include "platform/element_interface.h"
 #include "platform/entities.h"
 #include "support/elements.h"
+#include "support/finite.h"
 #include "support/interface_call.h"
 #include "support/report.h"
 #include "support/shared_blocks.h"
@@ -130,12 +131,13 @@ int serviceFailure(int error) {
   return InterfaceCall::statusAfter(error, kServiceFailed);
 }
 
-/// Gives the error of the service that failed, if one did.
+/// Gives the error of the service that failed, if one did. Data that are not finite come from bad geometry.
 int measure(Element element, int type, int leadingCount, double density, MassBlock& block) {
   int error = 0;
   if (!ElementType::hasHistory(type)) {
     const auto integrate = type == ElementType::Face ? platform::ansfac : platform::ansvo;
-    return integrate(element, leadingCount, density, block.values(), error) != 0 ? error : Status::Ok;
+    if (integrate(element, leadingCount, density, block.values(), error) != 0) return error;
+    return allFinite({block.values(), static_cast<std::size_t>(block.units())}) ? Status::Ok : Status::Inconsistent;
   }
 
   const bool open = type == ElementType::OpenSolid;
@@ -221,7 +223,10 @@ int sold13(const Element& solid, const int& formCount, const int& mode, MassData
     if (const Fault fault = sums.add(number)) return report.fail(fault);
   const double leastMeasure = toleranceValue(12);
   if (!(sums.total.measure > leastMeasure)) return report.fail(1, Status::Inconsistent);
-  mass = massOf(sums.total, sums.reference);
+  // Geometry that sums to infinity or NaN encloses no measurable volume either.
+  const MassData measured = massOf(sums.total, sums.reference);
+  if (!allFinite(measured)) return report.fail(1, Status::Inconsistent);
+  mass = measured;
   return report.ok();
 }
 

@@ -1,3 +1,7 @@
+#include <cmath>
+#include <limits>
+#include <utility>
+
 #include "faceted/form_elements.h"
 #include "platform/entities.h"
 #include "samples/polyhedra.h"
@@ -242,6 +246,47 @@ TEST_F(ElementQueries, TheUserNumberNeedsAModel) {
   EXPECT_EQ(girele(0, point, nullptr, number, nullptr, nullptr, nullptr, error), 1);
   EXPECT_EQ(girele(kModel, point, nullptr, number, nullptr, nullptr, nullptr, error), 0);
   EXPECT_EQ(number, 42);
+}
+
+// Damaged geometry that the host's services integrate or bound into infinities or NaN, even from a finite value.
+TEST_F(ElementQueries, GeometryThatIsNotFiniteHasNoMassDataAndNoBox) {
+  const auto planeWords = [](Element face) {
+    const Element plane = standin::Face::of(face)->surfaceElement();
+    return const_cast<double*>(blockOf(plane, Block::Header).as<double>().data());
+  };
+  constexpr int kOriginZ = 6, kAxisUY = 4;  // of the plane data
+  for (double bad : {1e300, std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+    SCOPED_TRACE(bad);
+    standin::reset();
+    const Sample can = cylinder(10, 20);
+    const Element lid = cuboid({2, 3, 4}).faces[5];
+    for (const auto& [element, word] :
+         {std::pair{can.solid, &planeWords(can.faces[1])[kOriginZ]}, {lid, &planeWords(lid)[kAxisUY]}}) {
+      const double kept = std::exchange(*word, bad);
+      EXPECT_EQ(gsdifv(kModel, element, 7.8, error), 1);
+      EXPECT_EQ(std::pair(error, gmacer.error), std::pair(1997, 186));
+      const Reports reports = takeReports();
+      EXPECT_EQ(reports.empty() ? standin::SentReport{} : reports.back(), (standin::SentReport{186, "GSDIFV  "}));
+      EXPECT_FALSE(blockOf(element, Block::MassData));
+      *word = kept;
+    }
+    // Put right, the geometry is measured afresh.
+    const double volume = 2000 * kPi;
+    expectMass(can.solid, volume, {0, 0, 10}, volume * Vec3{700 / 12.0, 700 / 12.0, 50}, {}, 600 * kPi);
+    expectMass(lid, 6, {1, 1.5, 4}, {4.5, 2, 6.5}, {}, 6);
+
+    // A stored box passes NaN over, as every comparison does.
+    if (std::isnan(bad)) continue;
+    const Element block = facetedCuboid({2, 3, 4}).solid;
+    FloatBox& stored = PackedPolySolid::in(blockOf(firstOnChain(block, Chain::ResolvedForms), Block::Header))->box;
+    stored.yMax = static_cast<float>(bad);
+    Box box;
+    EXPECT_EQ(tpgbox(block, 0, box, error), 1);
+    EXPECT_EQ(error, 23);
+    EXPECT_EQ(takeReports(), (Reports{{7023, "TPGBOX  "}}));
+    expectNoBox(block, 170, 3997);
+    EXPECT_EQ(gmacer.error, 23);
+  }
 }
 
 }  // namespace
