@@ -15,7 +15,7 @@ inline bool allFinite(std::span<const double> values) {
 
 /// For a record made of nothing but doubles, such as a box, a point or a matrix.
 template <class Record>
-bool allFinite(const Record& record) {
+bool allFieldsFinite(const Record& record) {
   static_assert(std::is_trivially_copyable_v<Record> && sizeof(Record) % sizeof(double) == 0);
   return allFinite({reinterpret_cast<const double*>(&record), sizeof(Record) / sizeof(double)});
 }

@@ -13,6 +13,7 @@
 #include "platform/utilities.h"
 #include "support/element_stack.h"
 #include "support/elements.h"
+#include "support/finite.h"
 #include "support/interface_call.h"
 #include "support/scope_exit.h"
 #include "visual/display/faceted_route.h"
@@ -113,9 +114,12 @@ class Shading {
 
   Fault exactFaces() {
     const Request& r = request_;
-    return shadeExactFaces(
-        {r.model, r.designation, r.sag, r.step, triangleList(), r.borderRatio}, element_,
-        {{out_.vertices.base, vertices_}, {out_.normals.base, normals_}, {out_.strips.base, strips_}});
+    if (const Fault fault = shadeExactFaces(
+            {r.model, r.designation, r.sag, r.step, triangleList(), r.borderRatio}, element_,
+            {{out_.vertices.base, vertices_}, {out_.normals.base, normals_}, {out_.strips.base, strips_}}))
+      return fault;
+    // The mesher's parameters behind each point are not reals throughout.
+    return isFinite(state.sixValues ? 6 : 3) ? Fault{} : Fault{3, kMeshingFailed};
   }
 
   Fault facets() {
@@ -124,7 +128,7 @@ class Shading {
     if (solchr(request_.model, element_, request_.sag, mesher::logical(triangleList()), out_.vertices.base, vertices_,
                out_.normals.base, normals_, out_.strips.base, strips_, error_) != 0)
       return routeFault(5, error_, kMeshingFailed);
-    return spreadVertices();
+    return isFinite(3) ? spreadVertices() : Fault{5, kMeshingFailed};
   }
 
   Fault surface(Element designation) {
@@ -132,7 +136,7 @@ class Shading {
     if (surchr(request_.model, designation, request_.sag, request_.step, out_.vertices.base, vertices_,
                out_.normals.base, normals_, out_.strips.base, strips_, error_) != 0)
       return routeFault(7, error_, kSurfaceFailed);
-    return spreadVertices();
+    return isFinite(3) ? spreadVertices() : Fault{7, kSurfaceFailed};
   }
 
   Fault implicitSurface() {
@@ -152,7 +156,17 @@ class Shading {
     normals_ = n.descriptor(EntryKind::Bits64);
     strips_ = s.descriptor(EntryKind::Bits32);
     if (v.count == -1) return {9, Status::WrongType};
-    return failed ? Fault{9, error_} : spreadVertices();
+    if (failed) return {9, error_};
+    return isFinite(3) ? spreadVertices() : Fault{9, Status::WrongType};
+  }
+
+  /// Whether the vertices and normals that a route made can be shown: bad geometry can make infinities and NaN, and
+  /// those are the route's failure. `stride` values per vertex, of which the first three are its coordinates.
+  bool isFinite(int stride) {
+    const CallerArray<double> vertices{out_.vertices.base, vertices_}, normals{out_.normals.base, normals_};
+    for (int first = 1; first + 2 <= vertices.size(); first += stride)
+      if (!allFinite(vertices.table().slice(first, 3))) return false;
+    return allFinite(normals.table());
   }
 
   /// Gives each vertex its three zeros when six values are wanted: in place, and so from the last to the first.

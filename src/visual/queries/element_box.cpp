@@ -41,7 +41,7 @@ Fault splineBox(Element element, Box& box) {
   if (platform::ysrxyz(designation, lowest, highest, error) != 0)
     return {10, error == platform::SurfaceStatus::NoSurface ? Status::WrongType : Status::Malformed};
   box = {lowest.x, highest.x, lowest.y, highest.y, lowest.z, highest.z};
-  return allFinite(box) ? Fault{} : Fault{10, Status::Malformed};
+  return allFieldsFinite(box) ? Fault{} : Fault{10, Status::Malformed};
 }
 
 /// For the types whose box the host keeps in single precision. A box that is not finite tells of bad geometry.
@@ -50,7 +50,7 @@ Fault storedBox(Element element, const TypeAndSubtype& kind, int form, FloatBox&
   Element designation = 0;
   const auto outcome = [&](int step, int failed) {
     if (failed) return Fault{step, error};
-    return allFinite(widened(box)) ? Fault{} : Fault{step, Status::Malformed};
+    return allFieldsFinite(widened(box)) ? Fault{} : Fault{step, Status::Malformed};
   };
 
   switch (kind.realType()) {
@@ -89,7 +89,7 @@ Fault askServiceOf(int type, Element designation, Element element, int form, Box
   // A box that is not finite is the service's failure, told as bad geometry.
   const auto outcome = [&](int failed) {
     if (!failed && empty == 1) return Fault{6, kNothingToBound};
-    if (!failed && allFinite(box)) return Fault{};
+    if (!failed && allFieldsFinite(box)) return Fault{};
     gmacer.error = failed ? error : Status::Malformed;
     return Fault{10 * type, kServiceFailed};
   };

@@ -225,7 +225,7 @@ int sold13(const Element& solid, const int& formCount, const int& mode, MassData
   if (!(sums.total.measure > leastMeasure)) return report.fail(1, Status::Inconsistent);
   // Geometry that sums to infinity or NaN encloses no measurable volume either.
   const MassData measured = massOf(sums.total, sums.reference);
-  if (!allFinite(measured)) return report.fail(1, Status::Inconsistent);
+  if (!allFieldsFinite(measured)) return report.fail(1, Status::Inconsistent);
   mass = measured;
   return report.ok();
 }

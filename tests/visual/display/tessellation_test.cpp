@@ -1,7 +1,9 @@
 #include "visual/display/tessellation.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
+#include <utility>
 
 #include "history/edges/face_edge_table.h"
 #include "history/forms/face_labels.h"
@@ -636,6 +638,36 @@ TEST_F(DisplayEntries, NoRouteLeavesAnythingBehindWhenMemoryRunsOut) {
       EXPECT_EQ(standin::elementCount(), elements);
     });
   }
+}
+
+// Bad geometry can make infinities and NaN where the host's values were finite; a drawing with them is a failure.
+TEST_F(DisplayEntries, WhatIsNotFiniteIsNotShown) {
+  const Element surface = freeFormSurface(), block = facetedCuboid({2, 3, 4}).solid;
+  const Table<double> coefficients = blockOf(surface, Block::Header).as<double>();
+  const struct {
+    Element element;
+    double* word;
+    int step, status;
+  } cases[] = {
+      {surface, &coefficients.back(), 7, 4777},
+      {block,
+       &PackedPolySolid::in(blockOf(firstOnChain(block, yelt::Chain::ResolvedForms), Block::Header))->vertices()[1].x,
+       5, 4775},
+  };
+  for (const auto& [element, word, step, status] : cases)
+    for (double bad : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}) {
+      SCOPED_TRACE(testing::Message() << "type " << typeOf(element) << " with " << bad);
+      const double kept = std::exchange(*word, bad);
+      for (Layer layer : {Triangles, WithBorders}) {
+        EXPECT_EQ(Shown(element, {layer}).error, status);
+        const Reports reports = takeReports();
+        EXPECT_TRUE(std::count(reports.begin(), reports.end(), standin::SentReport{status, icodText(step, "GCWTRI")}));
+      }
+      *word = kept;
+    }
+
+  for (const Vec3& point : Shown{surface}.mesh.points) ASSERT_NEAR(point.z, freeFormHeight(point.x, point.y), 1e-6);
+  expectClosed(Shown{block}.mesh, 2, 24);
 }
 
 }  // namespace
