@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "support/finite.h"
 #include "support/report.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"
@@ -31,7 +32,15 @@ RunOptions motorOptions(std::string_view digits, std::int64_t viewNumber) {
           .viewNumber = takesView ? static_cast<int>(viewNumber) : RunOptions::kNoView};
 }
 
-/// `ask` is the view call of one of the two routes.
+/// Whether the host's view can carry points: what places them must be finite, or every line drawn would be NaN. The
+/// window and the depths only bound the drawing.
+bool placesPoints(const HostView& view) {
+  return allFieldsFinite(view.axes) && allFieldsFinite(view.eye) && std::isfinite(view.scale) &&
+         std::isfinite(view.eyeOffset);
+}
+
+/// `ask` is the view call of one of the two routes. A view that cannot place points is refused as any answer of the
+/// host's that the run cannot use.
 template <class Ask>
 Fault askForView(Ask ask) {
   HostView view;
@@ -39,6 +48,7 @@ Fault askForView(Ask ask) {
   ask(view.projKind, view.hlrDisplayWord, view.scale, realsOf(view.axes), &view.eye.x, view.eyeOffset, view.hostFlag,
       view.depthMax, view.depthMin, &view.window.xMin, view.hostTol, status);
   if (status != 0) return {1, status};
+  if (!placesPoints(view)) return {1, Status::OutOfOrder};
   run().hostView = view;
   return {};
 }

@@ -195,5 +195,27 @@ TEST_F(HlrFailures, EachFailedAllocationEndsTheRunWith36) {
   }
 }
 
+// Every line would be NaN: the run ends at the view, before any output.
+TEST_F(HlrFailures, AViewThatCannotPlacePointsIsRefused) {
+  constexpr double kNan = std::numeric_limits<double>::quiet_NaN();
+  std::vector<Camera> cameras{Camera::towards({1, 2, 3}), Camera::towards({1, 2, 3}), Camera::from({0.5, 0.3, 20})};
+  cameras[0].toView.xAxis.y = kNan;
+  cameras[1].toView.translation.z = std::numeric_limits<double>::infinity();
+  cameras[2].eye.x = kNan;
+  addBox({0, 0, 0}, {1, 1, 1});
+  for (const Camera& camera : cameras)
+    for (int way = 0; way < 3; ++way) {
+      SCOPED_TRACE(way);
+      motor.camera = camera;
+      motor.computationMode = way == 1;  // a projection, which hides nothing
+      const Drawing drawing = way == 2 ? motor.draw(kPointerRoute) : motor.draw();
+      EXPECT_EQ(drawing.status, 3999);
+      EXPECT_TRUE(drawing.headers.empty() && drawing.lines.empty());
+      EXPECT_TRUE(wasReported(takeReports(), 3999, 1, "VSHIVI"));
+    }
+  motor.camera = Camera::towards({0, 0, 1});
+  EXPECT_NEAR(motor.draw().length(true), 4, 1e-12);
+}
+
 }  // namespace
 }  // namespace yelt
