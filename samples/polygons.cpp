@@ -52,7 +52,7 @@ OwnedPolySolid PlanarPolygon::asSolid() const {
   writer.beginFace();
   writer.addLoop(rings);
   OwnedPolySolid solid = writer.finish();
-  solid->faces().nth(1).loops().nth(1).normal = normal;
+  if (solid) solid->faces().nth(1).loops().nth(1).normal = normal;
   return solid;
 }
 

@@ -26,7 +26,7 @@ struct PlanarPolygon {
 
   int cornerCount() const { return static_cast<int>(contourWords.size() - 4) / 2; }
   DisplayContour& contour() { return *reinterpret_cast<DisplayContour*>(contourWords.data()); }
-  /// A solid with this polygon as the only loop of its only face.
+  /// A solid with this polygon as the only loop of its only face; empty when it would not fit the packed format.
   OwnedPolySolid asSolid() const;
 
   std::vector<Vec3> vertices;

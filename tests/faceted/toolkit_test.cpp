@@ -48,6 +48,15 @@ TEST_F(FacetToolkit, MarksAndGroupsAreWrittenFaceByFace) {
   EXPECT_EQ(solid->faces().nth(6).loops().nth(2).group, 6);
 }
 
+// A packed solid counts its vertices and edges in 16 bits.
+TEST_F(FacetToolkit, APolygonIsASolidUpToTheLargestCountOfTheFormat) {
+  const OwnedPolySolid largest = PlanarPolygon{{samples::regularOutline({0, 0}, 1e4, 32767)}}.asSolid();
+  ASSERT_TRUE(largest);
+  EXPECT_EQ((std::array{largest->vertexCount, largest->edgeCount, largest->faceCount}),
+            (std::array<std::int16_t, 3>{32767, 32767, 1}));
+  EXPECT_FALSE(PlanarPolygon{{samples::regularOutline({0, 0}, 1e4, 32768)}}.asSolid());
+}
+
 TEST_F(FacetToolkit, DirectionsComeFromTheChaining) {
   OwnedPolySolid solid = frame();
   const PolyLoop& loop = firstLoopOf(solid);
