@@ -64,6 +64,27 @@ TEST_F(HlrSolids, ACylinderFromTheSideHasTwoSilhouettesAndNoFacetLines) {
     }
 }
 
+// At a sag of 0.003 every face of this torus meshes into more than a faceted solid can count (32767 edges). The element
+// is reported and left out, as a face that cannot be meshed is, and the run goes on with the others.
+TEST_F(HlrSolids, AnElementTooFineForTheFacetedFormatIsLeftOutAndTheRunGoesOn) {
+  standin::defaultDisplaySets().sets[platform::DisplaySet::General] = {0.003};
+  const Element ring = torus(50, 15).solid;
+  show({ring});
+  for (const char* route : {kMotorRoute, kPointerRoute}) {
+    SCOPED_TRACE(route);
+    const Drawing alone = motor.draw(route);
+    EXPECT_EQ(alone.status, 0);
+    EXPECT_TRUE(alone.lines.empty());
+    const Reports reports = takeReports();
+    EXPECT_TRUE(wasReported(reports, 527, 9, "VSHTMP") && wasReported(reports, 527, 5, "VSHPAR"));
+  }
+  motor.addElement(cuboid({10, 10, 10}).solid, {.translation = {100, 0, 0}});
+  const Drawing withBox = motor.draw();
+  EXPECT_EQ(withBox.status, 0);
+  EXPECT_NEAR(withBox.length(true), 40, 1e-9);
+  takeReports();
+}
+
 TEST_F(HlrSolids, VisibleLengthsMatchThoseMeasuredWithAnotherKernel) {
   motor.camera = Camera::towards({31, 53, 79});
   const auto expectLength = [&](double expected, double share) {
