@@ -1,5 +1,6 @@
 // Bad input, lack of memory, and the scenes that are hard to keep whole.
 #include <limits>
+#include <string_view>
 
 #include "samples/solids.h"
 #include "tests/visual/hidden_lines/ray_oracle.h"
@@ -204,11 +205,10 @@ TEST_F(HlrFailures, AViewThatCannotPlacePointsIsRefused) {
   cameras[2].eye.x = kNan;
   addBox({0, 0, 0}, {1, 1, 1});
   for (const Camera& camera : cameras)
-    for (int way = 0; way < 3; ++way) {
-      SCOPED_TRACE(way);
+    for (const char* mode : {kMotorRoute, "PROJE330", kPointerRoute}) {  // the second a projection, which hides none
+      SCOPED_TRACE(mode);
       motor.camera = camera;
-      motor.computationMode = way == 1;  // a projection, which hides nothing
-      const Drawing drawing = way == 2 ? motor.draw(kPointerRoute) : motor.draw();
+      const Drawing drawing = std::string_view(mode) == kMotorRoute ? motor.draw() : motor.draw(mode);
       EXPECT_EQ(drawing.status, 3999);
       EXPECT_TRUE(drawing.headers.empty() && drawing.lines.empty());
       EXPECT_TRUE(wasReported(takeReports(), 3999, 1, "VSHIVI"));
