@@ -119,7 +119,11 @@ TEST_P(Sweep, DamagedInputEndsCleanlyAndSpoilsNoLaterCall) {
   run(roundsAskedFor().value_or(Rounds{1, road.rounds}), [&](int seed) {
     Inputs inputs = freshInputs();
     damage(inputs, road.reads, seed);
-    EXPECT_NO_THROW(road.travel(inputs));
+    Outcome outcome;
+    EXPECT_NO_THROW(outcome = road.travel(inputs));
+    const auto isFinite = [](double figure) { return std::isfinite(figure); };
+    EXPECT_TRUE(outcome.status != 0 || std::ranges::all_of(outcome.figures, isFinite))
+        << "a success carries infinity or NaN: " << ::testing::PrintToString(outcome.figures);
   });
   expectSoundJourney(freshInputs());
 }
