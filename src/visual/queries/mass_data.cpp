@@ -1,6 +1,7 @@
 #include "visual/queries/mass_data.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "faceted/inertia.h"
 #include "history/callbacks.h"
@@ -192,6 +193,7 @@ int checkAndStoreDensity(int model, Element designation, double density) {
     return Status::NotUsable;
   }
   if (const int status = InterfaceCall::checkWorkspace()) return status;
+  if (!std::isfinite(density)) return Status::BadArgument;  // it would be stored as it is
   return storeDensity(element, type, density);
 }
 

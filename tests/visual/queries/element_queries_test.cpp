@@ -274,6 +274,10 @@ TEST_F(ElementQueries, GeometryThatIsNotFiniteHasNoMassDataAndNoBox) {
     const double volume = 2000 * kPi;
     expectMass(can.solid, volume, {0, 0, 10}, volume * Vec3{700 / 12.0, 700 / 12.0, 50}, {}, 600 * kPi);
     expectMass(lid, 6, {1, 1.5, 4}, {4.5, 2, 6.5}, {}, 6);
+    // A density that is not finite is refused at the door.
+    EXPECT_EQ(gsdifv(kModel, lid, bad, error), std::isfinite(bad) ? 0 : 1);
+    EXPECT_EQ(error, std::isfinite(bad) ? 0 : 262);
+    EXPECT_EQ(storedMass(lid).density, std::isfinite(bad) ? bad : 7.8);
 
     // A stored box passes NaN over, as every comparison does.
     if (std::isnan(bad)) continue;
