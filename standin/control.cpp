@@ -36,6 +36,8 @@ std::vector<SentReport>& reports() { return current<Bookkeeping>().reports; }
 
 LiveCounts& live() { return current<Bookkeeping>().live; }
 
+EdgeAnswers& edgeAnswers() { return current<EdgeAnswers>(); }
+
 void failAllocation(int n) {
   current<Bookkeeping>().allocationsUntilFailure = n;
   current<Bookkeeping>().allocationFailed = false;

@@ -56,4 +56,15 @@ YELT_HOST_API std::string failedCall();
 /// How many host calls the library has made since the last reset.
 YELT_HOST_API std::int64_t callCount();
 
+/// Rarer answers that the host's declarations allow and the stand-in does not give by itself. Each is off until a test
+/// turns it on, and again after reset().
+struct EdgeAnswers {
+  /// `contou` counts more loops than it was given elements: after the true ones, empty loops fill its structure.
+  bool contourLoopsAboveElements = false;
+  /// `dcdfcs` writes the number of profiles back into its profile argument on every call, not only when asked.
+  bool profileCountWrittenBack = false;
+};
+
+YELT_HOST_API EdgeAnswers& edgeAnswers();
+
 }  // namespace yelt::standin

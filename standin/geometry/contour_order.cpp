@@ -4,6 +4,7 @@
 #include "platform/contours.h"
 #include "platform/curve_chains.h"
 #include "standin/answers.h"
+#include "standin/control.h"
 #include "standin/geometry/records.h"
 #include "standin/geometry/wire.h"
 #include "support/shared_blocks.h"
@@ -115,6 +116,9 @@ int contou(const int& count, const Element* elements, Element* ordered, int& ord
     structure[++structure[0]] = static_cast<std::int16_t>(loop.elements.size());
     for (Element element : loop.elements) ordered[orderedCount++] = element;
   }
+  // The structure has room for four loops an element.
+  if (standin::edgeAnswers().contourLoopsAboveElements)
+    while (structure[0] < 4 * count) structure[++structure[0]] = 0;
   return answer(orderedCount == count ? Status::Ok : ContourShape::PartlyOpen, error);
 }
 

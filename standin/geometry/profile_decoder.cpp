@@ -4,6 +4,7 @@
 
 #include "platform/contours.h"
 #include "standin/answers.h"
+#include "standin/control.h"
 #include "standin/geometry/records.h"
 #include "standin/geometry/wire.h"
 #include "support/primitive_types.h"
@@ -62,6 +63,8 @@ Loops loopsOfProfile(Element primitive, int& profile) {
   const int profileCount = subtype == PrimitiveType::Sweep ? 2 : 1;
   if (profile == kLastProfile) profile = profileCount;
   if (profile < 1 || profile > profileCount) return {};
+  const int asked = profile;
+  if (edgeAnswers().profileCountWrittenBack) profile = profileCount;
   // Where the parameters count the loops of the profile.
   constexpr int kPrismLoopsByte = 144, kPyramidLoopsByte = 80, kPipeLoopsByte = 32, kVaseLoopsByte = 120;
   switch (subtype) {
@@ -69,7 +72,7 @@ Loops loopsOfProfile(Element primitive, int& profile) {
     case PrimitiveType::Pyramid: return loopsOf(primitive, kPyramidLoopsByte);
     case PrimitiveType::Pipe: return loopsOf(primitive, kPipeLoopsByte);
     case PrimitiveType::Vase: return loopsOf(primitive, kVaseLoopsByte);
-    case PrimitiveType::Sweep: return loopsOfSweep(primitive, profile);
+    case PrimitiveType::Sweep: return loopsOfSweep(primitive, asked);
     default: return {};
   }
 }

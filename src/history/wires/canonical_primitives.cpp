@@ -63,7 +63,6 @@ int sofcpr(const int& count, const Element* profile, const int&, const Vec3& dir
 
   prism = 0;
   list = {.kind = EntryKind::Bits32};
-  // There are no more loops than elements, so the block never has to grow.
   WorkArray<std::int64_t> block;
   WorkArray<std::int16_t> structure;
   WorkArray<Element> ordered;
@@ -72,21 +71,24 @@ int sofcpr(const int& count, const Element* profile, const int&, const Vec3& dir
   if (!structure.assign(4 * std::int64_t{room} + 1, 0)) return report.fail(2, Status::NoMemory);
   if (!ordered.assign(room, 0)) return report.fail(3, Status::NoMemory);
 
-  PrismHead& head = *reinterpret_cast<PrismHead*>(block.data());
+  const auto head = [&block]() -> PrismHead& { return *reinterpret_cast<PrismHead*>(block.data()); };
   int orderedCount = 0;
-  platform::contou(count, profile, ordered.data(), orderedCount, structure.data(), head.profilePlane, error);
+  platform::contou(count, profile, ordered.data(), orderedCount, structure.data(), head().profilePlane, error);
   if (error != 0 && error != ContourShape::PartlyOpen) return report.fail(4, statusFor(error, kBadContour));
-  if (!(std::abs(platform::prosca(direction, Vec3::from(head.profilePlane))) >= angleTolerance()))
+  if (!(std::abs(platform::prosca(direction, Vec3::from(head().profilePlane))) >= angleTolerance()))
     return report.fail(5, kDirectionInPlane);
   const int loops = structure[1];
   if (loops == 0) return report.fail(12, kEmptyProfile);
+  // A host may count more loops than it was given elements.
+  if (prismUnitsFor(loops) > block.size() && !block.resize(prismUnitsFor(loops), 0))
+    return report.fail(7, Status::NoMemory);
 
-  head.flags[2] = 1;
-  head.direction = direction;
-  writeEquation(firstFrame, head.firstLimit);
-  writeEquation(secondFrame, head.secondLimit);
-  std::copy_n(structure.data(), loops + 1, atByteOffset<std::int16_t>(&head, sizeof head));
-  if (defpca(PrimitiveType::Prism, &head, prismUnitsFor(loops), ordered.data(), orderedCount, prism, error) != 0)
+  head().flags[2] = 1;
+  head().direction = direction;
+  writeEquation(firstFrame, head().firstLimit);
+  writeEquation(secondFrame, head().secondLimit);
+  std::copy_n(structure.data(), loops + 1, atByteOffset<std::int16_t>(&head(), sizeof(PrismHead)));
+  if (defpca(PrimitiveType::Prism, &head(), prismUnitsFor(loops), ordered.data(), orderedCount, prism, error) != 0)
     return report.fail(8, statusFor(error, kNotCreated));
   return report.ok();
 }

@@ -221,6 +221,23 @@ TEST_F(CanonicalPrimitives, AProfileThatEnclosesNothingIsRefused) {
   }
 }
 
+// The structure of a contour may count more loops than it has elements, and the block then grows for it.
+TEST_F(CanonicalPrimitives, AStructureLongerThanTheElementsLengthensTheBlock) {
+  standin::edgeAnswers().contourLoopsAboveElements = true;
+  ASSERT_EQ(extrude(rectangle(), {0, 0, 1}), 0);
+  EXPECT_EQ(blockOf(made, Block::Parameters).units(), 16 / 4 + 19);
+  Ints structure(17, 0);
+  structure[0] = 16;
+  structure[1] = 4;
+  EXPECT_EQ(fieldsOfMade(72, 17), structure);
+
+  ASSERT_TRUE(standin::failCallOf("altes64", 4));
+  EXPECT_EQ(extrude(rectangle(), {0, 0, 1}), 1);
+  EXPECT_EQ(standin::failedCall(), "altes64");
+  EXPECT_EQ(takeReports(), (Reports{{70036, "SOFCPR ;"}}));
+  EXPECT_EQ(made, 0);
+}
+
 TEST_F(CanonicalPrimitives, AVolumeRecordsTheGroupsOfItsSource) {
   const Element source = standin::create(ElementType::Volume);
   EXPECT_EQ(sofcvo(source, 0, 0, 9, made, error), 1);
