@@ -91,14 +91,17 @@ class ProfileDecoding {
     return {};
   }
 
-  /// The profiles come from the last down, which is the order of their elements among the parents.
+  /// The profiles come from the last down, which is the order of their elements among the parents. What the decoder
+  /// writes back after the first profile is the number of profiles; it may write it back on every call, so each later
+  /// call is given a copy.
   Fault decodeProfiles() {
     const int option = mode_ < DecodingMode::AsStored ? DecoderOption::Simplest : DecoderOption::AsStored;
     int profile = subtypeOf(elementOf(designation_)) == PrimitiveType::Sweep ? kLastProfile : 1;
     do {
       const bool first = out_.loops.empty();
       DecodedProfile decoded;
-      if (!decoded.decode(designation_, profile, option, error_)) return {first ? 4 : 17, error_};
+      int asked = profile;
+      if (!decoded.decode(designation_, first ? profile : asked, option, error_)) return {first ? 4 : 17, error_};
       made_.watch(decoded.curves.entries());
       if (!decoded_.appendAll(decoded.curves.entries())) return {18, Status::NoMemory};
       if (!out_.senses.appendAll(decoded.senses.entries())) return {19, Status::NoMemory};

@@ -186,10 +186,14 @@ TEST_F(CatchingUp, ASweepIsDecodedProfileByProfile) {
   for (Element side : rectangle()) parents.push_back(side);
   const Element sweep = standingOn(parents, PrimitiveType::Sweep, StoredBytes{}.words(30, {1}).words(42, {4}), {});
   EXPECT_EQ(verdictOn(sweep), 0);
-  ScopedList<int> curves, senses, loops, counts;
-  ASSERT_EQ(soddcd(DecodingMode::KeepOld, sweep, platform::data, curves, senses, loops, counts, error), 0);
-  EXPECT_EQ(valuesOf(loops.entries()), (Ints{2, 1, 1, 1, 4}));
-  EXPECT_EQ(valuesOf(curves.entries()), Ints(parents.begin() + 2, parents.end()));
+  // Whether or not the decoder writes the number of profiles back each time.
+  for (const bool writtenBack : {false, true}) {
+    standin::edgeAnswers().profileCountWrittenBack = writtenBack;
+    ScopedList<int> curves, senses, loops, counts;
+    ASSERT_EQ(soddcd(DecodingMode::KeepOld, sweep, platform::data, curves, senses, loops, counts, error), 0);
+    EXPECT_EQ(valuesOf(loops.entries()), (Ints{2, 1, 1, 1, 4}));
+    EXPECT_EQ(valuesOf(curves.entries()), Ints(parents.begin() + 2, parents.end()));
+  }
 }
 
 TEST_F(CatchingUp, ATurnedLineGainsTwoRadii) {
