@@ -3,7 +3,10 @@
 // Every routine of the table below is reached through a guard, which counts the call and either makes it or answers
 // with the failure that the routine's declaration allows. The guards are put in the library's own import slots when
 // the first call is counted, so that the stand-in's calls of its own routines, and the tests' calls, are not counted.
-// Routines that answer a flag, edit a word, release or close, or only compute are left out: they have no failure.
+// Only failures that the library cannot foresee are given: those of routines with an error word, which may run out of
+// memory or find the model in another state; those of the allocations without one; and "gone" from a routine that
+// looks up an element that may have been erased. A query of what the library knows to be there, a computation, a
+// release or a closing has no failure to give.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -134,14 +137,10 @@ const std::vector<Entry>& entries() {
       guarded<&prxmjo, Answer::Error, 3>("prxmjo"),
       guarded<&dcdfcs, Answer::Error, 8>("dcdfcs"),
       // curve chains
-      guarded<&adrcan, Answer::None>("adrcan"),
-      guarded<&adrcrv, Answer::None>("adrcrv"),
       guarded<&vercou, Answer::Error, 1>("vercou"),
       guarded<&triccv, Answer::Error, 9>("triccv"),
       guarded<&creccv, Answer::Error, 8>("creccv"),
       // curves
-      guarded<&adrlne, Answer::None>("adrlne"),
-      guarded<&adrcrb, Answer::None>("adrcrb"),
       guarded<&longa1, Answer::Error, 2>("longa1"),
       guarded<&cancr3, Answer::Error, 2>("cancr3"),
       guarded<&defln, Answer::Error, 3>("defln"),
@@ -189,58 +188,31 @@ const std::vector<Entry>& entries() {
       guarded<&prxpri1, Answer::Error, 4>("prxpri1"),
       // element extras
       guarded<&lecof7, Answer::Error, 2>("lecof7"),
-      guarded<&lecnuo, Answer::None>("lecnuo"),
       guarded<&dupelt, Answer::Error, 3>("dupelt"),
       // element interface
       guarded<&giuchg, Answer::Error, 1>("giuchg"),
       guarded<&giucn1, Answer::Error, 5>("giucn1"),
-      guarded<&giuuty, Answer::None>("giuuty"),
-      guarded<&giutws, Answer::None>("giutws"),
       guarded<&giupla, Answer::Error, 2>("giupla"),
-      guarded<&recpnt, Answer::None>("recpnt"),
       guarded<&giunum, Answer::Error, 1>("giunum"),
       guarded<&giustv, Answer::Error, 4>("giustv"),
       // entities
-      guarded<&lectyp, Answer::None>("lectyp"),
       guarded<&giucnz, Answer::Error, 2>("giucnz"),
       guarded<&giurec, Answer::Error, 2>("giurec"),
       guarded<&defel1, Answer::Error, 12>("defel1"),
       guarded<&place, Answer::Error, 4>("place"),
       guarded<&mbueff, Answer::Error, 1>("mbueff"),
-      guarded<&lecnpa, Answer::None>("lecnpa"),
-      guarded<&lecpa2, Answer::None>("lecpa2"),
-      guarded<&lecnu2, Answer::None>("lecnu2"),
-      guarded<&lecpsu, Answer::None>("lecpsu"),
-      guarded<&lectp0, Answer::None>("lectp0"),
-      guarded<&lectp1, Answer::Refusal>("lectp1"),
-      guarded<&lectp2, Answer::Refusal>("lectp2"),
       guarded<&ajopar, Answer::Error, 3>("ajopar"),
       guarded<&modpa2, Answer::Error, 3>("modpa2"),
-      guarded<&lecnfi, Answer::None>("lecnfi"),
-      guarded<&recfil, Answer::None>("recfil"),
-      guarded<&lecchn, Answer::None>("lecchn"),
-      guarded<&nomeci, Answer::None>("nomeci"),
-      guarded<&recchn, Answer::None>("recchn"),
-      guarded<&adres1, Answer::None>("adres1"),
-      guarded<&adresc, Answer::None>("adresc"),
       guarded<&ajodes, Answer::Error, 4>("ajodes"),
       guarded<&moddes, Answer::Error, 4>("moddes"),
       guarded<&defdes, Answer::Error, 4>("defdes"),
       guarded<&supdes, Answer::Error, 2>("supdes"),
       guarded<&ajoide, Answer::Error, 3>("ajoide"),
       guarded<&modztr, Answer::Error, 2>("modztr"),
-      // facet groups
-      guarded<&flafc3, Answer::None>("flafc3"),
       // faceting
-      guarded<&vi173r, Answer::None>("vi173r"),
-      guarded<&vi173s, Answer::None>("vi173s"),
       guarded<&litsexp, Answer::Error, 6>("litsexp"),
       guarded<&litread, Answer::Error, 4>("litread"),
       // geometry
-      guarded<&adrpln, Answer::None>("adrpln"),
-      guarded<&adrsur, Answer::None>("adrsur"),
-      guarded<&adrcar, Answer::None>("adrcar"),
-      guarded<&adrarc, Answer::None>("adrarc"),
       guarded<&poupac, Answer::Error, 5>("poupac"),
       guarded<&ypreva, Answer::Error, 6>("ypreva"),
       guarded<&tmnext, Answer::Error, 3>("tmnext"),
@@ -248,34 +220,11 @@ const std::vector<Entry>& entries() {
       guarded<&lecitm, Answer::Error, 3>("lecitm"),
       guarded<&fr2gpl, Answer::Error, 2>("fr2gpl"),
       guarded<&blecfr, Answer::Error, 2>("blecfr"),
-      // maths
-      guarded<&ynvuvv, Answer::Error, 3>("ynvuvv"),
-      guarded<&ynvovv, Answer::Error, 4>("ynvovv"),
-      guarded<&ynjovh, Answer::Error, 3>("ynjovh"),
-      guarded<&ptptln, Answer::Error, 4>("ptptln"),
-      guarded<&eparmp, Answer::None>("eparmp"),
-      guarded<&xlnpln, Answer::Error, 3>("xlnpln"),
-      guarded<&xplpln, Answer::Error, 3>("xplpln"),
-      guarded<&ynoapl, Answer::Error, 5>("ynoapl"),
-      guarded<&xyzvol, Answer::Error, 3>("xyzvol"),
-      guarded<&xyzvo2, Answer::Error, 3>("xyzvo2"),
-      guarded<&plmoyn, Answer::None>("plmoyn"),
-      guarded<&drmoyn, Answer::None>("drmoyn"),
-      guarded<&ynlalh, Answer::Error, 3>("ynlalh"),
-      guarded<&yngcoa, Answer::Error, 6>("yngcoa"),
-      guarded<&fmat1, Answer::Error, 1>("fmat1"),
-      guarded<&inmat3, Answer::Error, 2>("inmat3"),
-      guarded<&trpl, Answer::Error, 3>("trpl"),
-      guarded<&ynmpmm, Answer::Error, 6>("ynmpmm"),
-      guarded<&ynmimr, Answer::Error, 3>("ynmimr"),
       // model
       guarded<&girtol, Answer::Error, 2>("girtol"),
-      guarded<&lecnpl, Answer::None>("lecnpl"),
       guarded<&girvis, Answer::Error, 4>("girvis"),
       guarded<&numeco, Answer::None>("numeco"),
       // polynomials
-      guarded<&ynudpp, Answer::Error, 7>("ynudpp"),
-      guarded<&ynuepp, Answer::Error, 8>("ynuepp"),
       guarded<&wszdij, Answer::Error, 5>("wszdij"),
       guarded<&coninc, Answer::Error, 6>("coninc"),
       // primitive elements
@@ -285,7 +234,6 @@ const std::vector<Entry>& entries() {
       guarded<&socldh, Answer::Error, 3>("socldh"),
       guarded<&solstd, Answer::Error, 3>("solstd"),
       guarded<&solext, Answer::Error, 2>("solext"),
-      guarded<&sol245, Answer::None>("sol245"),
       guarded<&supdst, Answer::Error, 3>("supdst"),
       // propagation
       guarded<&kistf01, Answer::Error, 6>("kistf01"),
@@ -305,11 +253,6 @@ const std::vector<Entry>& entries() {
       guarded<&altes64, Answer::Refusal>("altes64"),
       guarded<&inipil, Answer::Refusal>("inipil"),
       guarded<&empile, Answer::Refusal>("empile"),
-      guarded<&depile, Answer::Refusal>("depile"),
-      guarded<&lecpil, Answer::Refusal>("lecpil"),
-      guarded<&modpil, Answer::Refusal>("modpil"),
-      guarded<&infpil, Answer::None>("infpil"),
-      guarded<&accpil, Answer::None>("accpil"),
       guarded<&gusini, Answer::Error, 2>("gusini"),
       guarded<&guspus, Answer::Error, 2>("guspus"),
       guarded<&gusrea, Answer::Error, 3>("gusrea"),
@@ -323,12 +266,9 @@ const std::vector<Entry>& entries() {
       guarded<&yutcop, Answer::Error, 5>("yutcop"),
       guarded<&yutmnc, Answer::Error, 2>("yutmnc"),
       // topology
-      guarded<&recfon, Answer::None>("recfon"),
-      guarded<&recsyn, Answer::None>("recsyn"),
       guarded<&klborn, Answer::Error, 3>("klborn"),
       guarded<&tofaed, Answer::Error, 4>("tofaed"),
       guarded<&soacvf, Answer::Error, 3>("soacvf"),
-      guarded<&soxini, Answer::None>("soxini"),
       guarded<&soxpa1, Answer::Error, 4>("soxpa1"),
       guarded<&sorskb, Answer::Error, 8>("sorskb"),
       guarded<&volfa1, Answer::Error, 2>("volfa1"),
@@ -347,16 +287,8 @@ const std::vector<Entry>& entries() {
       guarded<&tocxfa, Answer::Error, 4>("tocxfa"),
       guarded<&crevel, Answer::Error, 5>("crevel"),
       // topology tables
-      guarded<&istini, Answer::None>("istini"),
       guarded<&istchv, Answer::Error, 4>("istchv"),
-      guarded<&istqna, Answer::None>("istqna"),
-      guarded<&isrdim, Answer::None>("isrdim"),
-      guarded<&istch2, Answer::None>("istch2"),
-      guarded<&isblvf, Answer::None>("isblvf"),
-      guarded<&isrfac, Answer::None>("isrfac"),
-      guarded<&isblva, Answer::None>("isblva"),
       guarded<&istlar, Answer::Error, 8>("istlar"),
-      guarded<&isblpt, Answer::None>("isblpt"),
       guarded<&istcha, Answer::Error, 2>("istcha"),
       guarded<&istch22, Answer::Error, 1>("istch22"),
       guarded<&istch3, Answer::Error, 1>("istch3"),
@@ -385,20 +317,7 @@ const std::vector<Entry>& entries() {
       guarded<&lecptt, Answer::Error, 2>("lecptt"),
       guarded<&recpt1, Answer::Error, 4>("recpt1"),
       // workspaces
-      guarded<&rececc, Answer::None>("rececc"),
-      guarded<&recgeo, Answer::None>("recgeo"),
-      guarded<&recwsp, Answer::None>("recwsp"),
-      guarded<&lecisu, Answer::None>("lecisu"),
-      guarded<&recesc, Answer::None>("recesc"),
-      guarded<&lecdpa, Answer::None>("lecdpa"),
       guarded<&modhea, Answer::Error, 2>("modhea"),
-      guarded<&inuver, Answer::None>("inuver"),
-      guarded<&lecnum, Answer::None>("lecnum"),
-      guarded<&nummgr, Answer::Refusal>("nummgr"),
-      guarded<&autele, Answer::None>("autele"),
-      guarded<&famile, Answer::None>("famile"),
-      guarded<&nomedf, Answer::None>("nomedf"),
-      guarded<&fampar, Answer::Refusal>("fampar"),
   };
   return table;
 }
