@@ -1,7 +1,10 @@
 // The one failure report of a kernel routine.
 #pragma once
 
+#include <new>
 #include <string_view>
+
+#include "support/status.h"
 
 namespace yelt {
 
@@ -46,6 +49,17 @@ class Report {
   int failSilently(int status) const {
     *error_ = status;
     return 1;
+  }
+
+  /// Gives what `body` gives; when one of our own containers cannot grow inside it, the routine fails with NoMemory at
+  /// step 0, since none of its own steps is the one that failed.
+  template <class Body>
+  int unlessOutOfMemory(Body body) const {
+    try {
+      return body();
+    } catch (const std::bad_alloc&) {
+      return fail(0, Status::NoMemory);
+    }
   }
 
   /// Sends a report that follows none of the usual forms.

@@ -81,16 +81,37 @@ class Sweep : public HostTest, public ::testing::WithParamInterface<Road> {
     return static_cast<int>(standin::allocationCount() - before);
   }
 
+  int hostCallCount() const {
+    const Inputs inputs = freshInputs();
+    const std::int64_t before = standin::callCount();
+    road.travel(inputs);
+    return static_cast<int>(standin::callCount() - before);
+  }
+
   bool toldOfDroppedFace() const {
     const auto fromMesher = [](const standin::SentReport& report) { return report.text.starts_with("(YSYGES)"); };
     return road.mayDropFaces && std::ranges::any_of(standin::reports(), fromMesher);
   }
 
-  void expectSoundJourney(const Inputs& inputs) const {
+  /// A drawing goes on without an element that fails for any reason but lack of memory, and without a face that the
+  /// mesher could not mesh. A profile loop whose check fails, for whatever reason, is joined instead.
+  static bool toldOfDroppedElement() {
+    const auto dropped = [](const standin::SentReport& report) {
+      return (report.code != Status::NoMemory && report.text.ends_with("( VSHPAR  );")) ||
+             report.text.starts_with("(YSYGES)") || report.text == "TPBCPT  ";
+    };
+    return std::ranges::any_of(standin::reports(), dropped);
+  }
+
+  /// With `mayLeaveElements`, elements that the host would not name or erase may be left over.
+  void expectSoundJourney(const Inputs& inputs, bool mayLeaveElements = false) const {
     const Outcome outcome = road.travel(inputs);
     EXPECT_EQ(outcome.status, 0) << ::testing::PrintToString(standin::reports());
     EXPECT_TRUE(sameFigures(outcome, sound));
-    EXPECT_EQ(rootCount(), soundRootCount) << "elements were orphaned or lost";
+    const int roots = rootCount();
+    EXPECT_TRUE(mayLeaveElements ? roots >= soundRootCount : roots == soundRootCount)
+        << roots << " elements that nothing is built on instead of " << soundRootCount
+        << ": some were orphaned or lost";
   }
 
   const Road& road = GetParam();
@@ -113,6 +134,46 @@ TEST_P(Sweep, AFailedAllocationGivesAStatusOrTheRightResultAndTheNextCallWorks) 
     EXPECT_EQ(standin::live(), standin::LiveCounts{});
     expectSoundJourney(inputs);
   });
+}
+
+TEST_P(Sweep, AFailedHostCallGivesAStatusOrTheRightResultAndTheNextCallWorks) {
+  const int count = hostCallCount();
+  ASSERT_GT(count, 0);
+  Rounds rounds = roundsAskedFor().value_or(Rounds{1, count, 1 + count / road.rounds});
+  rounds.last = std::min(rounds.last, count);
+  run(rounds, [&](int call) {
+    const Inputs inputs = freshInputs();
+    standin::failCall(call);
+    const Outcome outcome = road.travel(inputs);
+    const std::string failed = standin::failedCall();
+    SCOPED_TRACE("with " + failed + " failing");
+    standin::failCall(0);
+    if (outcome.status == 0 && !toldOfDroppedFace() && !toldOfDroppedElement()) {
+      EXPECT_TRUE(sameFigures(outcome, sound));
+    }
+    EXPECT_EQ(standin::live(), standin::LiveCounts{});
+    // What the host will not name or erase, no clean-up can take away. Where it fails to work out a derived block of
+    // its own, the model stays as the host left it.
+    // A loop that was joined stays joined.
+    const auto rejoined = [](const standin::SentReport& report) { return report.text == "TPBCPT  "; };
+    if (failed == "ccvdes" || std::ranges::any_of(standin::reports(), rejoined)) return;
+    expectSoundJourney(inputs,
+                       std::set<std::string>{"giucnz", "giurec", "mbueff", "mbuef2", "soxeff"}.contains(failed));
+  });
+}
+
+/// Each rarer answer that the host may give, turned on alone.
+constexpr bool standin::EdgeAnswers::*kEdgeAnswers[] = {&standin::EdgeAnswers::contourLoopsAboveElements,
+                                                        &standin::EdgeAnswers::profileCountWrittenBack};
+
+TEST_P(Sweep, TheRarerAnswersOfAHostGiveTheSameResult) {
+  for (std::size_t n = 0; n < std::size(kEdgeAnswers); ++n) {
+    SCOPED_TRACE("answer " + std::to_string(n));
+    const Inputs inputs = freshInputs();
+    standin::edgeAnswers().*kEdgeAnswers[n] = true;
+    expectSoundJourney(inputs);
+    EXPECT_EQ(standin::live(), standin::LiveCounts{});
+  }
 }
 
 TEST_P(Sweep, DamagedInputEndsCleanlyAndSpoilsNoLaterCall) {

@@ -47,10 +47,11 @@ class CatchUp {
       : mode_(mode), base_(base), oldSide_(oldSide), newSide_(newSide) {}
 
   Fault run(Element old, Element fresh) {
-    if (elementOf(fresh) == 0) return {1, Status::WrongType};
-    const int subtype = subtypeOf(elementOf(fresh));
+    const Element freshElement = elementOf(fresh);
+    if (freshElement == 0) return {1, Status::WrongType};
+    const int subtype = subtypeOf(freshElement);
     if (!standsOnProfile(subtype) && subtype != PrimitiveType::Sweep) return {};
-    if (const Fault fault = findPairs(old, fresh)) return fault;
+    if (const Fault fault = findPairs(old, fresh, freshElement)) return fault;
 
     if (sodecl(pairs_.data(), pairs_.size(), base_, oldSide_, newSide_, error_) != 0) return {4, error_};
     if (const Fault fault = eraseSuperseded(5); fault || warning != 0) return fault;
@@ -69,10 +70,10 @@ class CatchUp {
   bool isShared() const { return mode_ == CatchUpMode::Shared || mode_ == CatchUpMode::SharedErasing; }
   bool isErasing() const { return mode_ == CatchUpMode::AloneErasing || mode_ == CatchUpMode::SharedErasing; }
 
-  Fault findPairs(Element old, Element fresh) {
+  Fault findPairs(Element old, Element fresh, Element freshElement) {
     onlyPair_ = {fresh, isShared() ? old : 0};
     pairs_ = {&onlyPair_, 1};
-    if (!isShared() || !mayShareProfile(elementOf(fresh))) return {};
+    if (!isShared() || !mayShareProfile(freshElement)) return {};
     if (sopaco(fresh, &onlyPair_, pairList_, error_) != 0) return {3, error_};
     pairs_ = entriesOfShortList<ProfilePair>(&onlyPair_, pairList_);
     return {};
@@ -84,15 +85,17 @@ class CatchUp {
     while (isErasing() && warning == 0 && olds.has(recordsErased_ + 1)) {
       const int n = ++recordsErased_;
       if (!isSuperseded(olds[n], news[n])) continue;
-      if (elementOf(olds[n]) == 0) return {step, Status::WrongType};
-      warning = eraseIfAllowed(elementOf(olds[n]));
+      const Element superseded = elementOf(olds[n]);
+      if (superseded == 0) return {step, Status::WrongType};
+      warning = eraseIfAllowed(superseded);
     }
     return {};
   }
 
   Fault storePlane(Element fresh) {
-    if (elementOf(fresh) == 0) return {15, Status::WrongType};
-    if (const Fault fault = copy.make(elementOf(fresh), 16, 17)) return fault;
+    const Element freshElement = elementOf(fresh);
+    if (freshElement == 0) return {15, Status::WrongType};
+    if (const Fault fault = copy.make(freshElement, 16, 17)) return fault;
     return sobrp1(pairs_.data(), pairs_.size(), copy.designation(), error_) == 0 ? Fault{} : Fault{18, error_};
   }
 
@@ -137,8 +140,9 @@ void eraseAbandoned(Table<const Element> olds, Table<const Element> news) {
   }
 }
 
-Fault catchUpParents(Element old, Element fresh, int& status) {
-  const int subtype = subtypeOf(elementOf(fresh));
+/// `freshElement` is what `fresh` designates.
+Fault catchUpParents(Element old, Element fresh, Element freshElement, int& status) {
+  const int subtype = subtypeOf(freshElement);
   if (!mayUseIndirections(subtype)) return {};
 
   int error = 0;
@@ -158,19 +162,22 @@ Fault catchUpParents(Element old, Element fresh, int& status) {
 int sorat3(const Element& old, const Element& fresh, int& status, int& error) {
   const Report report = Report::stepAndError("SORAT3;", error);
 
-  status = CatchUpStatus::Done;
-  if (elementOf(old) == 0) return report.fail(1, Status::WrongType);
-  if (elementOf(fresh) == 0) return report.fail(4, Status::WrongType);
-  int state = 0;
-  if (platform::socldh(elementOf(fresh), ActivityField::LastWord, state, error) != 0) return report.fail(5);
-  if (needsNoCatchingUp(state)) return report.ok();
-  if (const Fault fault = catchUpParents(old, fresh, status)) return report.fail(fault);
+  return report.unlessOutOfMemory([&] {
+    status = CatchUpStatus::Done;
+    if (elementOf(old) == 0) return report.fail(1, Status::WrongType);
+    const Element freshElement = elementOf(fresh);
+    if (freshElement == 0) return report.fail(4, Status::WrongType);
+    int state = 0;
+    if (platform::socldh(freshElement, ActivityField::LastWord, state, error) != 0) return report.fail(5);
+    if (needsNoCatchingUp(state)) return report.ok();
+    if (const Fault fault = catchUpParents(old, fresh, freshElement, status)) return report.fail(fault);
 
-  if (elementOf(old) == 0) return report.fail(16, Status::WrongType);
-  int version = 0, second = 0, colour = 0, mode = 0;
-  solmo0(version, second, colour, mode);
-  solmod(elementOf(old), DisplayAttribute::Version, &version);
-  return report.ok();
+    if (elementOf(old) == 0) return report.fail(16, Status::WrongType);
+    int version = 0, second = 0, colour = 0, mode = 0;
+    solmo0(version, second, colour, mode);
+    solmod(elementOf(old), DisplayAttribute::Version, &version);
+    return report.ok();
+  });
 }
 
 int sofali(const Element& primitive, const void* base, WorkArrayDescriptor& indirections, int& error) {

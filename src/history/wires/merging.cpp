@@ -242,9 +242,9 @@ class ChainMerger {
     if (platform::creccv(chained_.size(), chained_.data(), reversed_.data(), starts_.size(), starts_.data(), 0,
                          curveClass_, composites.data(), error_) != 0)
       return {4, error_};
-    // The composite curves have edges of their own.
+    // The composite curves have edges of their own. The chained curves are designations already.
     Leftovers replaced;
-    for (Element curve : chained_) replaced.watch(designationOf(curve));
+    for (Element curve : chained_) replaced.watch(curve);
 
     for (int number : starts_.numbers()) {
       const Table<Element> curves = chain(number);

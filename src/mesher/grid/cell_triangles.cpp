@@ -164,10 +164,14 @@ CopyRoom roomForTriangles(const ResultView& source) {
 
 Fault writeTriangles(const ResultView& source, int copy) {
   int error = 0;
-  TessResultTable& header = *locateResult(copy, error);
+  TessResultTable* const found = locateResult(copy, error);
+  if (!found) return {4, GridStatus::Unwritable};
+  TessResultTable& header = *found;
   const BlockView patches = locateTable(header.patches, error), cells = locateTable(header.cells, error);
-  const std::int64_t barIndex = storeIndexOf(locateTable(header.bars, error).record<TessBar>());
-  const std::int64_t pointIndex = storeIndexOf(locateTable(header.points, error).record<Vec3>());
+  const BlockView bars = locateTable(header.bars, error), points = locateTable(header.points, error);
+  if (!patches || !cells || !bars || !points) return {4, GridStatus::Unwritable};
+  const std::int64_t barIndex = storeIndexOf(bars.record<TessBar>());
+  const std::int64_t pointIndex = storeIndexOf(points.record<Vec3>());
 
   header.cellCount = 0;
   int unitsUsed = 0, lastBlock = 0;
