@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <vector>
 
 #include "mesher/assembly/half_edges.h"
 #include "mesher/assembly/untangling.h"
@@ -108,43 +107,57 @@ class PatchAssembler {
   int lastGroup_ = 0;
 };
 
-/// Lists the segments of an input edge in their order, and marks their half-edges as lying on it. False when one of
-/// them has none.
-bool markInputEdge(int edge, std::vector<int>& segments) {
+/// How an input edge's segments were listed.
+enum class Listing { Whole, Abandoned, NoMemory };
+
+/// Lists the segments of an input edge in their order, and marks their half-edges as lying on it. An edge one of whose
+/// segments has no half-edge is abandoned.
+Listing markInputEdge(int edge, WorkArray<int>& segments) {
   const MeshEdgeRecord& record = run.edges[edge];
   const WorkArray<PatchSegmentRecord>& pieces = contextOf(record.patch).segments;
   segments.clear();
-  if (run.patches[record.patch].firstLoop == 0) return false;
-  for (int segment = record.firstSegment; pieces.has(segment) && std::ssize(segments) < pieces.size();
+  if (run.patches[record.patch].firstLoop == 0) return Listing::Abandoned;
+  for (int segment = record.firstSegment; pieces.has(segment) && segments.size() < pieces.size();
        segment = pieces[segment].next) {
-    if (pieces[segment].halfEdge == 0) return false;
+    if (pieces[segment].halfEdge == 0) return Listing::Abandoned;
     run.halfEdges[pieces[segment].halfEdge].kind = -edge;
-    segments.push_back(segment);
-    if (segment == record.lastSegment) return true;
+    if (!segments.append(segment)) return Listing::NoMemory;
+    if (segment == record.lastSegment) return Listing::Whole;
   }
-  return false;
+  return Listing::Abandoned;
 }
 
 /// Tells each segment of an edge which segment of the twin edge lies across it: the two run against each other.
-void setPartners(int edge, const std::vector<int>& segments, const std::vector<int>& across) {
+void setPartners(int edge, const WorkArray<int>& segments, const WorkArray<int>& across) {
   const MeshEdgeRecord& record = run.edges[edge];
-  auto partner = across.rbegin();
+  int partner = across.size();
   for (int segment : segments) {
     PatchSegmentRecord& piece = contextOf(record.patch).segments[segment];
-    piece.partnerSegment() = *partner++;
+    piece.partnerSegment() = across[partner--];
     piece.partnerPatch() = run.edges[record.twin].patch;
   }
 }
 
 Fault pairInputEdges() {
+  // Room for the segments of a usual edge on either side; the lists grow for longer ones.
+  constexpr int kListRoom = 20;
+  constexpr Fault kNoRoom{1, Status::NoMemory};
+  WorkArray<int> segments, across;
+  if (!segments.reserve(kListRoom) || !across.reserve(kListRoom)) return kNoRoom;
+
   Fault fault;
-  std::vector<int> segments, across;
   for (int edge : run.edges.numbers()) {
     const MeshEdgeRecord& record = run.edges[edge];
     if (record.patch == 0 || record.loop == 0) continue;
     if (record.twin == 0 || run.edges[record.twin].loop == 0) {
-      markInputEdge(edge, segments);
-    } else if (record.twin >= edge && markInputEdge(edge, segments) && markInputEdge(record.twin, across)) {
+      if (markInputEdge(edge, segments) == Listing::NoMemory) return kNoRoom;
+      continue;
+    }
+    if (record.twin < edge) continue;
+    const Listing listed = markInputEdge(edge, segments);
+    const Listing listedAcross = listed == Listing::Whole ? markInputEdge(record.twin, across) : Listing::Abandoned;
+    if (listed == Listing::NoMemory || listedAcross == Listing::NoMemory) return kNoRoom;
+    if (listedAcross == Listing::Whole) {
       if (segments.size() == across.size()) {
         setPartners(edge, segments, across);
         setPartners(record.twin, across, segments);
@@ -291,6 +304,7 @@ int ysymm3(const int& patch, int& error) {
 
 int ysymm5(int& error) {
   const Fault unequalEdge = pairInputEdges();
+  if (unequalEdge.status == Status::NoMemory) return Report::icod("YSYMM5", error).fail(unequalEdge);
   const Fault strayHalfEdge = twinPartners();
   return Report::icod("YSYMM5", error).finish(unequalEdge ? unequalEdge : strayHalfEdge);
 }

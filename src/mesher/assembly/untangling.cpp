@@ -1,6 +1,7 @@
 #include "mesher/assembly/untangling.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -270,9 +271,11 @@ Fault cutNarrowest(int group, double limit, double bound, int& clean, ChangedLoo
 /// Hands the pending groups to the triangulator, and reworks what it gives back.
 class Untangler {
  public:
-  Untangler(MesherRunArrays& arrays, double bound) : arrays_(arrays), bound_(bound), levels_{bound, run.sag} {
-    if (run.tolerance.model > run.sag) levels_.push_back(run.tolerance.model);
-  }
+  Untangler(MesherRunArrays& arrays, double bound)
+      : arrays_(arrays),
+        bound_(bound),
+        levels_{bound, run.sag, run.tolerance.model},
+        levelCount_(run.tolerance.model > run.sag ? 3 : 2) {}
 
   Fault settle() {
     // Every round changes the mesh, but two changes may undo each other for ever.
@@ -288,7 +291,7 @@ class Untangler {
       if (ysymm6(bound_, clean, error_) != 0) return {5, error_};
       if (ysymm8(noneRemoved, Groups::Pending, error_) != 0) return {8, error_};
       if (!isSet(clean) || !isSet(noneRemoved)) continue;
-      const bool exhausted = level_ + 1 == levels_.size() || escalations_ == kMostEscalations;
+      const bool exhausted = level_ + 1 == levelCount_ || escalations_ == kMostEscalations;
       if (const Fault fault = exhausted ? tryLastResort() : escalate()) return fault;
     }
     return kGivenUp;
@@ -330,7 +333,8 @@ class Untangler {
 
   MesherRunArrays& arrays_;
   double bound_;
-  std::vector<double> levels_;
+  std::array<double, 3> levels_;  ///< the first levelCount_ of them
+  std::size_t levelCount_;
   std::size_t level_ = 0;
   int escalations_ = 0;
   int error_ = 0;

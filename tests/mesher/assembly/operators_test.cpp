@@ -56,6 +56,12 @@ class MeshOperators : public HostTest {
 
   /// Brings a face in the xy plane as far as its pending loops.
   void assemble(const std::vector<Polygon>& rings, double step = 0) {
+    assembleRegions(rings, step);
+    ASSERT_EQ(ysymm5(error), 0);
+  }
+
+  /// The same, with its input edges not yet paired.
+  void assembleRegions(const std::vector<Polygon>& rings, double step = 0) {
     std::vector<Outline> outlines;
     for (const Polygon& ring : rings) outlines.push_back(polygonOnPlane(ring));
     face = trimmedFace(standin::createPlane({}), outlines);
@@ -67,7 +73,6 @@ class MeshOperators : public HostTest {
     ASSERT_EQ(ysyt01(face, 0, nullptr, error), 0);
     for (int pass : {1, 2}) ASSERT_EQ(ysyne1(pass, arrays, error), 0);
     ASSERT_EQ(ysymm3(1, error), 0);
-    ASSERT_EQ(ysymm5(error), 0);
   }
 
   const PackedPolySolid& record() {
@@ -126,6 +131,17 @@ TEST_F(MeshOperators, NarrowPlaceIsCutIntoRegionsAndHolesByWhatEnclosesWhat) {
     EXPECT_EQ(flag, kFalse);
     EXPECT_EQ(regions(), expected);
   }
+}
+
+TEST_F(MeshOperators, PairingWithoutRoomForItsListsFailsWithNoMemory) {
+  assembleRegions({kSquare});
+  takeReports();
+  standin::failAllocation(1);
+  EXPECT_EQ(ysymm5(error), 1);
+  EXPECT_EQ(error, 36);
+  EXPECT_EQ(takeReports(), (Reports{{36, icodText(1, "YSYMM5")}}));
+  EXPECT_EQ(ysymm5(error), 0);
+  EXPECT_EQ(regions(), (Regions{{1600}}));
 }
 
 TEST_F(MeshOperators, WiderNeckIsOnlyCutUnderALimitAboveIt) {
