@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <new>
 
 #include "mesher/assembly/half_edges.h"
 #include "mesher/assembly/untangling.h"
@@ -272,7 +273,14 @@ int ysymm4(MesherRunArrays& arrays, const double& bound, int& error) {
   const Report report = Report::icod("YSYMM4", error);
 
   Fault fault = assemble();
-  if (!fault) fault = settlePendingGroups(arrays, bound);
+  // The passes that reach every vertex of a group build their indexes in containers of their own.
+  if (!fault) {
+    try {
+      fault = settlePendingGroups(arrays, bound);
+    } catch (const std::bad_alloc&) {
+      fault = {0, Status::NoMemory};
+    }
+  }
   if (fault && fault.status != Status::NoMemory) {
     dropDeletedFromPending();
     if (run.firstPending != 0) fault = failedPatch(run.loops[run.firstPending].patch, fault.step);

@@ -68,6 +68,28 @@ int mergeEnd(int halfEdge, int drop, int keep, int& error) {
   return drop == keep ? 0 : ysymep(-halfEdge, keep, drop, side, error);
 }
 
+/// The body of `ysymep`.
+int mergePoints(const Report& report, int signedHalfEdge, int& keep, int& drop, int& side) {
+  const int halfEdge = std::abs(signedHalfEdge);
+  const MeshHalfEdgeRecord edge = run.halfEdges[halfEdge];
+  const bool collapsing = signedHalfEdge > 0;
+  if (collapsing) {
+    side = endToDrop(edge);
+    keep = side == At::End ? edge.start : edge.end;
+    drop = side == At::End ? edge.end : edge.start;
+  } else {
+    side = drop == edge.end ? At::End : At::Start;
+  }
+
+  if (const Fault fault = moveVertex(halfEdge, side, pointOf(edge.patch, keep).position)) return report.fail(fault);
+  if (const Fault fault = renamePoint(edge.patch, drop, keep)) return report.fail(fault);
+  if (!collapsing || edge.twin == 0) return report.ok();
+
+  const MeshHalfEdgeRecord twin = run.halfEdges[edge.twin];
+  return report.finish(side == At::End ? renamePoint(twin.patch, twin.start, twin.end)
+                                       : renamePoint(twin.patch, twin.end, twin.start));
+}
+
 }  // namespace
 
 GluedPair mesher::removeThinLoop(int loop, Inherit inherit) {
@@ -98,40 +120,24 @@ GluedPair mesher::removeThinLoop(int loop, Inherit inherit) {
 
 int ysymep(const int& signedHalfEdge, int& keep, int& drop, int& side, int& error) {
   const Report report = Report::icod("YSYMEP", error);
-
-  const int halfEdge = std::abs(signedHalfEdge);
-  const MeshHalfEdgeRecord edge = run.halfEdges[halfEdge];
-  const bool collapsing = signedHalfEdge > 0;
-  if (collapsing) {
-    side = endToDrop(edge);
-    keep = side == At::End ? edge.start : edge.end;
-    drop = side == At::End ? edge.end : edge.start;
-  } else {
-    side = drop == edge.end ? At::End : At::Start;
-  }
-
-  if (const Fault fault = moveVertex(halfEdge, side, pointOf(edge.patch, keep).position)) return report.fail(fault);
-  if (const Fault fault = renamePoint(edge.patch, drop, keep)) return report.fail(fault);
-  if (!collapsing || edge.twin == 0) return report.ok();
-
-  const MeshHalfEdgeRecord twin = run.halfEdges[edge.twin];
-  return report.finish(side == At::End ? renamePoint(twin.patch, twin.start, twin.end)
-                                       : renamePoint(twin.patch, twin.end, twin.start));
+  return report.unlessOutOfMemory([&] { return mergePoints(report, signedHalfEdge, keep, drop, side); });
 }
 
 int ysym17(const int& halfEdge, int& error) {
   const Report report = Report::icod("YSYM17", error);
 
-  std::vector<int> suspects;
-  Fault fault = collapse(halfEdge, suspects);
-  // A half-edge that ran between the same two points has shrunk as well.
-  while (!fault && !suspects.empty()) {
-    const int suspect = suspects.back();
-    suspects.pop_back();
-    const MeshHalfEdgeRecord& side = run.halfEdges[suspect];
-    if (side.kind != SegmentKind::Deleted && side.start == side.end) fault = collapse(suspect, suspects);
-  }
-  return report.finish(fault);
+  return report.unlessOutOfMemory([&] {
+    std::vector<int> suspects;
+    Fault fault = collapse(halfEdge, suspects);
+    // A half-edge that ran between the same two points has shrunk as well.
+    while (!fault && !suspects.empty()) {
+      const int suspect = suspects.back();
+      suspects.pop_back();
+      const MeshHalfEdgeRecord& side = run.halfEdges[suspect];
+      if (side.kind != SegmentKind::Deleted && side.start == side.end) fault = collapse(suspect, suspects);
+    }
+    return report.finish(fault);
+  });
 }
 
 int ysym28(const int& loop, int& error) {

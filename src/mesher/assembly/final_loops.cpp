@@ -111,9 +111,13 @@ int ysym21(int& noneJoined, int& error) {
 }
 
 int ysym44(int& error) {
+  const Report report = Report::icod("YSYM44", error);
+
   for (MeshLoopRecord& loop : run.loops) loop.previousGroup = 0;
-  for (int patch : patchesInOrder()) gatherGroups(patch);
-  return Report::icod("YSYM44", error).ok();
+  return report.unlessOutOfMemory([&] {
+    for (int patch : patchesInOrder()) gatherGroups(patch);
+    return report.ok();
+  });
 }
 
 }  // namespace yelt

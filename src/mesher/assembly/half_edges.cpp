@@ -187,7 +187,9 @@ Fault renamePoint(int patch, int drop, int keep) {
 
 void retireLoop(int loop) {
   if (groupOf(loop) == loop) {
-    for (int hole : liveHolesOf(loop)) {
+    for (int hole = run.loops[loop].nextInGroup, following = 0; hole > 0; hole = following) {
+      following = run.loops[hole].nextInGroup;
+      if (!isLive(hole)) continue;
       MeshLoopRecord& freed = run.loops[hole];
       freed.nextInGroup = -hole;
       freed.nextGroup = std::exchange(run.loops[loop].nextGroup, hole);

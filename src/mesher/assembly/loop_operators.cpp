@@ -286,15 +286,10 @@ bool hasValidKinds(int loop) {
   return true;
 }
 
-}  // namespace
-
-int ysym16(const int& loop, const int& from, const int& onto, const int& contact, const double& ratio,
-           ChangedLoops& changed, int& error) {
-  const Report report = Report::icod("YSYM16", error);
-
+/// The body of `ysym16`.
+int cutLoop(const Report& report, int cut, const Meeting& meeting, ChangedLoops& changed) {
   changed = {};
-  const int cut = loop;
-  const Meeting meeting{from, onto, contact, ratio};
+  const int from = meeting.from, onto = meeting.onto;
   if (run.halfEdges[from].loop != cut || run.halfEdges[onto].loop != cut) return report.fail(9, Status::OutOfOrder);
 
   int leaving = 0;
@@ -316,6 +311,15 @@ int ysym16(const int& loop, const int& from, const int& onto, const int& contact
   giveRing(part, leaving);
   changed.across = loopAcross(meeting);
   return report.finish(CutLoop{cut, part}.settle(changed.result));
+}
+
+}  // namespace
+
+int ysym16(const int& loop, const int& from, const int& onto, const int& contact, const double& ratio,
+           ChangedLoops& changed, int& error) {
+  const Report report = Report::icod("YSYM16", error);
+
+  return report.unlessOutOfMemory([&] { return cutLoop(report, loop, {from, onto, contact, ratio}, changed); });
 }
 
 int ysym15(const int& survivor, const int& fromLoop, const int& from, const int& ontoLoop, const int& onto,
@@ -360,7 +364,9 @@ int ysym19(const int& loop, const int& point, int& placed, const Vec3& normal, i
 }
 
 int ysymci(const int& loop, const int& newLoop, int& error) {
-  return Report::icod("YSYMCI", error).finish(moveHoles(loop, newLoop, loop, PointPosition::Outside));
+  const Report report = Report::icod("YSYMCI", error);
+  return report.unlessOutOfMemory(
+      [&] { return report.finish(moveHoles(loop, newLoop, loop, PointPosition::Outside)); });
 }
 
 }  // namespace yelt

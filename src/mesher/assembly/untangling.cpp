@@ -369,17 +369,19 @@ int ysymm8(int& noneRemoved, const int& mode, int& error) {
   constexpr int kMostRounds = 10;
   noneRemoved = kTrue;
   const PointIndexScope index;
-  for (int round = 1; round <= kMostRounds; ++round) {
-    const int loopsBefore = run.loops.size();
-    if (ysym12(error) != 0) return report.fail(1);
-    if (round > 1 && run.loops.size() == loopsBefore) break;
+  return report.unlessOutOfMemory([&] {
+    for (int round = 1; round <= kMostRounds; ++round) {
+      const int loopsBefore = run.loops.size();
+      if (ysym12(error) != 0) return report.fail(1);
+      if (round > 1 && run.loops.size() == loopsBefore) break;
 
-    bool removed = false;
-    if (!removeThinLoopsOf(mode, removed)) return report.fail(3, Status::OutOfOrder);
-    if (!removed) break;
-    noneRemoved = kFalse;
-  }
-  return report.ok();
+      bool removed = false;
+      if (!removeThinLoopsOf(mode, removed)) return report.fail(3, Status::OutOfOrder);
+      if (!removed) break;
+      noneRemoved = kFalse;
+    }
+    return report.ok();
+  });
 }
 
 int ysym12(int& error) {
@@ -392,7 +394,8 @@ int ysym12(int& error) {
 }
 
 int ysymm6(const double& bound, int& clean, int& error) {
-  return Report::icod("YSYMM6", error).finish(resolvePendingApproaches(bound, Reach::Later, clean));
+  const Report report = Report::icod("YSYMM6", error);
+  return report.unlessOutOfMemory([&] { return report.finish(resolvePendingApproaches(bound, Reach::Later, clean)); });
 }
 
 int ysym66(MesherRunArrays&, const double& limit, const double& bound, int& clean, int& error) {
@@ -400,13 +403,15 @@ int ysym66(MesherRunArrays&, const double& limit, const double& bound, int& clea
 
   clean = kTrue;
   ChangedLoops changed;
-  for (int group : pendingGroups()) {
-    // What the last cut has changed goes to the triangulator before it is cut further.
-    if (!isLive(group) || group == changed.result || group == changed.across) continue;
-    changed = {};
-    if (const Fault fault = cutNarrowest(group, limit, bound, clean, changed)) return report.fail(fault);
-  }
-  return report.ok();
+  return report.unlessOutOfMemory([&] {
+    for (int group : pendingGroups()) {
+      // What the last cut has changed goes to the triangulator before it is cut further.
+      if (!isLive(group) || group == changed.result || group == changed.across) continue;
+      changed = {};
+      if (const Fault fault = cutNarrowest(group, limit, bound, clean, changed)) return report.fail(fault);
+    }
+    return report.ok();
+  });
 }
 
 int ysym67(MesherRunArrays&, const double& bound, int& noneSplit, int& error) {

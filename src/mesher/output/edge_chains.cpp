@@ -193,14 +193,21 @@ int ysymi4(const int& patch, const int&, const TessBar* bars, int& count, Chaine
   const Report report = Report::icod("YSYMI4", error);
 
   ChainedBar* const end = collectEdgeBars(patch, Table<const TessBar>::unbounded(bars), records);
-  sortByLoopAndEdge(records, end, work);
+  if (report.unlessOutOfMemory([&] {
+        sortByLoopAndEdge(records, end, work);
+        return 0;
+      }) != 0)
+    return 1;
 
   count = 0;
   int chains = 0;
   for (ChainedBar* first = records; first != end;) {
     const int length = static_cast<int>(endOfEdge(first, end) - first);
     int placed = 0, broken = 0;
-    if (ysymi5(length, first, work, bars, placed, broken) == 0) {
+    const int result = ysymi5(length, first, work, bars, placed, broken);
+    // An edge whose bars do not hang together is left out; one that could not be ordered fails the table.
+    if (broken == Status::NoMemory) return report.fail(0, broken);
+    if (result == 0) {
       std::memmove(records + count, first, length * sizeof *first);
       count += length;
       ++chains;
@@ -221,8 +228,10 @@ int ysymi5(const int& count, ChainedBar* records, int* work, const TessBar* bars
 
   placed = 0;
   if (count < 1) return report.ok();
-  placed = BarChain{{records, count}, bars, work}.order();
-  return placed == count ? report.ok() : report.fail(1, Status::OutOfOrder);
+  return report.unlessOutOfMemory([&] {
+    placed = BarChain{{records, count}, bars, work}.order();
+    return placed == count ? report.ok() : report.fail(1, Status::OutOfOrder);
+  });
 }
 
 int ysymi6(const int& count, ChainedBar* records, const std::int64_t& position, int& error) {

@@ -262,7 +262,9 @@ int ysymi9(const int& patch, const int& faceBound, const int& cellUnits, const i
   result.sag = result.sagCopy = sag;
   result.step = result.stepCopy = step;
   result.orientation = run.patches[patch].sense();
-  return report.finish(FaceTableWriter{patch, result}.write(faceBound, cellUnits, barBound));
+  return report.unlessOutOfMemory([&] {
+    return report.finish(FaceTableWriter{patch, result}.write(faceBound, cellUnits, barBound));
+  });
 }
 
 int ysymi3(const int& patch, const int&, int& parameters, int& error) {

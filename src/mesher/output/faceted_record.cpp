@@ -200,6 +200,33 @@ void* claimCleared(WorkAreaDescriptor& area, int units) {
   return words;
 }
 
+/// The body of `ysymm1`.
+int boundRecord(const Report& report, int first, int last, int& vertexBound, int& edgeBound, int& faceBound,
+                int& faceUnitBound) {
+  vertexBound = edgeBound = faceBound = faceUnitBound = 0;
+  if (run.patches.empty()) return report.ok();
+
+  const std::vector<int> patches = patchesBetween(first, last);
+  int loopUnits = 0;
+  for (int patch : patches) {
+    const PatchSize size = measureAndClearNumbers(patch, PolyLoop::unitsFor);
+    vertexBound += contextOf(patch).points.size();
+    edgeBound += size.edges;
+    faceBound += size.faces;
+    loopUnits += size.groupUnits;
+  }
+  if (vertexBound < 3 || edgeBound < 3) return report.fail(3, Status::Empty);
+
+  // Any two records of a face that is too long for one hold more than the limit between them.
+  faceBound += 2 * (loopUnits / (kMaxCount - PolyFace::kHeadUnits));
+  faceUnitBound = loopUnits + PolyFace::kHeadUnits * faceBound;
+  vertexBound = std::min(vertexBound, 2 * edgeBound);
+
+  for (int patch : patches)
+    if (const Fault fault = findSmoothEdges(patch)) return report.fail(fault);
+  return report.ok();
+}
+
 }  // namespace
 
 int ysym14(const int& option, const int& first, const int& last, WorkAreaDescriptor* areas, int& units, int& error) {
@@ -245,48 +272,28 @@ int ysym14(const int& option, const int& first, const int& last, WorkAreaDescrip
 int ysymm1(const int& first, const int& last, int& vertexBound, int& edgeBound, int& faceBound, int& faceUnitBound,
            int& error) {
   const Report report = Report::icodUnnamed(error);
-
-  vertexBound = edgeBound = faceBound = faceUnitBound = 0;
-  if (run.patches.empty()) return report.ok();
-
-  const std::vector<int> patches = patchesBetween(first, last);
-  int loopUnits = 0;
-  for (int patch : patches) {
-    const PatchSize size = measureAndClearNumbers(patch, PolyLoop::unitsFor);
-    vertexBound += contextOf(patch).points.size();
-    edgeBound += size.edges;
-    faceBound += size.faces;
-    loopUnits += size.groupUnits;
-  }
-  if (vertexBound < 3 || edgeBound < 3) return report.fail(3, Status::Empty);
-
-  // Any two records of a face that is too long for one hold more than the limit between them.
-  faceBound += 2 * (loopUnits / (kMaxCount - PolyFace::kHeadUnits));
-  faceUnitBound = loopUnits + PolyFace::kHeadUnits * faceBound;
-  vertexBound = std::min(vertexBound, 2 * edgeBound);
-
-  for (int patch : patches)
-    if (const Fault fault = findSmoothEdges(patch)) return report.fail(fault);
-  return report.ok();
+  return report.unlessOutOfMemory(
+      [&] { return boundRecord(report, first, last, vertexBound, edgeBound, faceBound, faceUnitBound); });
 }
 
 int ysymm2(const int& option, const int& first, const int& last, int& vertexCount, Vec3* vertices, int& edgeCount,
            PolyEdge* edges, int& faceCount, int& faceUnits, void* faces, void*, int& error) {
   const Report report = Report::icod("YSYMM2", error);
-
-  const std::vector<int> patches = patchesBetween(first, last);
-  RecordWriter writer{isSet(option), patches, vertices, edges, faces};
-  for (int patch : patches) {
-    // Patches that were dropped, or that the assembly found empty, have nothing to give.
-    if (run.patches[patch].status < 0) continue;
-    if (run.patches[patch].status != PatchStatus::Meshed) return report.fail(5, Status::OutOfOrder);
-    if (const Fault fault = writer.addPatch(patch)) return report.fail(fault);
-  }
-  vertexCount = writer.vertexCount;
-  edgeCount = writer.edgeCount;
-  faceCount = writer.faceCount;
-  faceUnits = writer.faceUnits;
-  return report.ok();
+  return report.unlessOutOfMemory([&] {
+    const std::vector<int> patches = patchesBetween(first, last);
+    RecordWriter writer{isSet(option), patches, vertices, edges, faces};
+    for (int patch : patches) {
+      // Patches that were dropped, or that the assembly found empty, have nothing to give.
+      if (run.patches[patch].status < 0) continue;
+      if (run.patches[patch].status != PatchStatus::Meshed) return report.fail(5, Status::OutOfOrder);
+      if (const Fault fault = writer.addPatch(patch)) return report.fail(fault);
+    }
+    vertexCount = writer.vertexCount;
+    edgeCount = writer.edgeCount;
+    faceCount = writer.faceCount;
+    faceUnits = writer.faceUnits;
+    return report.ok();
+  });
 }
 
 }  // namespace yelt
