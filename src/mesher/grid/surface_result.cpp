@@ -48,7 +48,10 @@ int ysymis(const Element& surface, const double& refinement, int& table, int& er
 
   if (refinement > 0) {
     int refined = 0;
-    if (yszraf(surface, refinement, working, refined, error) != 0) return report.fail(3);
+    if (yszraf(surface, refinement, working, refined, error) != 0) {
+      discardResult(refined);
+      return report.fail(3);
+    }
     goOnWith(refined);
     if (refined != 0 && !completeNormals(surface, working, error)) return report.fail(3);
   }

@@ -144,6 +144,30 @@ TEST_F(MeshOperators, PairingWithoutRoomForItsListsFailsWithNoMemory) {
   EXPECT_EQ(regions(), (Regions{{1600}}));
 }
 
+TEST_F(MeshOperators, FacetedWriterStopsAtTheHostCallThatFails) {
+  const struct {
+    const char* call;
+    int error;
+    int result;
+    Reports reports;
+  } cases[] = {
+      {"giucnz", 77, 1, {{77, "ICOD =           1 ;"}, {77, icodText(1, "YSYM14")}}},
+      {"xyzvol", 77, 1, {{77, icodText(4, "YSYM14")}}},
+      {"xyzvol", 250, 0, {}},  // a record without a box
+  };
+  for (const auto& [call, failure, result, reports] : cases) {
+    SCOPED_TRACE(std::string{call} + " failing with " + std::to_string(failure));
+    assemble({kSquare});
+    takeReports();
+    ASSERT_TRUE(standin::failCallOf(call, 1, failure));
+    int units = 0;
+    EXPECT_EQ(ysym14(0, 1, 1, arrays.areas, units, error), result);
+    EXPECT_TRUE(standin::callFailed());
+    EXPECT_EQ(error, result == 0 ? 0 : failure);
+    EXPECT_EQ(takeReports(), reports);
+  }
+}
+
 TEST_F(MeshOperators, WiderNeckIsOnlyCutUnderALimitAboveIt) {
   assemble({hourglass(0.08)});
   ysymm6(kBound, flag, error);
