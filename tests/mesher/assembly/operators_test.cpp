@@ -168,6 +168,20 @@ TEST_F(MeshOperators, FacetedWriterStopsAtTheHostCallThatFails) {
   }
 }
 
+TEST_F(MeshOperators, NeckSearchesStopWhereTheHostCannotMeasureADistance) {
+  for (const char* pass : {"YSYMM6", "YSYM66"}) {
+    SCOPED_TRACE(pass);
+    assemble({hourglass(0.02)});
+    takeReports();
+    ASSERT_TRUE(standin::failCallOf("ynoapl", 1, 77));
+    const int result =
+        std::string{pass} == "YSYMM6" ? ysymm6(kBound, flag, error) : ysym66(arrays, 0.12, kBound, flag, error);
+    EXPECT_EQ(result, 1);
+    EXPECT_EQ(error, 77);
+    EXPECT_EQ(takeReports(), (Reports{{77, icodText(2, pass)}}));
+  }
+}
+
 TEST_F(MeshOperators, WiderNeckIsOnlyCutUnderALimitAboveIt) {
   assemble({hourglass(0.08)});
   ysymm6(kBound, flag, error);
