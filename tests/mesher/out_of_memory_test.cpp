@@ -1,8 +1,6 @@
 // What the mesher's writers answer when their own containers cannot grow. It replaces the global allocator, which is
 // why it is a program of its own: the others keep the sanitizers' checks of new and delete.
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 
 #include "mesher/assembly/assembly.h"
 #include "mesher/input.h"
@@ -13,33 +11,7 @@
 #include "tests/fixture.h"
 #include "tests/mesher/mesh_checker.h"
 #include "tests/mesher/patch/trimmed_faces.h"
-
-namespace {
-
-/// Only arrays this long are refused, so that the stand-in can go on recording reports.
-constexpr std::size_t kLargeBytes = 4096;
-
-int largeAllocationsBeforeRefusal = -1;
-
-void* allocate(std::size_t bytes) noexcept {
-  if (bytes >= kLargeBytes && largeAllocationsBeforeRefusal >= 0 && largeAllocationsBeforeRefusal-- == 0)
-    return nullptr;
-  return std::malloc(bytes + (bytes == 0));
-}
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t bytes) {
-  if (void* memory = allocate(bytes)) return memory;
-  throw std::bad_alloc{};
-}
-void* operator new[](std::size_t bytes) { return operator new(bytes); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { operator delete(memory); }
-void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
+#include "tests/refused_allocations.h"
 
 namespace yelt::meshtest {
 namespace {
@@ -76,9 +48,9 @@ TEST_F(MesherOutOfMemory, FacetedWriterFailsWithNoMemoryWhereverItIsRefused) {
   for (int granted = 0;; ++granted) {
     SCOPED_TRACE("with long array " + std::to_string(granted + 1) + " refused");
     int units = 0;
-    largeAllocationsBeforeRefusal = granted;
+    refusals::largeAllocationsBeforeRefusal = granted;
     const int result = ysym14(0, 1, 1, arrays.areas, units, error);
-    const bool refused = std::exchange(largeAllocationsBeforeRefusal, -1) < 0;
+    const bool refused = std::exchange(refusals::largeAllocationsBeforeRefusal, -1) < 0;
     if (!refused) {
       EXPECT_EQ(result, 0);
       EXPECT_GT(units, 0);

@@ -1,40 +1,18 @@
 // What the class layer answers when its own containers cannot grow. It replaces the global allocator, which is why it
 // is a program of its own: the others keep the sanitizers' checks of new and delete.
-#include <cstdlib>
-#include <new>
 
 #include "primitives/queries/history_lines.h"
 #include "samples/histories.h"
 #include "samples/solids.h"
 #include "tests/primitives/primitive_fixture.h"
+#include "tests/refused_allocations.h"
 
 namespace {
 
 constexpr int kLongList = 1000;
-/// Only lists that long are refused, so the stand-in can go on reporting.
-constexpr std::size_t kLargeBytes = kLongList * sizeof(int);
-
-int largeAllocationsBeforeRefusal = -1;
-
-void* allocate(std::size_t bytes) noexcept {
-  if (bytes >= kLargeBytes && largeAllocationsBeforeRefusal >= 0 && largeAllocationsBeforeRefusal-- == 0)
-    return nullptr;
-  return std::malloc(bytes + (bytes == 0));
-}
+static_assert(kLongList * sizeof(int) >= yelt::refusals::kLargeBytes, "only the long lists are refused");
 
 }  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t bytes) {
-  if (void* memory = allocate(bytes)) return memory;
-  throw std::bad_alloc{};
-}
-void* operator new[](std::size_t bytes) { return operator new(bytes); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { operator delete(memory); }
-void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
 
 namespace yelt {
 namespace {
@@ -45,9 +23,9 @@ class OutOfMemoryTest : public PrimitiveTest {
   template <class Attempt>
   static Ints codesOfEachRefusal(Attempt succeeds) {
     for (int granted = 0;; ++granted) {
-      largeAllocationsBeforeRefusal = granted;
+      refusals::largeAllocationsBeforeRefusal = granted;
       const bool succeeded = succeeds();
-      const bool refused = std::exchange(largeAllocationsBeforeRefusal, -1) < 0;
+      const bool refused = std::exchange(refusals::largeAllocationsBeforeRefusal, -1) < 0;
       EXPECT_NE(succeeded, refused);
       if (!refused) return takeCodes();
     }
