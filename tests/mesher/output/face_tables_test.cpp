@@ -118,6 +118,34 @@ TEST_F(FaceTables, SharedEdgesLeadToTheSamePointsInBothFaces) {
   }
 }
 
+TEST_F(FaceTables, SharedEdgesStopAtTheNameThatTheHostCannotGive) {
+  // While the records are listed the run fails. Once they are, a face whose chains cannot find their records loses its
+  // table, and failures being tolerated, the others keep theirs.
+  const Sample box = cuboid();
+  int listing = 0, filling = 0;
+  for (int call = 1;; ++call) {
+    SCOPED_TRACE("call " + std::to_string(call));
+    ASSERT_TRUE(standin::failCallOf("giurec", call, 77));
+    MeshRun run{box.solid, 0.1, 0, box.faces};
+    if (!standin::callFailed()) break;
+    const Reports sent = takeReports();
+    if (sent.empty()) continue;
+    if (sent.front() == standin::SentReport{77, icodText(4, "YSYMID")}) {
+      ++listing;
+      EXPECT_EQ(run.error, 77);
+    } else if (sent.front() == standin::SentReport{77, icodText(12, "YSYMI2")}) {
+      ++filling;
+      EXPECT_EQ(sent.size(), 1u);
+      EXPECT_EQ(run.error, 0);
+      std::multiset<int> results;
+      for (const FaceResult& face : run.out4.table<FaceResult>()) results.insert(face.result > 0 ? 1 : face.result);
+      EXPECT_EQ(results, (std::multiset{-1, 1, 1, 1, 1, 1}));
+    }
+  }
+  EXPECT_EQ(listing, 12);
+  EXPECT_GT(filling, 0);
+}
+
 TEST_F(FaceTables, EachPatchOfASurfaceHasOneRowWhoseBoxHoldsItsCells) {
   const Sample block = freeFormBlock(3, 2);
   MeshRun run{block.solid, 0.1, 0, {block.faces.back()}};
