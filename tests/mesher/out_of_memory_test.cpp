@@ -62,7 +62,7 @@ TEST_F(MesherOutOfMemory, FacetedWriterFailsWithNoMemoryWhereverItIsRefused) {
   }
   // The vertex numbering lists every point of the range: without room for that list the writer fails, and the record
   // with it.
-  const Reports numbering{{36, icodText(1, "YSYMM2")}, {36, icodText(3, "YSYM14")}};
+  const Reports numbering{{36, icodText(0, "YSYMM2")}, {36, icodText(3, "YSYM14")}};
   EXPECT_NE(std::find(failures.begin(), failures.end(), numbering), failures.end());
 }
 

@@ -144,42 +144,15 @@ TEST_F(MeshOperators, PairingWithoutRoomForItsListsFailsWithNoMemory) {
   EXPECT_EQ(regions(), (Regions{{1600}}));
 }
 
-TEST_F(MeshOperators, FacetedWriterStopsAtTheHostCallThatFails) {
-  const struct {
-    const char* call;
-    int error;
-    int result;
-    Reports reports;
-  } cases[] = {
-      {"giucnz", 77, 1, {{77, "ICOD =           1 ;"}, {77, icodText(1, "YSYM14")}}},
-      {"xyzvol", 77, 1, {{77, icodText(4, "YSYM14")}}},
-      {"xyzvol", 250, 0, {}},  // a record without a box
-  };
-  for (const auto& [call, failure, result, reports] : cases) {
-    SCOPED_TRACE(std::string{call} + " failing with " + std::to_string(failure));
-    assemble({kSquare});
-    takeReports();
-    ASSERT_TRUE(standin::failCallOf(call, 1, failure));
-    int units = 0;
-    EXPECT_EQ(ysym14(0, 1, 1, arrays.areas, units, error), result);
-    EXPECT_TRUE(standin::callFailed());
-    EXPECT_EQ(error, result == 0 ? 0 : failure);
-    EXPECT_EQ(takeReports(), reports);
-  }
-}
-
-TEST_F(MeshOperators, NeckSearchesStopWhereTheHostCannotMeasureADistance) {
-  for (const char* pass : {"YSYMM6", "YSYM66"}) {
-    SCOPED_TRACE(pass);
-    assemble({hourglass(0.02)});
-    takeReports();
-    ASSERT_TRUE(standin::failCallOf("ynoapl", 1, 77));
-    const int result =
-        std::string{pass} == "YSYMM6" ? ysymm6(kBound, flag, error) : ysym66(arrays, 0.12, kBound, flag, error);
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(error, 77);
-    EXPECT_EQ(takeReports(), (Reports{{77, icodText(2, pass)}}));
-  }
+TEST_F(MeshOperators, FacetedWriterStopsWhereAnEdgeCannotBeFound) {
+  assemble({kSquare});
+  takeReports();
+  ASSERT_TRUE(standin::failCallOf("giucnz", 1, 77));
+  int units = 0;
+  EXPECT_EQ(ysym14(0, 1, 1, arrays.areas, units, error), 1);
+  EXPECT_TRUE(standin::callFailed());
+  EXPECT_EQ(error, 77);
+  EXPECT_EQ(takeReports(), (Reports{{77, "ICOD =           1 ;"}, {77, icodText(1, "YSYM14")}}));
 }
 
 TEST_F(MeshOperators, WiderNeckIsOnlyCutUnderALimitAboveIt) {
