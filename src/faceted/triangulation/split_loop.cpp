@@ -154,19 +154,27 @@ class LoopSplitter {
     return {};
   }
 
-  /// A contour that cannot be finished may cross itself, and then its ears may lie anywhere.
+  /// A contour that cannot be finished may cross itself, and then its ears may lie anywhere. Three corners that are
+  /// left stand as one more triangle, which the ears could not cut: it must turn the loop's way and lie inside too.
   Fault checkTrianglesLieInside() const {
     std::vector<std::int16_t> lists(loop().runCount + edgeCountOf(loop()));
-    int error = 0, position = 0;
+    int error = 0;
     if (sofpt1(loop(), solid().edges().data(), lists.data(), error) != 0) return {2, Status::Malformed};
-    for (const auto& [corners, spare] : table().triangles()) {
+    const auto liesInside = [&](const VertexEdgePair* corners) {
       const Vec3 centroid = (pointOf(corners[0]) + pointOf(corners[1]) + pointOf(corners[2])) / 3;
+      int position = 0;
       if (facpoz(centroid, loop().runCount, lists.data(), solid().vertices().data(), nullptr, flattest_.value, position,
                  error) != 0)
-        return {3, Status::Malformed};
-      if (position != platform::PointPosition::Inside) return {6, Status::Malformed};
-    }
-    return {};
+        return Fault{3, Status::Malformed};
+      return position == platform::PointPosition::Inside ? Fault{} : Fault{6, Status::Malformed};
+    };
+    for (const auto& [corners, spare] : table().triangles())
+      if (const Fault fault = liesInside(corners)) return fault;
+    if (rest_.size() != 3) return {};
+    const VertexEdgePair* last = rest_.data();
+    const Vec3 turn = cross(pointOf(last[1]) - pointOf(last[0]), pointOf(last[2]) - pointOf(last[1]));
+    if (!(dot(turn, loop().normal) > 0)) return {6, Status::Malformed};
+    return liesInside(last);
   }
 
   /// Shifts what follows the loop to fit the new records, and appends the new edges. A loop that is only tried gets the

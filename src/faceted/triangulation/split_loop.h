@@ -49,7 +49,8 @@ YELT_ROUTINE int scatr0(void* base, void* sameBase, std::int64_t& start, int& ha
 
 /// Splits any loop that is not a triangle, trusting its normal, which should be near the z axis. When only some ears
 /// can be cut they are kept, and one more record, the last, holds the rest; unless that is a triangle too, the error is
-/// 23 although the solid and the outputs have been written. Any other failure leaves `count` at 1.
+/// 23 although the solid and the outputs have been written. Three corners left over must turn the loop's way and lie
+/// inside it, as each ear must, or nothing is written. Any other failure leaves `count` at 1.
 YELT_ROUTINE int scatr1(void* base, void* sameBase, std::int64_t& start, int& handle, int& capacity, int& loopUnit,
                         const int& faceUnit, int& totalUnits, int& count, TriangulationTables& tables, int& error);
 

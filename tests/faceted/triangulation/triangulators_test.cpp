@@ -528,6 +528,42 @@ TEST_F(Triangulators, TheMesherKeepsTheEarsOfALoopThatCannotBeFinished) {
   EXPECT_EQ(edgeCountOf(split.solid().atUnit<PolyLoop>(split.loopUnit)), 6);
 }
 
+// Three corners that no ear could take stand as a triangle only when they turn the loop's way and lie inside it: on a
+// loop that crosses itself they may be turned, or lie on one line.
+TEST_F(Triangulators, TheMesherKeepsNoTurnedTriangle) {
+  const std::pair<const char*, Outline> cases[] = {
+      {"turned", {{10, 6}, {7, 11}, {0, 3}, {1, 5}}},
+      {"on one line", {{4, 11}, {7, 6}, {6, 5}, {5, 5}, {8, 5}}},
+  };
+  for (const auto& [name, outline] : cases) {
+    SCOPED_TRACE(name);
+    OwnedPolySolid before = PlanarPolygon{{outline}}.asSolid();
+    Split split{before, Split::KeepingPartial};
+    EXPECT_EQ(std::pair(split.error, split.count), std::pair(Status::Malformed, 1));
+    EXPECT_EQ(takeReports(), (Reports{{23, icodText(6, "SCATR1")}}));
+    EXPECT_EQ(wordsOf(split.original), wordsOf(before));
+  }
+
+  std::mt19937 random{5};
+  int splits = 0;
+  for (int trial = 0; trial < 400; ++trial) {
+    Outline outline;
+    for (int n = 4 + random() % 10; n > 0; --n) outline.push_back({1.0 * (random() % 12), 1.0 * (random() % 12)});
+    const PlanarPolygon polygon{{outline}};
+    Split partial{polygon.asSolid(), Split::KeepingPartial};
+    if (partial.error != 0 || partial.count == 1) continue;
+    ++splits;
+    SCOPED_TRACE(trial);
+    for (const auto& [a, b, c] : partial.triangles()) {
+      const Vec3 &p = polygon.vertices[a - 1], &q = polygon.vertices[b - 1], &r = polygon.vertices[c - 1];
+      ASSERT_GT(dot(cross(q - p, r - p), polygon.normal), 0);
+    }
+    for (const PolyLoop& loop : partial.solid().faces().nth(1).loops())
+      ASSERT_TRUE(isNear(loop.normal, polygon.normal));
+  }
+  EXPECT_GT(splits, 10);
+}
+
 TEST_F(Triangulators, RefuseWhatTheRecordCannotHold) {
   const auto refusal = [](OwnedPolySolid solid) {
     Split{std::move(solid), Split::Always};
