@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory_resource>
+#include <unordered_map>
 
 #include "faceted/projection.h"
 #include "faceted/triangulation/bridge_checks.h"
@@ -61,11 +62,12 @@ class HoleBridger {
     for (const Hole<Word>& hole : holes_) sides_.addRing(project(hole.entries), hole.run);
     sides_.build();
 
+    listContacts();
     while (joined_ < std::ssize(holes_)) {
       const int before = joined_;
-      for (const Hole<Word>& hole : holes_) {
-        if (connected_.data()[hole.run]) continue;
-        if (const Fault fault = tryToJoin(hole)) return fault;
+      for (int index = 0; index < std::ssize(holes_); ++index) {
+        if (connected_.data()[holes_[index].run] || waitsForContact(index)) continue;
+        if (const Fault fault = tryToJoin(holes_[index])) return fault;
       }
       if (joined_ == before) return {5, Impossible};
     }
@@ -75,6 +77,72 @@ class HoleBridger {
  private:
   using Entry = BasicContourEntry<Word>;
   using Ring = Table<const Entry>;
+
+  static constexpr int kBoundary = -1;
+
+  /// A vertex that more than one ring passes.
+  struct Contact {
+    std::vector<int> holes;  ///< by place in `holes_`
+    bool onBoundary = false;
+  };
+
+  void listContacts() {
+    const auto eachRing = [&](auto visit) {
+      visit(Ring{boundary_.entries()}, kBoundary);
+      for (int index = 0; index < std::ssize(holes_); ++index) visit(holes_[index].entries, index);
+    };
+    int highest = 0;
+    eachRing([&](Ring ring, int) {
+      for (const Entry& entry : ring) highest = std::max<int>(highest, entry.vertex);
+    });
+    // By vertex, the first ring that passes it, until a second one does.
+    constexpr int kUnseen = -2, kShared = -3;
+    std::vector<int> firstRing(std::size_t(highest) + 1, kUnseen);
+    bool anyShared = false;
+    eachRing([&](Ring ring, int index) {
+      for (const Entry& entry : ring) {
+        if (entry.vertex <= 0) continue;
+        int& first = firstRing[entry.vertex];
+        if (first == kUnseen) first = index;
+        if (first == index || first == kShared) continue;
+        first = kShared;
+        anyShared = true;
+      }
+    });
+    if (!anyShared) return;
+    eachRing([&](Ring ring, int index) {
+      for (const Entry& entry : ring) {
+        if (entry.vertex <= 0 || firstRing[entry.vertex] != kShared) continue;
+        Contact& contact = contacts_[entry.vertex];
+        if (index == kBoundary)
+          contact.onBoundary = true;
+        else if (contact.holes.empty() || contact.holes.back() != index)
+          contact.holes.push_back(index);
+      }
+    });
+  }
+
+  /// Whether a hole, which does not touch the boundary itself, touches it by way of other holes that are still to be
+  /// joined. Such a hole waits until they are, and is then joined at the vertex it shares with one of them: a bridge
+  /// now would close a ring of holes, contacts and bridge, and cut off a pocket of the polygon that meets the rest of
+  /// the contour only at those contacts. Ears can tile the pocket and the rest, but never the two passes of the contour
+  /// through the contacts that are left over.
+  bool waitsForContact(int hole) const {
+    if (contacts_.empty()) return false;
+    std::vector<int> reached{hole};
+    for (std::size_t next = 0; next < reached.size(); ++next) {
+      for (const Entry& entry : holes_[reached[next]].entries) {
+        const auto contact = contacts_.find(entry.vertex);
+        if (contact == contacts_.end()) continue;
+        if (contact->second.onBoundary) return next > 0;
+        for (int other : contact->second.holes)
+          if (!connected_.data()[holes_[other].run] &&
+              std::find(reached.begin(), reached.end(), other) == reached.end())
+            reached.push_back(other);
+      }
+    }
+    return false;
+  }
 
   static std::size_t bytesFor(int corners) { return corners * sizeof(Vec2) + SideIndex::bytesFor(corners); }
   static int vertexAt(Ring ring, int corner) { return ring.data()[(corner + ring.size()) % ring.size()].vertex; }
@@ -171,6 +239,9 @@ class HoleBridger {
     }
     connected_.data()[hole.run] = 1;
     ++joined_;
+    for (const Entry& entry : hole.entries)
+      if (const auto contact = contacts_.find(entry.vertex); contact != contacts_.end())
+        contact->second.onBoundary = true;
   }
 
   BasicContour<Word>& boundary_;
@@ -183,6 +254,7 @@ class HoleBridger {
   std::pmr::vector<Vec2> points_;  ///< of the boundary's entries
   SideIndex sides_;
   WorkArray<int> connected_;
+  std::unordered_map<int, Contact> contacts_;  ///< by vertex
   int joined_ = 0;
   int error_ = 0;  ///< of the last angle or crossing test
 };

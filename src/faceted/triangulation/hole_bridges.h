@@ -2,9 +2,10 @@
 //
 // Holes are taken in order, each by the shortest bridge to the boundary built so far that leaves both ends into the
 // polygon and crosses nothing; one that has no such bridge yet waits for the next round. A hole that shares a vertex
-// with the boundary is joined there without a bridge. `closest` is the squared distance within which two different
-// vertices cannot be told apart: that fails with TooCoarse and a smaller suggestion, or with Impossible when they
-// coincide. After a failure the boundary keeps the holes joined before it.
+// with the boundary is joined there without a bridge; one that reaches the boundary only through vertices that it
+// shares with holes still to be joined waits for them, and is then joined at such a vertex. `closest` is the squared
+// distance within which two different vertices cannot be told apart: that fails with TooCoarse and a smaller
+// suggestion, or with Impossible when they coincide. After a failure the boundary keeps the holes joined before it.
 #pragma once
 
 #include "faceted/packed_solid.h"

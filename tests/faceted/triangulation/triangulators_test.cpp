@@ -209,6 +209,8 @@ TEST_F(Triangulators, TileEveryShapeInEveryPlane) {
       {"touching at a bridge's end", {square(0, 0, 10), squareHole(2, 2, 1), {{0, 0}, {6, 2}, {6, 1}}}},
       {"touching past a bridge's end", {square(0, 0, 10), squareHole(2, 2, 1), {{0, 0}, {1, 6}, {2, 6}}}},
       {"hole close to a corner", {square(0, 0, 10), squareHole(0.01, 0.012, 1)}},
+      {"touching the boundary through another hole",
+       {{{0, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}}, {{6, 2}, {7, 4}, {9, 1}}, {{5, 0}, {4, 2}, {6, 2}}}},
   };
   const Vec3 tilted = normalized({1, 2, 3});
   const std::pair<Vec3, Vec3> planes[] = {{{1, 0, 0}, {0, 1, 0}},
