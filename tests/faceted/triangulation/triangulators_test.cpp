@@ -1,4 +1,6 @@
 #include <array>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <numeric>
 #include <random>
@@ -108,9 +110,12 @@ void expectTiling(const PlanarPolygon& polygon, const Triangles& triangles) {
   double area = 0, covered = 0;
   for (const auto& ring : polygon.rings) area += addRing(ring, -1);
   for (const auto& triangle : triangles) {
-    const double own = addRing(triangle, 1);
-    ASSERT_GT(own, 0);
-    covered += own;
+    covered += addRing(triangle, 1);
+    // Measured from a corner, so that points far from the origin lose no digits.
+    const Vec3& corner = polygon.vertices[triangle[0] - 1];
+    ASSERT_GT(dot(cross(polygon.vertices[triangle[1] - 1] - corner, polygon.vertices[triangle[2] - 1] - corner),
+                  polygon.normal),
+              0);
   }
   EXPECT_NEAR(covered, area, 1e-9 * area);
   for (const auto& [side, excess] : balance) ASSERT_EQ(excess, 0);
@@ -195,6 +200,42 @@ Outlines randomPolygon(std::mt19937& random, bool squares) {
   return outlines;
 }
 
+standin::SentReport lastReport() {
+  const Reports reports = takeReports();
+  return reports.empty() ? standin::SentReport{} : reports.back();
+}
+
+/// A polygon of the corpus beside this file, as a JSON array of rings of [x, y] points, the outer ring first. A point
+/// equal to the one before it is dropped, and the rings are turned the way that PlanarPolygon wants them.
+Outlines corpusPolygon(const std::string& name) {
+  std::ifstream file{std::string{YELT_POLYGON_CORPUS} + "/" + name};
+  const std::string text{std::istreambuf_iterator<char>{file}, {}};
+  EXPECT_FALSE(text.empty()) << name;
+  Outlines rings;
+  std::vector<double> numbers;
+  int depth = 0;
+  for (const char* at = text.c_str(); *at != 0; ++at) {
+    if (*at == '[' && ++depth == 2) rings.emplace_back();
+    if (*at == ']' && depth-- == 3) {
+      const Vec2 point{numbers.at(0), numbers.at(1)};
+      if (rings.back().empty() || point != rings.back().back()) rings.back().push_back(point);
+      numbers.clear();
+    }
+    if (*at == '-' || std::isdigit(static_cast<unsigned char>(*at))) {
+      char* end = nullptr;
+      numbers.push_back(std::strtod(at, &end));
+      at = end - 1;
+    }
+  }
+  for (Outline& ring : rings) {
+    if (ring.size() > 1 && ring.front() == ring.back()) ring.pop_back();
+    double area = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) area += cross(ring[i], ring[(i + 1) % ring.size()]);
+    if ((area > 0) != (&ring == &rings.front())) ring = reversed(ring);
+  }
+  return rings;
+}
+
 TEST_F(Triangulators, TileEveryShapeInEveryPlane) {
   const std::map<std::string, Outlines> shapes{
       {"convex", {regularOutline({3, 4}, 10, 37)}},
@@ -248,6 +289,56 @@ TEST_F(Triangulators, RetryUntilFineHolesAreTiled) {
     retried += !takeReports().empty();
   }
   EXPECT_GT(retried, 0);
+}
+
+// A coast with 15 islands, some nearer the shore or each other than the square root of the coarse tolerance. The loop
+// splitter takes that as the squared distance within which a hole's vertex and the boundary's are one, and each of its
+// two retries lowers it only just past the closest pair met. Seen along the normal, with only the best plane tried or
+// the other two edge-on, that leaves a pair too close; tilted, the other planes foreshorten the gaps, and their pairs
+// lower it far enough. Display starts from the squared length of the shortest side and tiles it every way.
+TEST_F(Triangulators, TileACoastWithIslands) {
+  const Outlines rings = corpusPolygon("holes-15.json");
+  const Vec3 tilted = normalized({1, 2, 3});
+  const std::pair<Vec3, Vec3> planes[] = {{{1, 0, 0}, {0, 1, 0}}, {tilted, normalized(cross(tilted, {2, -1, 1}))}};
+  for (const auto& [u, v] : planes) {
+    SCOPED_TRACE(testing::Message() << "about " << cross(u, v));
+    PlanarPolygon polygon{rings, u, v};
+    ASSERT_EQ(std::pair(polygon.cornerCount(), std::ssize(polygon.vertices)), std::pair(1401, std::ptrdiff_t{1401}));
+    for (std::uint8_t mode : {0, 1}) {
+      DisplayResult display{polygon, mode};
+      ASSERT_EQ(display.error, 0);
+      expectTiling(polygon, display.triangles());
+      expectConsistentEdges(polygon, display);
+    }
+    takeReports();
+
+    const bool alongNormal = polygon.normal.z == 1;
+    Split always{polygon.asSolid(), Split::Always};
+    if (alongNormal) {
+      EXPECT_EQ(lastReport(), (standin::SentReport{23, icodText(5, "SCATR0")}));
+    } else {
+      ASSERT_EQ(always.error, 0);
+      always.expectSoundRecord();
+      expectTiling(polygon, always.triangles());
+    }
+    Split{polygon.asSolid(), Split::KeepingPartial};
+    EXPECT_EQ(lastReport(), (standin::SentReport{23, icodText(5, "SCATR1")}));
+  }
+}
+
+// A lake with 1,443 islands, 124 of whose vertices are shared by two rings. Display cuts it into its triangles; a
+// loop record has no room for them.
+TEST_F(Triangulators, TileALakeOfManyIslandsForDisplayOnly) {
+  PlanarPolygon polygon{corpusPolygon("holes-1443.json")};
+  ASSERT_EQ(std::pair(polygon.cornerCount(), std::ssize(polygon.vertices)), std::pair(12864, std::ptrdiff_t{12740}));
+  DisplayResult display{polygon};
+  ASSERT_EQ(display.error, 0);
+  EXPECT_EQ(display.records().size(), 15500);
+  expectTiling(polygon, display.triangles());
+  expectConsistentEdges(polygon, display);
+
+  Split{polygon.asSolid(), Split::Always};
+  EXPECT_EQ(takeReports(), (Reports{{62, icodText(1, "SCATR0")}}));
 }
 
 /// The choice of bridges and ears, made by plain scans of everything.
