@@ -3,11 +3,93 @@
 
 #include "tests/visual/hidden_lines/providers/distance_oracle.h"
 #include "tests/visual/hidden_lines/providers/model_scenes.h"
+#include "tests/visual/hidden_lines/ray_oracle.h"
 
 namespace yelt {
 namespace {
 
 using namespace samples;
+
+using Stretch = std::pair<Vec2, Vec2>;
+
+/// On paper.
+double gapTo(const std::vector<Stretch>& stretches, Vec2 point) {
+  double gap = 1e300;
+  for (const auto& [start, end] : stretches) {
+    const Vec2 along = end - start;
+    const double t = std::clamp(dot(point - start, along) / std::max(dot(along, along), 1e-300), 0.0, 1.0);
+    gap = std::min(gap, length(point - (start + t * along)));
+  }
+  return gap;
+}
+
+/// The exact contour of a torus about z through the origin in a parallel view, and the part of it that can be seen.
+///
+/// A rim point is where the normal is square to the view: on the circle of the section at angle u about z, at the
+/// section radius along n = ±(e.z e_r - (e.e_r) z), e being the unit vector towards the eye and e_r the radial one.
+/// Along the ray p + t e the torus is F = (|x|^2 + R^2 - r^2)^2 - 4 R^2 (x^2 + y^2), a quartic in t that has its double
+/// root t = 0 at the rim. What is left, t^2 + 2 B t + C with B = 2 p.e and C = B^2 + 2 (|p|^2 + R^2 - r^2) - 4 R^2
+/// (e_x^2 + e_y^2), must not go negative for t > 0 if the point is to be seen.
+class TorusContour {
+ public:
+  enum Branch { Outer, Inner };
+
+  TorusContour(double mainRadius, double sectionRadius, const Camera& camera)
+      : mainRadius_(mainRadius), sectionRadius_(sectionRadius), toView_(camera.toView) {
+    constexpr int kSteps = 40000, kStepsInStretch = 40;
+    for (Branch branch : {Outer, Inner}) {
+      Vec2 last = onPaper(rimPoint(branch, 0)), stretchStart = last;
+      bool lastSeen = isSeen(rimPoint(branch, 0));
+      for (int i = 1; i <= kSteps; ++i) {
+        const double angle = 2 * kPi * i / kSteps;
+        const Vec2 point = onPaper(rimPoint(branch, angle));
+        const bool seen = isSeen(rimPoint(branch, angle));
+        if (seen && lastSeen) visibleLength[branch] += length(point - last);
+        if (seen != lastSeen) ends.push_back(point);
+        if (seen && !lastSeen) stretchStart = point;
+        if (lastSeen && !seen) visible.push_back({stretchStart, last});
+        if (lastSeen && seen && i % kStepsInStretch == 0)
+          visible.push_back({std::exchange(stretchStart, point), point});
+        last = point;
+        lastSeen = seen;
+      }
+    }
+  }
+
+  double visibleLength[2] = {0, 0};
+  std::vector<Stretch> visible;  ///< short enough to be taken for straight
+  std::vector<Vec2> ends;        ///< of the visible part: at cusps, and where the contour passes behind the torus
+
+  Vec2 onPaper(const Vec3& point) const {
+    const Vec3 image = toView_.mapPoint(point);
+    return {image.x, image.y};
+  }
+
+  Vec3 fromView(const Vec3& point) const { return point.x * column(0) + point.y * column(1) + point.z * column(2); }
+
+ private:
+  /// The view's axes in the torus's frame.
+  Vec3 column(int axis) const { return {toView_.xAxis[axis], toView_.yAxis[axis], toView_.zAxis[axis]}; }
+  Vec3 towardsEye() const { return column(2); }
+
+  Vec3 rimPoint(Branch branch, double angle) const {
+    const Vec3 radial{std::cos(angle), std::sin(angle), 0}, eye = towardsEye();
+    const Vec3 normal = normalized(eye.z * radial - dot(eye, radial) * Vec3{0, 0, 1});
+    const bool outwards = dot(normal, radial) > 0;
+    return mainRadius_ * radial + (outwards == (branch == Outer) ? sectionRadius_ : -sectionRadius_) * normal;
+  }
+
+  bool isSeen(const Vec3& point) const {
+    const Vec3 eye = towardsEye();
+    const double b = 2 * dot(point, eye);
+    const double c = b * b + 2 * (dot(point, point) + mainRadius_ * mainRadius_ - sectionRadius_ * sectionRadius_) -
+                     4 * mainRadius_ * mainRadius_ * (eye.x * eye.x + eye.y * eye.y);
+    return b >= 0 ? c >= 0 : c >= b * b;
+  }
+
+  double mainRadius_, sectionRadius_;
+  platform::Placement toView_;
+};
 
 class HlrSolids : public HlrModelTest {};
 
@@ -107,6 +189,60 @@ TEST_F(HlrSolids, VisibleLengthsMatchThoseMeasuredWithAnotherKernel) {
   expectLength(565.090, 0.005);
   show({drilledPlate(2).solid});
   expectLength(373.601, 0.005);
+}
+
+// The contour of a curved face is drawn along the edges of its mesh, between the facets that face the eye and those
+// that do not: it keeps within the sag of the true contour, but steps across the facets where the surface is
+// saddle-shaped, and near a cusp it may run on past the cusp for a facet or so. The mesh's own contour is drawn
+// exactly, as rays cast against its facets tell.
+TEST_F(HlrSolids, ATorusIsOutlinedAlongItsMeshWithinTheSagOfItsExactContour) {
+  constexpr double kMain = 50, kSection = 15;
+  const Element torus = samples::torus(kMain, kSection).solid;
+  motor.keepsTables = true;
+  for (const Vec3& towards : {Vec3{31, 53, 79}, Vec3{0, 1, 0.5}})
+    for (double sag : {0.3, 0.03}) {
+      SCOPED_TRACE(testing::Message() << "towards " << towards << " at sag " << sag);
+      standin::defaultDisplaySets().sets[platform::DisplaySet::General] = {sag};
+      motor.camera = Camera::towards(towards);
+      const TorusContour exact{kMain, kSection, motor.camera};
+      show({torus});
+      for (const char* route : {kMotorRoute, kPointerRoute}) {
+        const Drawing whole = draw(route);
+        const Drawing outline = whole.withoutTangentEdges();
+        std::vector<Stretch> drawn;
+        double length[2] = {0, 0};
+        for (const Drawing::Line& line : outline.lines) {
+          if (!line.visible) continue;
+          const Vec3 middle = exact.fromView(between(line.start, line.end, 0.5));
+          drawn.push_back({{line.start.x, line.start.y}, {line.end.x, line.end.y}});
+          length[std::hypot(middle.x, middle.y) < kMain] += ::yelt::length(drawn.back().second - drawn.back().first);
+        }
+        double uncovered = 0, pastAnEnd = 0;
+        for (const auto& [start, end] : exact.visible) uncovered = std::max(uncovered, gapTo(drawn, start));
+        for (const auto& [start, end] : drawn)
+          for (int i = 0; i <= 10; ++i)
+            if (const Vec2 point = start + i / 10.0 * (end - start); gapTo(exact.visible, point) > 1.25 * sag) {
+              double nearest = 1e300;
+              for (const Vec2& cusp : exact.ends) nearest = std::min(nearest, ::yelt::length(point - cusp));
+              pastAnEnd = std::max(pastAnEnd, nearest);
+            }
+        EXPECT_LT(uncovered, 1.25 * sag);
+        EXPECT_LT(pastAnEnd, 2);
+        EXPECT_NEAR(length[TorusContour::Outer], exact.visibleLength[TorusContour::Outer],
+                    0.002 * exact.visibleLength[TorusContour::Outer]);
+        EXPECT_GT(length[TorusContour::Inner], exact.visibleLength[TorusContour::Inner]);
+        EXPECT_LT(length[TorusContour::Inner], 1.1 * exact.visibleLength[TorusContour::Inner]);
+
+        if (sag > 0.1 && route == kMotorRoute) {
+          Words pieces = motor.kept.at(torus);
+          RayOracle rays{motor.camera};
+          for (const hlr::HlrPieceRecord& piece : reinterpret_cast<hlr::HlrPieceList&>(pieces[0]).faces())
+            rays.add(piece.solid());
+          EXPECT_TRUE(rays.agreesWith(whole, true));
+        }
+      }
+      motor.kept.clear();
+    }
 }
 
 TEST_F(HlrSolids, RandomScenesAgreeWithRays) {
