@@ -68,6 +68,11 @@ void pins(benchmark::State& state, int n) {
   });
 }
 
+/// A torus of radii 50 and 15, meshed, then drawn: its contour runs across the facets of a saddle.
+void torus(benchmark::State& state) {
+  timeDrawing(state, [](SceneMotor& motor) { motor.addElement(samples::torus(50, 15).solid); });
+}
+
 void plate(benchmark::State& state, int n) {
   timeDrawing(state, [n](SceneMotor& motor) { motor.addElement(drilledPlate(n).solid); });
 }
@@ -83,6 +88,7 @@ const bool kRegistered = [] {
   add("hlr/fineFace", fineFace);
   add("hlr/pins30", pins, 30);
   add("hlr/plate10", plate, 10);
+  add("hlr/torus", torus);
   return true;
 }();
 
