@@ -23,7 +23,9 @@ namespace {
 constexpr double kTiny = 1e-15;
 constexpr double kSameParameter = 1e-12;
 constexpr double kTrialShare = 0.001F;
-constexpr int kFirstRoom = 100;
+constexpr int kFirstRoom = 100;  ///< points
+constexpr int kGrowth = 200;     ///< words beyond the points held
+constexpr int kWordsPerPoint = sizeof(PolylinePoint) / 8;
 constexpr int kMostPoints = 10000;
 
 struct Sample {
@@ -176,8 +178,11 @@ int fouges(const int& surfaceType, const platform::LinkArcHead& arc, const void*
   if (arc.order < 1 || (hasPatches && !patch)) return report.fail(3, Status::OutOfOrder);
   const ArcOnSurface path{arc, surface, patch};
 
-  PolylinePoint* points = claim<PolylinePoint>(buffer, kFirstRoom);
-  if (!points) return report.fail(1, Status::NoMemory);
+  // The buffer is counted in words, five to a point. One that holds at least two points is used as it is.
+  CallerArea<double> words{platform::data, buffer};
+  const auto points = [&words] { return reinterpret_cast<PolylinePoint*>(words.data()); };
+  if (words.capacity() < kWordsPerPoint * 2 && !words.reserve(kWordsPerPoint * kFirstRoom))
+    return report.fail(1, Status::NoMemory);
 
   // Unless it is the end, the second sample only serves to estimate the curvature at the start.
   Sample samples[2];
@@ -185,24 +190,24 @@ int fouges(const int& surfaceType, const platform::LinkArcHead& arc, const void*
   Sample* current = &samples[1];
   path.take(first, *previous);
   path.take(path.needsOnlyEnds() ? last : first + (last - first) * kTrialShare, *current);
-  points[0] = previous->point;
-  points[1] = current->point;
+  points()[0] = previous->point;
+  points()[1] = current->point;
   count = 2;
   if (isAbsurd(previous->point.position) || isAbsurd(current->point.position))
     return report.fail(3, Status::OutOfOrder);
   if (path.needsOnlyEnds() || std::abs(current->t - last) < kSameParameter) return report.ok();
 
-  // How many points the buffer holds as it is: `claim` takes a word more than the points need.
-  const auto room = [&buffer] { return (buffer.capacity - 1) * 8 / std::int64_t{sizeof(PolylinePoint)}; };
+  // The first point of the march takes the place of the trial point. The buffer is kept one point ahead, so it grows
+  // after the point that fills it, the last one too.
   count = 1;
   do {
     const double increment = nextIncrement(*previous, *current, sag, step, 2 * (last - first));
     std::swap(previous, current);
     path.take(std::min(previous->t + increment, last), *current);
 
-    if (count + 1 > room()) points = claim<PolylinePoint>(buffer, count + 1);
-    if (!points) return report.fail(1, Status::NoMemory);
-    points[count++] = current->point;
+    points()[count++] = current->point;
+    if (kWordsPerPoint * (count + 1) > words.capacity() && !words.reserve(kWordsPerPoint * count + kGrowth))
+      return report.fail(1, Status::NoMemory);
     if (count >= kMostPoints) {
       count = 0;
       return report.fail(2, Status::OutOfOrder);

@@ -6,9 +6,12 @@
 #include "mesher/run.h"
 #include "platform/polynomials.h"
 #include "samples/shapes.h"
+#include "standin/control.h"
 #include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
 #include "support/elements.h"
+#include "support/status.h"
+#include "support/work_array.h"
 #include "tests/fixture.h"
 #include "tests/mesher/patch/trimmed_faces.h"
 
@@ -31,16 +34,31 @@ class ArcPolyline : public HostTest {
  protected:
   std::vector<PolylinePoint> sample(Element surface, const standin::CellArc& arc, double sag, double step = kNoStep,
                                     double first = 0, double last = 1) {
+    WorkAreaDescriptor buffer;
+    std::vector<PolylinePoint> polyline = sampleInto(buffer, surface, arc, sag, step, first, last);
+    platform::detes64(buffer.handle);
+    return polyline;
+  }
+
+  /// The same into a buffer that the caller holds and releases, with the n-th allocation of the sampling failing.
+  std::vector<PolylinePoint> sampleInto(WorkAreaDescriptor& buffer, Element surface, const standin::CellArc& arc,
+                                        double sag, double step, double first = 0, double last = 1, int failing = 0) {
     ysytol(surface, error);
     const BlockView arcs = blockOf(standin::createLink(surface, {arc}, 0), Block::Header);
-    WorkAreaDescriptor buffer;
+    standin::failAllocation(failing);
     int count = -1;
     fouges(typeOf(surface), *arcs.record<platform::LinkArcHead>(kUnitBytes), blockOf(surface, Block::Header).data(),
            first, last, sag, step, buffer, count, error);
+    standin::failAllocation(0);
     const PolylinePoint* points = mesher::contentsOf<PolylinePoint>(buffer);
-    std::vector<PolylinePoint> polyline(points, points + count);
-    platform::detes64(buffer.handle);
-    return polyline;
+    return {points, points + count};
+  }
+
+  /// A buffer of `words` 8-byte words in `data`.
+  static WorkAreaDescriptor bufferOf(int words) {
+    WorkAreaDescriptor buffer;
+    EXPECT_TRUE(CallerArea<double>(platform::data, buffer).reserve(words));
+    return buffer;
   }
 
   static standin::CellArc quarterCircle(double radius) { return circleIn({}, {0, 0}, radius)[0][0]; }
@@ -86,6 +104,37 @@ TEST_F(ArcPolyline, StraightLineInParametersFollowsTheSurface) {
   // Over an interval h the parabola rises 20 h^2 / 4 above its chord, so about 22 chords are needed.
   EXPECT_NEAR(points.size() - 1, 22, 1);
   for (const auto& [uv, position] : points) EXPECT_TRUE(isNear(position, {100 * uv.x, 50 * uv.x, 20 * uv.x * uv.x}));
+}
+
+// Five words a point. A buffer is taken as it comes when it holds two points, and is grown as soon as the point just
+// written fills it, even when that point was the last.
+TEST_F(ArcPolyline, UsesTheBufferItIsGivenAndGrowsItOnePointAhead) {
+  const standin::CellArc line = polygonOnPlane({{1, 2}, {9, 6}})[0][0];
+  const int count = static_cast<int>(sample(plane, quarterCircle(50), 0.01).size());
+  ASSERT_GT(count, 2);
+  const struct {
+    standin::CellArc arc;
+    int points;
+    int words;
+    bool grows;
+  } cases[] = {{line, 2, 15, false},
+               {line, 2, 10, true},
+               {quarterCircle(50), count, 5 * count + 5, false},
+               {quarterCircle(50), count, 5 * count, true}};
+  for (const auto& [arc, made, words, grows] : cases) {
+    WorkAreaDescriptor buffer = bufferOf(words);
+    const WorkAreaDescriptor given = buffer;
+    const std::vector<PolylinePoint> points = sampleInto(buffer, plane, arc, 0.01, kNoStep, 0, 1, 1);
+    EXPECT_EQ(error, grows ? Status::NoMemory : 0) << words;
+    const Reports expected = grows ? Reports{{36, icodText(1, "FOUGES")}} : Reports{};
+    EXPECT_EQ(takeReports(), expected) << words;
+    if (!grows) {
+      EXPECT_EQ(buffer.handle, given.handle);
+      EXPECT_EQ(buffer.capacity, words);
+      EXPECT_EQ(static_cast<int>(points.size()), made);
+    }
+    platform::detes64(buffer.handle);
+  }
 }
 
 TEST_F(ArcPolyline, RefusesEndlessAndAbsurdArcs) {
