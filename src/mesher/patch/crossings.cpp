@@ -1,7 +1,6 @@
 #include "mesher/patch/crossings.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "mesher/patch/grid_lines.h"
 #include "mesher/patch/links.h"
@@ -9,6 +8,7 @@
 #include "mesher/patch/surface.h"
 #include "support/report.h"
 #include "support/status.h"
+#include "support/work_array.h"
 
 namespace yelt {
 
@@ -30,11 +30,13 @@ class SegmentCutter {
   /// Cuts from the end backwards, so that `segment` stays the first piece.
   Fault cut(int segment) {
     const int kind = context_.segments[segment].kind;
-    findCrossings(context_.points[context_.segments[segment].start], context_.points[context_.segments[segment].end]);
+    if (!findCrossings(context_.points[context_.segments[segment].start],
+                       context_.points[context_.segments[segment].end]))
+      return {8, Status::NoMemory};
 
-    for (auto crossing = crossings_.rbegin(); crossing != crossings_.rend(); ++crossing) {
+    for (int k = crossingCount_; k >= 1; --k) {
       int point = 0;
-      if (const Fault fault = makePoint(*crossing, point)) return fault;
+      if (const Fault fault = makePoint(crossings_.data()[k - 1], point)) return fault;
 
       // Registering may have merged the segment's ends into other points, so they are read only now.
       const auto piece = [&] {
@@ -54,33 +56,49 @@ class SegmentCutter {
   }
 
  private:
-  void findCrossings(const PatchPointRecord& start, const PatchPointRecord& end) {
-    crossings_.clear();
-    addCrossings(start, end, kU);
-    const auto withULines = static_cast<std::ptrdiff_t>(crossings_.size());
-    addCrossings(start, end, kV);
-    std::inplace_merge(crossings_.begin(), crossings_.begin() + withULines, crossings_.end(),
+  /// Lists the crossings in the order of t. False when the list cannot grow.
+  bool findCrossings(const PatchPointRecord& start, const PatchPointRecord& end) {
+    const LineRange lines[] = {crossedLines(start, end, kU), crossedLines(start, end, kV)};
+    crossingCount_ = lines[kU].count() + lines[kV].count();
+    if (!crossings_.obtain(crossingCount_)) return false;
+    Crossing* const crossings = crossings_.data();
+    addCrossings(start, end, kU, lines[kU], crossings);
+    addCrossings(start, end, kV, lines[kV], crossings + lines[kU].count());
+    std::inplace_merge(crossings, crossings + lines[kU].count(), crossings + crossingCount_,
                        [](const Crossing& a, const Crossing& b) { return a.t < b.t; });
+    return true;
   }
 
-  /// Adds the lines of one direction that lie strictly between the ends, from the start on.
-  void addCrossings(const PatchPointRecord& start, const PatchPointRecord& end, int direction) {
+  /// The lines of one direction that lie strictly between the ends.
+  struct LineRange {
+    int lowest;
+    int highest;
+    int count() const { return std::max(0, highest - lowest + 1); }
+  };
+
+  static LineRange crossedLines(const PatchPointRecord& start, const PatchPointRecord& end, int direction) {
+    const double span = end.coordinate(direction) - start.coordinate(direction);
+    if (span == 0) return {1, 0};
+    const bool rising = span > 0;
+    const PatchPointRecord& upper = rising ? end : start;
+    return {(rising ? start : end).cell[direction] + 1,
+            upper.cell[direction] - (upper.fraction[direction] == 0 ? 1 : 0)};
+  }
+
+  /// Writes the crossings of one direction from the start on.
+  static void addCrossings(const PatchPointRecord& start, const PatchPointRecord& end, int direction,
+                           const LineRange& lines, Crossing* crossings) {
     const Vec2 origin = start.coordinates();
     const Vec2 span = end.coordinates() - origin;
-    if (span[direction] == 0) return;
-
     const bool rising = span[direction] > 0;
-    const PatchPointRecord& upper = rising ? end : start;
-    const int lowest = (rising ? start : end).cell[direction] + 1;
-    const int highest = upper.cell[direction] - (upper.fraction[direction] == 0 ? 1 : 0);
     const int along = otherDirection(direction);
-    for (int k : Numbers{lowest, highest}) {
-      const int line = rising ? k : lowest + highest - k;
+    for (int k = lines.lowest; k <= lines.highest; ++k) {
+      const int line = rising ? k : lines.lowest + lines.highest - k;
       const double way = line - origin[direction];
       Vec2 place;
       place[direction] = line;
       place[along] = origin[along] + span[along] / span[direction] * way;
-      crossings_.push_back({place, way / span[direction], direction, line});
+      *crossings++ = {place, way / span[direction], direction, line};
     }
   }
 
@@ -107,7 +125,9 @@ class SegmentCutter {
   PatchContext& context_;
   double bound_;
   SegmentsByPoint index_;
-  std::vector<Crossing> crossings_;
+  // A segment seldom crosses more lines than this; the host gives room for more, until the cutting ends.
+  ScratchArray<Crossing, 200> crossings_;
+  int crossingCount_ = 0;
 };
 
 }  // namespace

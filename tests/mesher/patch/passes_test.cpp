@@ -6,6 +6,7 @@
 #include "mesher/input.h"
 #include "mesher/options.h"
 #include "mesher/pass_driver.h"
+#include "standin/control.h"
 #include "standin/entities/model.h"
 #include "standin/topology/face.h"
 #include "support/elements.h"
@@ -329,6 +330,28 @@ TEST_P(PatchPasses, RefuseASurfaceWithoutTheLengthsOfAllItsPatches) {
   const Reports reports = takeReports();
   EXPECT_EQ(reports.at(0), (standin::SentReport{27, icodText(2, "YSYFA3")}));
   EXPECT_EQ(reports.at(1), (standin::SentReport{27, icodText(12, "YSYF21")}));
+}
+
+// A side along the strip crosses 299 lines, more than the crossing list holds without the host.
+TEST_P(PatchPasses, ReportACrossingListThatCannotGrow) {
+  const Element face = flatFace({{{0, 0}, {24, 0}, {24, 0.05}, {0, 0.05}}});
+  const double step = stepFor(300);
+  const std::int64_t before = standin::allocationCount();
+  expectTiled(face, 0.01, step, 24 * 0.05, 0);
+  const std::int64_t allocations = standin::allocationCount() - before;
+
+  bool reported = false;
+  for (std::int64_t n = 1; n <= allocations && !reported; ++n) {
+    standin::failAllocation(static_cast<int>(n));
+    const MeshRun run{face, 0.01, step};
+    standin::failAllocation(0);
+    const Reports reports = takeReports();
+    reported = std::ranges::find(reports, standin::SentReport{36, icodText(8, "YSYFA7")}) != reports.end();
+    if (reported) {
+      EXPECT_EQ(reports.at(1), (standin::SentReport{36, icodText(15, "YSYF21")}));
+    }
+  }
+  EXPECT_TRUE(reported);
 }
 
 INSTANTIATE_TEST_SUITE_P(RawBorders, PatchPasses, ::testing::Values(0, 1));
