@@ -53,13 +53,14 @@ struct GridArrays {
 };
 
 /// Starts a table afresh in the large array that the last patch left. The first patch of a run finds none, and starts
-/// with room for a simple face, so that its table does not grow step by step from nothing.
+/// with room for a simple face, so that its table does not grow step by step from nothing. That room is only asked
+/// for: a table that cannot have it grows, or fails, as it fills.
 template <class Record>
-bool borrow(WorkArray<Record>& table, WorkArray<Record>& spare) {
+void borrow(WorkArray<Record>& table, WorkArray<Record>& spare) {
   constexpr int kFirstRoom = 128;
   table.swap(spare);
   table.clear();
-  return table.reserve(kFirstRoom);
+  static_cast<void>(table.reserve(kFirstRoom));
 }
 
 /// Leaves the table as a copy with room for `slack` more records, and its large array as the spare one.
@@ -195,9 +196,10 @@ int ysyf21(const int& patch, WorkAreaDescriptor& buffer, int& error) {
   const Report report = Report::icod("YSYF21", error);
 
   PatchContext& context = loadedContext();
-  if (run.patches[patch].face >= 0 &&
-      (!borrow(context.points, run.sparePoints) || !borrow(context.segments, run.spareSegments)))
-    return report.failSilently(Status::NoMemory);
+  if (run.patches[patch].face >= 0) {
+    borrow(context.points, run.sparePoints);
+    borrow(context.segments, run.spareSegments);
+  }
   const int result = report.finish(BoundaryPass{patch, buffer}.perform());
   // Regularising the borders replaces their segments and registers points on the grid, which splits a few more.
   const int segmentSlack = run.switches.regulariseBorders ? context.segments.size() / 2 : 0;

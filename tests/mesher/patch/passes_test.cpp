@@ -10,6 +10,7 @@
 #include "standin/entities/model.h"
 #include "standin/topology/face.h"
 #include "support/elements.h"
+#include "support/status.h"
 #include "tests/fixture.h"
 #include "tests/mesher/mesh_checker.h"
 #include "tests/mesher/patch/trimmed_faces.h"
@@ -388,6 +389,45 @@ TEST_F(SubPatchPasses, KeepTheBoundaryThatTheSplitMade) {
   for (WorkAreaDescriptor& area : arrays.areas) platform::detes64(area.handle);
   ysysi2(mesher::SpareMode::Release, error);
   ysyt03();
+}
+
+// A refusal of the host that fails the pass is reported with the step that met it, but in the making of the exact-size
+// copies at the end, which are its last two allocations and are not reported.
+class BoundaryPass : public HostTest {};
+
+TEST_F(BoundaryPass, ReportsEachRefusedAllocationThatFailsIt) {
+  const Element face = flatFace({kSquare, squareHole({12, 12}, 5)});
+  presetDisplay();
+  const MeshRun takesTheTolerances{face, 0.01, stepFor(4)};
+  takeReports();
+
+  const auto passOne = [&](int failing) {
+    mesher::MesherRunArrays arrays;
+    EXPECT_EQ(ysyt01(face, 0, nullptr, error), 0);
+    standin::failAllocation(failing);
+    const std::int64_t before = standin::allocationCount();
+    ysyne2(1, 1, arrays, error);
+    const bool failed = error != 0;
+    const std::int64_t made = standin::allocationCount() - before;
+    standin::failAllocation(0);
+    for (WorkAreaDescriptor& area : arrays.areas) platform::detes64(area.handle);
+    ysysi2(mesher::SpareMode::Release, error);
+    ysyt03();
+    return failed ? -1 : made;
+  };
+  const std::int64_t allocations = passOne(0);
+  ASSERT_GT(allocations, 2);
+  ASSERT_EQ(takeReports(), Reports{});
+  for (int n = 1; n <= allocations - 2; ++n) {
+    const bool failed = passOne(n) < 0;
+    const Reports reports = takeReports();
+    EXPECT_TRUE(!failed || std::ranges::any_of(reports,
+                                               [](const standin::SentReport& report) {
+                                                 return report.code == Status::NoMemory &&
+                                                        report.text.find("YSYF21") != std::string::npos;
+                                               }))
+        << "allocation " << n << ": " << ::testing::PrintToString(reports);
+  }
 }
 
 }  // namespace
