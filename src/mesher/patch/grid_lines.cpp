@@ -67,8 +67,8 @@ void mergeInto(PatchContext& context, int point, int survivor) {
     if (segment.start == survivor && segment.end == survivor && segment.kind == SegmentKind::Boundary)
       segment.kind = SegmentKind::Collapsed;
   };
-  if (activeIndex) {
-    for (int segment : activeIndex->handOver(point, survivor)) renumber(segment);
+  if (const WorkArray<int>* segments = activeIndex ? activeIndex->handOver(point, survivor) : nullptr) {
+    for (int segment : *segments) renumber(segment);
   } else {
     for (int segment : context.segments.numbers()) renumber(segment);
   }
@@ -101,23 +101,23 @@ SegmentsByPoint::SegmentsByPoint(const PatchContext& context) : context_(context
 SegmentsByPoint::~SegmentsByPoint() { activeIndex = nullptr; }
 
 void SegmentsByPoint::noteEnd(int segment, int point) {
-  if (segment > segmentsSeen_ || !isPoint(point)) return;
-  firstUse_.resize(context_.points.size() + 1);
-  addUse(segment, point);
+  if (givenUp_ || segment > segmentsSeen_ || !isPoint(point)) return;
+  givenUp_ = !coverPoints() || !addUse(segment, point);
 }
 
-void SegmentsByPoint::catchUp() {
+bool SegmentsByPoint::coverPoints() { return firstUse_.resize(std::int64_t{context_.points.size()} + 1, 0); }
+
+bool SegmentsByPoint::catchUp() {
   const int segments = context_.segments.size();
   // Room for both ends of every segment at once, so that the first catching up does not grow the list step by step.
-  if (const std::size_t needed = uses_.size() + 2 * std::size_t(segments - segmentsSeen_) + 1;
-      needed > uses_.capacity())
-    uses_.reserve(std::max(needed, 2 * uses_.capacity()));
-  if (uses_.empty()) uses_.push_back({});  // use 0 ends every list
-  firstUse_.resize(context_.points.size() + 1);
+  const std::int64_t added = 2 * std::int64_t{segments - segmentsSeen_};
+  if (!uses_.reserve(std::int64_t{uses_.size()} + added + 1)) return false;
+  if (uses_.empty() && !uses_.append({})) return false;  // use 0 ends every list
+  if (!coverPoints()) return false;
 
   // The new uses are written through plain pointers, which no store to the lists' own fields can change.
-  std::size_t count = uses_.size();
-  uses_.resize(count + 2 * std::size_t(segments - segmentsSeen_));
+  int count = uses_.size();
+  if (!uses_.resizeUncleared(count + added)) return false;
   Use* uses = uses_.data();
   int* firstUse = firstUse_.data();
   const Table<const PatchSegmentRecord> table = context_.segments.table();
@@ -126,25 +126,34 @@ void SegmentsByPoint::catchUp() {
     for (int end : ends) {
       if (!isPoint(end)) continue;
       uses[count] = {number, firstUse[end]};
-      firstUse[end] = static_cast<int>(count++);
+      firstUse[end] = count++;
     }
   }
-  uses_.resize(count);
+  uses_.truncate(count);
   segmentsSeen_ = segments;
+  return true;
 }
 
-void SegmentsByPoint::addUse(int segment, int point) {
-  uses_.push_back({segment, firstUse_[point]});
-  firstUse_[point] = static_cast<int>(uses_.size()) - 1;
+bool SegmentsByPoint::addUse(int segment, int point) {
+  if (!uses_.append({segment, firstUse_.data()[point]})) return false;
+  firstUse_.data()[point] = uses_.size() - 1;
+  return true;
 }
 
-// The lists are brought up to date only here, so that a patch without merges pays nothing for them.
-const std::vector<int>& SegmentsByPoint::handOver(int point, int survivor) {
-  catchUp();
+// The lists are brought up to date only here, so that a patch without merges pays nothing for them. The uses are
+// numbered from 0, which ends every list.
+const WorkArray<int>* SegmentsByPoint::handOver(int point, int survivor) {
+  if (!givenUp_) givenUp_ = !catchUp();
+  if (givenUp_) return nullptr;
   handedOver_.clear();
-  for (int use = firstUse_[point]; use != 0; use = uses_[use].next) handedOver_.push_back(uses_[use].segment);
+  for (int use = firstUse_.data()[point]; use != 0; use = uses_.data()[use].next)
+    if (!handedOver_.append(uses_.data()[use].segment)) {
+      givenUp_ = true;
+      return nullptr;
+    }
+  // The list answered is whole even if the index gives up while the survivor takes it over.
   for (int segment : handedOver_) noteEnd(segment, survivor);
-  return handedOver_;
+  return &handedOver_;
 }
 
 int ysyfa6(int& point, const int& direction, const int& line, const double& tolerance, int& error) {

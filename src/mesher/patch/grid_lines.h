@@ -3,10 +3,9 @@
 // Each line carries a chain of segments in increasing order, from a start marker through its points to an end marker.
 #pragma once
 
-#include <vector>
-
 #include "mesher/patch_records.h"
 #include "support/export.h"
+#include "support/work_array.h"
 
 namespace yelt {
 
@@ -21,7 +20,8 @@ YELT_ROUTINE int ysyf13(int& point, const double& bound, int& error);
 namespace mesher {
 
 /// While one of these lives, a merge in `ysyfa6` visits only the segments of its point instead of the whole table. It
-/// sees appended segments by itself; whoever else changes the end of an older one must tell it.
+/// sees appended segments by itself; whoever else changes the end of an older one must tell it. When the host gives it
+/// no room to grow, it gives up for the rest of its life, and the merges scan the table.
 class SegmentsByPoint {
  public:
   explicit SegmentsByPoint(const PatchContext& context);
@@ -30,9 +30,9 @@ class SegmentsByPoint {
   ~SegmentsByPoint();
 
   void noteEnd(int segment, int point);
-  /// Lists the segments of `point` under `survivor` too, and answers them. Some may no longer end there. The answer
-  /// holds until the next call.
-  const std::vector<int>& handOver(int point, int survivor);
+  /// Lists the segments of `point` under `survivor` too, and answers them; null once the index has given up. Some may
+  /// no longer end there. The answer holds until the next call.
+  const WorkArray<int>* handOver(int point, int survivor);
 
  private:
   struct Use {
@@ -40,15 +40,17 @@ class SegmentsByPoint {
     int next;
   };
 
-  void addUse(int segment, int point);
+  bool addUse(int segment, int point);
   /// Lists the ends of the segments appended since the last call.
-  void catchUp();
+  bool catchUp();
+  bool coverPoints();
 
   const PatchContext& context_;
+  bool givenUp_ = false;
   int segmentsSeen_ = 0;
-  std::vector<int> firstUse_;
-  std::vector<Use> uses_;  ///< from 1, once there is any
-  std::vector<int> handedOver_;
+  WorkArray<int> firstUse_;
+  WorkArray<Use> uses_;  ///< from 1, once there is any
+  WorkArray<int> handedOver_;
 };
 
 /// Which of its cell's two lines a point is nearer to.

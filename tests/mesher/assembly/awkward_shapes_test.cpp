@@ -97,9 +97,16 @@ TEST_F(AwkwardShapes, PlateWhoseHoleBreaksThroughMakesAValidSolid) {
 
 TEST_F(AwkwardShapes, UntanglingSurvivesEveryFailedAllocation) {
   const Element plate = prism({outline, {{0.004, 0.02}, {3, 11}, {0.004, 19.99}}}, 4).solid;
+  // Some room is only asked for, and a run that does without it gives the same mesh.
+  const MeshRun clean{plate, 0.1};
   failEachAllocation([&] {
     const MeshRun run{plate, 0.1};
-    EXPECT_EQ(run.error != 0, standin::allocationFailed());
+    if (run.error != 0) {
+      EXPECT_TRUE(standin::allocationFailed());
+    } else {
+      EXPECT_EQ(run.out1.count, clean.out1.count);
+      EXPECT_EQ(run.out2.count, clean.out2.count);
+    }
   });
 }
 

@@ -194,9 +194,16 @@ TEST_F(MeshRatios, RefinementSurvivesEveryFailedAllocation) {
   const Element face = sphere(10).faces[0];
   setRatio(Option::RefinementRatio, 0.3F);
   setOptions({{Option::TolerateFailures, 0}, {Option::Borders, 1}});
+  // Some room is only asked for, and a run that does without it gives the same mesh.
+  const MeshRun clean{face, 1};
   failEachAllocation([&] {
     const MeshRun run{face, 1};
-    EXPECT_EQ(run.error != 0, standin::allocationFailed());
+    if (run.error != 0) {
+      EXPECT_TRUE(standin::allocationFailed());
+    } else {
+      EXPECT_EQ(run.out1.count, clean.out1.count);
+      EXPECT_EQ(run.out2.count, clean.out2.count);
+    }
   });
 }
 
