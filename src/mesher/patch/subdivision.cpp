@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "mesher/patch/discretisation.h"
 #include "mesher/patch/grid_lines.h"
@@ -12,6 +11,7 @@
 #include "support/elements.h"
 #include "support/report.h"
 #include "support/status.h"
+#include "support/work_array.h"
 
 namespace yelt {
 
@@ -128,7 +128,8 @@ class GridBuilder {
       if (side > run.tolerance.length || opposite > run.tolerance.length) continue;
 
       const int orders[] = {record.orderU, record.orderV};
-      std::vector<double> curve(3 * std::size_t(orders[otherDirection(direction)]));
+      ScratchArray<double, 3 * PatchHead::kMaxOrder> curve;
+      if (!curve.obtain(3 * orders[otherDirection(direction)])) return {11, Status::NoMemory};
       int order = 0;
       int error = 0;
       if (platform::ynuepp(3, 2, orders, record.coefficients(), direction + 1, 0.5, order, curve.data(), error) != 0)
@@ -242,22 +243,27 @@ bool isNegligible(const PatchPointRecord& start, const PatchPointRecord& end) {
              run.tolerance.lengthSquared;
 }
 
+/// Makes `removed` one with `kept` in every segment; a segment left with one end becomes one to collapse. The whole
+/// table is scanned for each merge, as merges here are few: one per segment that the grid has made shorter than the
+/// tolerance.
+void replacePoint(PatchContext& context, int removed, int kept) {
+  for (PatchSegmentRecord& segment : context.segments) {
+    if (segment.start == removed) segment.start = kept;
+    if (segment.end == removed) segment.end = kept;
+    if (segment.start == segment.end) segment.kind = SegmentKind::Collapsed;
+  }
+  context.points[removed].mark = PointMark::Interior;
+}
+
 void mergeEndsOfShortSegments(PatchContext& context) {
-  PointMerges merges{context.points.size()};
-  for (const PatchSegmentRecord& segment : context.segments) {
-    int kept = merges.survivor(segment.start);
-    int removed = merges.survivor(segment.end);
+  for (int number : context.segments.numbers()) {
+    const PatchSegmentRecord& segment = context.segments[number];
+    int kept = segment.start;
+    int removed = segment.end;
     if (segment.kind == SegmentKind::Deleted || !isPoint(kept) || !isPoint(removed) || kept == removed) continue;
     if (!isNegligible(context.points[kept], context.points[removed])) continue;
     if (context.points[removed].mark > context.points[kept].mark) std::swap(kept, removed);
-    merges.merge(removed, kept);
-    context.points[removed].mark = PointMark::Interior;
-  }
-  if (merges.empty()) return;
-
-  for (PatchSegmentRecord& segment : context.segments) {
-    merges.renumber(segment);
-    if (segment.start == segment.end) segment.kind = SegmentKind::Collapsed;
+    replacePoint(context, removed, kept);
   }
 }
 

@@ -430,5 +430,29 @@ TEST_F(BoundaryPass, ReportsEachRefusedAllocationThatFailsIt) {
   }
 }
 
+// The patch's sides along u have no length, so its size along u is taken from its middle curve along v, whose 23
+// coefficients need more room than a curve usually does.
+TEST_F(BoundaryPass, ReportsAMiddleCurveThatFindsNoRoom) {
+  standin::PatchShape patch{2, 23, std::vector<Vec3>(46)};
+  patch.coefficients[1] = {10, 0, 0};
+  patch.coefficients[2] = {0, 10, 0};
+  standin::SurfaceShape shape;
+  shape.columns = shape.rows = 1;
+  shape.patches = {patch};
+  const Element surface = standin::createSurface(shape);
+  standin::setBlock(surface, Block::Lengths, std::vector<platform::PatchSideLengths>{{{}, 10, 10, 0, 0}});
+  const Element face = trimmedFace(surface, {polygonOnPatches(surface, {{1, 1}, {2, 1}, {2, 2}, {1, 2}})});
+  presetDisplay();
+  setOptions({{mesher::Option::TolerateFailures, 0}});
+
+  bool reported = false;
+  failEachAllocation([&] {
+    const MeshRun run{face, 0.1};
+    const Reports reports = takeReports();
+    reported = reported || std::ranges::find(reports, standin::SentReport{36, icodText(11, "YSYFA3")}) != reports.end();
+  });
+  EXPECT_TRUE(reported);
+}
+
 }  // namespace
 }  // namespace yelt::meshtest
