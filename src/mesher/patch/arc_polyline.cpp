@@ -1,10 +1,8 @@
 #include "mesher/patch/arc_polyline.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
-#include <vector>
 
 #include "mesher/patch/links.h"
 #include "mesher/patch/surface.h"
@@ -13,6 +11,7 @@
 #include "support/element_types.h"
 #include "support/report.h"
 #include "support/status.h"
+#include "support/work_array.h"
 
 namespace yelt {
 
@@ -55,6 +54,8 @@ class ArcOnSurface {
   }
 
   bool needsOnlyEnds() const { return isoOrder_ > 0 || (!patch_ && order_ == 1); }
+  /// False when the host had no room for an iso-parametric curve of unusual order.
+  bool hasRoom() const { return hasRoom_; }
 
   /// Overwrites `sample` with the one at `t`. Samples are taken in place: a whole one copied right after it was
   /// written field by field would wait for those writes. Each take writes every field that this path gives a value;
@@ -71,8 +72,11 @@ class ArcOnSurface {
     along_ = along;
     const int order = along == kU ? patch_->orderU : patch_->orderV;
     if (order < 1) return;
+    if (!isoCurve_.obtain(3 * order)) {
+      hasRoom_ = false;
+      return;
+    }
     isoOrder_ = order;
-    if (order > kShortCurve) longIsoCurve_.resize(3 * std::size_t(order));
     double* x = isoCurve();
     platform::soeur(patch_, along + 1, rows_[otherDirection(along)][0], x, x + order, x + 2 * std::ptrdiff_t{order});
   }
@@ -119,14 +123,13 @@ class ArcOnSurface {
   const platform::PatchHead* patch_;
   int along_ = kU;
   // The coordinates of the iso-parametric curve, each by its `isoOrder_` coefficients; none for any other arc. A curve
-  // of any usual order is kept without the heap.
-  static constexpr int kShortCurve = platform::PatchHead::kMaxOrder;
-  const double* isoCurve() const { return isoOrder_ > kShortCurve ? longIsoCurve_.data() : shortIsoCurve_.data(); }
-  double* isoCurve() { return isoOrder_ > kShortCurve ? longIsoCurve_.data() : shortIsoCurve_.data(); }
+  // of any usual order is kept without the host.
+  const double* isoCurve() const { return isoCurve_.data(); }
+  double* isoCurve() { return isoCurve_.data(); }
 
   int isoOrder_ = 0;
-  std::array<double, std::size_t{3} * kShortCurve> shortIsoCurve_;
-  std::vector<double> longIsoCurve_;
+  bool hasRoom_ = true;
+  mutable ScratchArray<double, 3 * platform::PatchHead::kMaxOrder> isoCurve_;
 };
 
 /// The way covered between two samples, at the later one's speed unless that stands still. 0 when both do.
@@ -177,6 +180,7 @@ int fouges(const int& surfaceType, const platform::LinkArcHead& arc, const void*
   const platform::PatchHead* patch = hasPatches ? surfacePatchAt(surface, arc.column, arc.row) : nullptr;
   if (arc.order < 1 || (hasPatches && !patch)) return report.fail(3, Status::OutOfOrder);
   const ArcOnSurface path{arc, surface, patch};
+  if (!path.hasRoom()) return report.fail(1, Status::NoMemory);
 
   // The buffer is counted in words, five to a point. One that holds at least two points is used as it is.
   CallerArea<double> words{platform::data, buffer};

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
-#include <vector>
 
 #include "mesher/patch/links.h"
 #include "mesher/patch/surface.h"
@@ -11,6 +11,7 @@
 #include "support/elements.h"
 #include "support/report.h"
 #include "support/status.h"
+#include "support/work_array.h"
 
 namespace yelt {
 
@@ -129,7 +130,7 @@ class PatchShape {
   }
 
   void add(const SagForm& form) {
-    forms_.push_back(form);
+    forms_[formCount_++] = form;
     worst_ = {std::max(worst_.uu, std::abs(form.uu)), std::max(worst_.vv, std::abs(form.vv)),
               std::max(worst_.uv, std::abs(form.uv))};
   }
@@ -151,32 +152,21 @@ class PatchShape {
   }
 
   bool keepsSag(Vec2 steps, double sag) const {
-    return std::none_of(forms_.begin(), forms_.end(), [&](const SagForm& form) { return form.at(steps) > sag; });
+    return std::none_of(forms_.begin(), forms_.begin() + formCount_,
+                        [&](const SagForm& form) { return form.at(steps) > sag; });
   }
   bool keepsStep(Vec2 steps, double step) const {
     return std::none_of(speeds_.begin(), speeds_.end(), [&](Vec2 speed) { return dot(speed, steps) > step; });
   }
 
-  std::vector<SagForm> forms_;
+  std::array<SagForm, 3 * kSamples> forms_;  ///< a sample adds three at most
+  int formCount_ = 0;
   std::array<Vec2, kSamples> speeds_;
   SagForm worst_;
   Vec2 fastest_;
 };
 
-/// A surface patch or one of its derivatives, in the host's layout.
-struct Polynomial {
-  Counts orders;
-  std::vector<double> coefficients;
-
-  bool differentiate(int direction, int& error) {
-    const Polynomial before = *this;
-    const int once[] = {direction == kU, direction == kV};
-    return platform::ynudpp(3, 2, before.orders.data(), before.coefficients.data(), once, orders.data(),
-                            coefficients.data(), error) == 0;
-  }
-};
-
-Vec3 pointOnCurve(const std::vector<double>& rows, int order, double t) {
+Vec3 pointOnCurve(const double* rows, int order, double t) {
   Vec3 point;
   for (int k = order - 1; k >= 0; --k) point = t * point + Vec3{rows[k], rows[order + k], rows[2 * order + k]};
   return point;
@@ -222,21 +212,33 @@ int ysydi5(const PatchHead& record, const int& countU, const int& countV, const 
   if (record.orderU < 1 || record.orderV < 1 || needed > kMostCoefficients) return report.fail(1, Status::WrongType);
   if (orders[kU] < 0 || orders[kV] < 0 || orders[kU] + orders[kV] > 2) return report.fail(4, Status::Inconsistent);
 
-  const double* stored = record.coefficients();
-  Polynomial patch{{record.orderU, record.orderV},
-                   {stored, stored + std::ptrdiff_t{3} * record.orderU * record.orderV}};
+  // A derivative is taken one order at a time, each from the last, so a second one passes through a first. Each is
+  // no longer than what it is taken from; only a patch of unusual orders needs the host's room for it.
+  ScratchArray<double, kMostCoefficients> derivatives[2];
+  int derivativeOrders[] = {record.orderU, record.orderV};
+  const double* coefficients = record.coefficients();
+  int taken = 0;
   for (int direction : {kU, kV})
-    for (int left = orders[direction]; left > 0; --left)
-      if (!patch.differentiate(direction, error)) return report.fail(2);
+    for (int left = orders[direction]; left > 0; --left) {
+      ScratchArray<double, kMostCoefficients>& derivative = derivatives[taken++];
+      const std::int64_t size = std::int64_t{3} * derivativeOrders[kU] * derivativeOrders[kV];
+      if (size > INT_MAX || !derivative.obtain(static_cast<int>(size))) return report.fail(2, Status::NoMemory);
+      const int once[] = {direction == kU, direction == kV};
+      const int from[] = {derivativeOrders[kU], derivativeOrders[kV]};
+      if (platform::ynudpp(3, 2, from, coefficients, once, derivativeOrders, derivative.data(), error) != 0)
+        return report.fail(2);
+      coefficients = derivative.data();
+    }
 
-  std::vector<double> curve(3 * std::size_t(patch.orders[kV]));
+  ScratchArray<double, 3 * PatchHead::kMaxOrder> curve;
+  if (!curve.obtain(3 * derivativeOrders[kV])) return report.fail(3, Status::NoMemory);
   for (int i = 0; i < countU; ++i) {
     const double u = evenlySpaced(low.x, high.x, i, countU);
     int order = 0;
-    if (platform::ynuepp(3, 2, patch.orders.data(), patch.coefficients.data(), 1, u, order, curve.data(), error) != 0)
+    if (platform::ynuepp(3, 2, derivativeOrders, coefficients, 1, u, order, curve.data(), error) != 0)
       return report.fail(3);
     for (int j = 0; j < countV; ++j)
-      points[i + countU * j] = pointOnCurve(curve, order, evenlySpaced(low.y, high.y, j, countV));
+      points[i + countU * j] = pointOnCurve(curve.data(), order, evenlySpaced(low.y, high.y, j, countV));
   }
   return report.ok();
 }

@@ -137,6 +137,30 @@ TEST_F(ArcPolyline, UsesTheBufferItIsGivenAndGrowsItOnePointAhead) {
   }
 }
 
+// An iso-parametric arc is sampled on the surface's own curve, whose 23 coefficients need the host's room.
+TEST_F(ArcPolyline, TakesRoomForAnIsoCurveOfUnusualOrder) {
+  standin::PatchShape patch{23, 2, std::vector<Vec3>(46)};
+  patch.coefficients[1] = {100, 0, 0};
+  patch.coefficients[22] = {0, 0, 5};  // z = 5 u^22
+  patch.coefficients[23] = {0, 50, 0};
+  standin::SurfaceShape shape;
+  shape.columns = shape.rows = 1;
+  shape.patches = {patch};
+  const Element surface = standin::createSurface(shape);
+  const standin::CellArc side = polygonOnPatches(surface, {{1, 1.5}, {2, 1.5}, {2, 2}})[0][0];
+  for (const int failing : {0, 1}) {
+    WorkAreaDescriptor buffer = bufferOf(15);
+    const std::vector<PolylinePoint> ends = sampleInto(buffer, surface, side, 0.01, kNoStep, 0, 1, failing);
+    if (failing == 0) {
+      ASSERT_EQ(ends.size(), 2U);
+      EXPECT_TRUE(isNear(ends[1].position, {100, 25, 5}));
+    }
+    const Reports expected = failing == 0 ? Reports{} : Reports{{36, icodText(1, "FOUGES")}};
+    EXPECT_EQ(takeReports(), expected);
+    platform::detes64(buffer.handle);
+  }
+}
+
 TEST_F(ArcPolyline, RefusesEndlessAndAbsurdArcs) {
   EXPECT_TRUE(sample(plane, quarterCircle(100), 0.01, 0.01).empty());
   EXPECT_EQ(takeReports(), (Reports{{3999, icodText(2, "FOUGES")}}));
@@ -195,6 +219,31 @@ TEST_F(PatchCounts, DerivativesAreSampledWithUFastest) {
   tooLarge.orderU = tooLarge.orderV = 23;
   ysydi5(tooLarge, 1, 1, {}, {}, Counts{}.data(), nullptr, error);
   EXPECT_EQ(takeReports(), (Reports{{1027, "YSYDI5;"}}));
+}
+
+// x = u^24 over orders 25 and 21: its second derivative along u has the coefficients that fit, the first more.
+TEST_F(PatchCounts, DerivativesOfUnusualOrdersTakeTheHostsRoom) {
+  constexpr int kOrderU = 25, kOrderV = 21;
+  std::vector<double> words(platform::PatchHead::kUnits + 3 * kOrderU * kOrderV);
+  auto& record = *reinterpret_cast<platform::PatchHead*>(words.data());
+  record.units = static_cast<std::int16_t>(words.size());
+  record.orderU = kOrderU;
+  record.orderV = kOrderV;
+  words[platform::PatchHead::kUnits + kOrderU - 1] = 1;
+
+  const Counts twiceAlongU{2, 0};
+  for (const int failing : {0, 1}) {
+    Vec3 point;
+    standin::failAllocation(failing);
+    ysydi5(record, 1, 1, {0.5, 0.5}, {0.5, 0.5}, twiceAlongU.data(), &point, error);
+    standin::failAllocation(0);
+    if (failing == 0) {
+      EXPECT_EQ(error, 0);
+      EXPECT_TRUE(isNear(point, {24 * 23 * std::pow(0.5, 22), 0, 0}, 1e-15));
+    }
+    const Reports expected = failing == 0 ? Reports{} : Reports{{2036, "YSYDI5;"}};
+    EXPECT_EQ(takeReports(), expected);
+  }
 }
 
 TEST_F(PatchCounts, SurfaceWithoutWholeRecordsIsRefused) {
