@@ -314,15 +314,17 @@ int ysymsh(const Element& element, const int& faceCount, const Element* faces, c
            const void* bordersBase, WorkArrayDescriptor& borders, int& error) {
   const Report report = Report::icod("YSYMSH", error);
 
-  ysyinc();
-  if (ysyini(error) != 0) return report.fail(24);
-  if (ysytol(element, error) != 0) return report.fail(23);
-  chooseLengths(sag, step);
+  return report.unlessOutOfMemory([&] {
+    ysyinc();
+    if (ysyini(error) != 0) return report.fail(24);
+    if (ysytol(element, error) != 0) return report.fail(23);
+    chooseLengths(sag, step);
 
-  const Request request{element,       {faces, faceCount}, {base1, out1},         {base2, out2},
-                        {base3, out3}, {base4, out4},      {bordersBase, borders}};
-  const Fault fault = Meshing{request}.perform();
-  return report.finish(fault);
+    const Request request{element,       {faces, faceCount}, {base1, out1},         {base2, out2},
+                          {base3, out3}, {base4, out4},      {bordersBase, borders}};
+    const Fault fault = Meshing{request}.perform();
+    return report.finish(fault);
+  });
 }
 
 int ysymp0() { return 0; }

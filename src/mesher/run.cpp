@@ -1,9 +1,11 @@
 #include "mesher/run.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "mesher/options.h"
 #include "platform/element_extras.h"
+#include "support/class_report.h"
 #include "support/report.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"
@@ -121,8 +123,17 @@ int ysysi2(const int& mode, int& error) {
   return report.ok();
 }
 
+// A run's end calls it, so it must end well without memory: the first context is cleared, not made anew.
 int ysyt03() {
-  run.contexts = std::vector<PatchContext>(1);
+  run.contexts.resize(std::min<std::size_t>(run.contexts.size(), 1));
+  if (!run.contexts.empty()) {
+    run.contexts.front() = PatchContext{};
+  } else if (!unlessOutOfMemory(false, [] {
+               run.contexts.emplace_back();
+               return true;
+             })) {
+    return Status::NoMemory;
+  }
   run.loadedPatch = 0;
   run.patches.release();
   run.edges.release();

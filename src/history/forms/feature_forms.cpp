@@ -222,11 +222,13 @@ bool listSortedFaces(Element form, WorkArray<Element>& faces) {
 int gbmpra(const int& model, const Element& solid, int& error) {
   const Report report = Report::errorOnly("GBMPRA ;", error);
 
-  if (platform::giuchg(model, error) != 0) return report.fail(0);
-  Element area = 0;
-  platform::rececc(solid, area);
-  if (platform::lelovl(solid) || area != currentArea()) return report.ok();
-  return soupr3(designationOf(solid), error) == 0 ? report.ok() : report.fail(0);
+  return report.unlessOutOfMemory([&] {
+    if (platform::giuchg(model, error) != 0) return report.fail(0);
+    Element area = 0;
+    platform::rececc(solid, area);
+    if (platform::lelovl(solid) || area != currentArea()) return report.ok();
+    return soupr3(designationOf(solid), error) == 0 ? report.ok() : report.fail(0);
+  });
 }
 
 int soupr3(const Element& designation, int& error) {

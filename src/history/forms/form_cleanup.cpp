@@ -8,6 +8,7 @@
 #include "history/records/history_block.h"
 #include "platform/entities.h"
 #include "platform/topology.h"
+#include "support/class_report.h"
 #include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -212,9 +213,12 @@ bool weighFaces(Element witness, int leaf, Element recordedForm, Element newForm
 }  // namespace
 
 int sonetb(const Element& solid, int& reportedCount, int& formCount, int& error) {
-  Cleanup cleanup{solid, error};
+  const int mode = error;
   reportedCount = formCount = 0;
-  const int result = Report::stepAndError("SONETB ;", error).finish(cleanup.run(reportedCount, formCount));
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] {
+    return Cleanup{solid, mode}.run(reportedCount, formCount);
+  });
+  const int result = Report::stepAndError("SONETB ;", error).finish(fault);
   error = Status::Ok;
   return result;
 }

@@ -75,26 +75,28 @@ bool isFormOfActiveFeature(Element form, const std::vector<ParentLink>& parents)
 int soptas(const Element& solid, int& error) {
   const Report report = Report::stepOnly(" SOPTAS;", error);
 
-  ElementStack<FormMatch> stack;
-  std::int64_t position = 0;
-  if (sop003(solid, stack.out(), position, error) != 0) return report.fail(1);
-  int count = 0;
-  if (!stack.count(count)) return report.fail(2, Status::Inconsistent);
-  if (count == 0) return report.ok();
-  const Table<FormMatch> records = stack.entries();
-  if (records.empty()) return report.fail(3, Status::Inconsistent);
-  if (!historyOf(solid).isWhole() || highestLeafOf(solid) > parentCountOf(solid))
-    return report.fail(4, Status::Inconsistent);
+  return report.unlessOutOfMemory([&] {
+    ElementStack<FormMatch> stack;
+    std::int64_t position = 0;
+    if (sop003(solid, stack.out(), position, error) != 0) return report.fail(1);
+    int count = 0;
+    if (!stack.count(count)) return report.fail(2, Status::Inconsistent);
+    if (count == 0) return report.ok();
+    const Table<FormMatch> records = stack.entries();
+    if (records.empty()) return report.fail(3, Status::Inconsistent);
+    if (!historyOf(solid).isWhole() || highestLeafOf(solid) > parentCountOf(solid))
+      return report.fail(4, Status::Inconsistent);
 
-  ScopedDescriptor current;
-  WorkArray<ElementIdentity> stored;
-  if (sonuv1(solid, 0, platform::data, current, error) != 0) return report.fail(5);
-  if (!copyStoredIdentities(solid, records, stored)) return report.fail(5, Status::NoMemory);
-  if (sopicm(count, records.data(), platform::data, stored.data(),
-             blockOf(solid, Block::History).record<std::int16_t>(), current.table<ElementIdentity>().data(),
-             error) != 0)
-    return report.fail(6);
-  return sop002(solid, count, records.data(), error) == 0 ? report.ok() : report.fail(8);
+    ScopedDescriptor current;
+    WorkArray<ElementIdentity> stored;
+    if (sonuv1(solid, 0, platform::data, current, error) != 0) return report.fail(5);
+    if (!copyStoredIdentities(solid, records, stored)) return report.fail(5, Status::NoMemory);
+    if (sopicm(count, records.data(), platform::data, stored.data(),
+               blockOf(solid, Block::History).record<std::int16_t>(), current.table<ElementIdentity>().data(),
+               error) != 0)
+      return report.fail(6);
+    return sop002(solid, count, records.data(), error) == 0 ? report.ok() : report.fail(8);
+  });
 }
 
 int sop003(const Element& solid, int& stack, std::int64_t& identitiesPosition, int& error) {

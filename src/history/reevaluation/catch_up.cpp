@@ -16,6 +16,7 @@
 #include "history/wires/curves.h"
 #include "platform/entities.h"
 #include "platform/primitive_elements.h"
+#include "support/class_report.h"
 #include "support/status.h"
 
 namespace yelt {
@@ -198,7 +199,7 @@ int sorpar(const Element& old, const Element& fresh, const int&, const int& mode
   const Report report = Report::stepAndError("SORPAR;", error);
 
   CatchUp catchUp{mode, base, oldSide, newSide};
-  const Fault fault = catchUp.run(old, fresh);
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] { return catchUp.run(old, fresh); });
   const int copyStatus = catchUp.copy.erase();
   if (fault) return report.fail(fault);
   if (copyStatus != Status::Ok) return report.fail(0, copyStatus);

@@ -18,6 +18,7 @@
 #include "primitives/kinds/surfaces.h"
 #include "primitives/kinds/transformation.h"
 #include "primitives/stored_blocks.h"
+#include "support/class_report.h"
 #include "support/elements.h"
 #include "support/primitive_types.h"
 
@@ -110,7 +111,7 @@ int CreateModelPrimitive(KordynModel* model, Element solid, Element primitive, R
   std::unique_ptr<RukSolPrimitive> created{kind->create(model, solid, primitive)};
   if (!created) return report.fail(9004, Status::NoMemory);
   int valid = 0;
-  const int status = created->IsValid(valid);
+  const int status = unlessOutOfMemory(int{Status::NoMemory}, [&] { return created->IsValid(valid); });
   if (status != Status::Ok || !valid) {
     report.fail(9005, status);
     return status != Status::Ok ? status : Status::WrongType;

@@ -11,6 +11,7 @@
 #include "mesher/scope.h"
 #include "platform/entities.h"
 #include "platform/utilities.h"
+#include "support/class_report.h"
 #include "support/element_stack.h"
 #include "support/elements.h"
 #include "support/finite.h"
@@ -323,11 +324,12 @@ int shadeWithBorders(const Request& request, Table<const int> numbers, const Out
     state.borders().release();
   }};
 
-  Fault fault;
-  if (shadeWithFaces(request, numbers, out, faceTable, error) != 0)
-    fault = {1, error};
-  else if (!state.borders().empty() && !edgeList.copy(state.borders().table().as<const int>(), 0, error))
-    fault = {2, error};
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&]() -> Fault {
+    if (shadeWithFaces(request, numbers, out, faceTable, error) != 0) return {1, error};
+    if (!state.borders().empty() && !edgeList.copy(state.borders().table().as<const int>(), 0, error))
+      return {2, error};
+    return {};
+  });
   return finishThenReport(call, name, fault, error);
 }
 

@@ -57,15 +57,17 @@ Fault runStages(const int& one, const char* mode, std::int64_t viewNumber) {
 
 int vshvis(RukYeltHLRMotor* const& motor, const char* mode, int& status) {
   const Report report = Report::icod("VSHVIS", status);
-  if (ysyvin(mesher::ScopeMode::Outermost, status) != 0) return report.fail(1);
+  return report.unlessOutOfMemory([&] {
+    if (ysyvin(mesher::ScopeMode::Outermost, status) != 0) return report.fail(1);
 
-  int closing = 0;
-  {
-    const ScopeExit closeScope{[&] { ysyvou(closing); }};
-    vshlr0(motor, 1, mode, 0, 0, 0, status);
-  }
-  if (status != 0) return report.fail(2);
-  return closing != 0 ? report.fail(3, closing) : report.ok();
+    int closing = 0;
+    {
+      const ScopeExit closeScope{[&] { ysyvou(closing); }};
+      vshlr0(motor, 1, mode, 0, 0, 0, status);
+    }
+    if (status != 0) return report.fail(2);
+    return closing != 0 ? report.fail(3, closing) : report.ok();
+  });
 }
 
 int vshlr0(RukYeltHLRMotor* const& motor, const int& one, const char* mode, const std::int64_t& viewNumber, const int&,

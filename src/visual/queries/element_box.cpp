@@ -11,6 +11,7 @@
 #include "platform/entities.h"
 #include "platform/surface_grids.h"
 #include "platform/topology.h"
+#include "support/class_report.h"
 #include "support/elements.h"
 #include "support/finite.h"
 #include "support/interface_call.h"
@@ -145,7 +146,8 @@ int gcwbox(const int& model, const Element& designation, const int& form, Vec3& 
   const Report report = Report::stepAndError("GCWBOX  ", error);
 
   Box box{};
-  if (const Fault fault = findBox(model, designation, form, box)) {
+  if (const Fault fault =
+          unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] { return findBox(model, designation, form, box); })) {
     report.fail(fault.step, InterfaceCall::statusAfter(gmacer.error, fault.status));
     return call.finish(error);
   }

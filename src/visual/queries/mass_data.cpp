@@ -8,6 +8,7 @@
 #include "history/forms/form_access.h"
 #include "platform/element_interface.h"
 #include "platform/entities.h"
+#include "support/class_report.h"
 #include "support/elements.h"
 #include "support/finite.h"
 #include "support/interface_call.h"
@@ -201,7 +202,7 @@ int checkAndStoreDensity(int model, Element designation, double density) {
 
 int gsdifv(const int& model, const Element& designation, const double& density, int& error) {
   InterfaceCall call{"GSDIFV"};
-  error = checkAndStoreDensity(model, designation, density);
+  error = unlessOutOfMemory(Status::NoMemory, [&] { return checkAndStoreDensity(model, designation, density); });
   return call.finish(error);
 }
 

@@ -8,6 +8,7 @@
 #include "history/records/solid_status.h"
 #include "platform/drawing.h"
 #include "platform/visual_words.h"
+#include "support/class_report.h"
 #include "support/elements.h"
 #include "support/report.h"
 #include "support/scope_exit.h"
@@ -352,7 +353,9 @@ int vshpar(const int& kind, const Element& element, const int& hostWord, const i
   instance.hostWord = hostWord;
   instance.instSerial = serial;
   instance.visual = visual;
-  report.finish(InstanceIntake{instance, placement}.take(kind == 1));
+  report.finish(unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] {
+    return InstanceIntake{instance, placement}.take(kind == 1);
+  }));
 
   if (status == Status::NoMemory) {
     run().scene.abortIntake = true;
