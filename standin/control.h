@@ -63,6 +63,8 @@ struct EdgeAnswers {
   bool contourLoopsAboveElements = false;
   /// `dcdfcs` writes the number of profiles back into its profile argument on every call, not only when asked.
   bool profileCountWrittenBack = false;
+  /// A work array or a table that is resized moves, even where it could stay.
+  bool resizedMemoryMoves = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <utility>
 
+#include "standin/control.h"
 #include "standin/system/storage.h"
 #include "support/addressing.h"
 
@@ -24,7 +25,7 @@ class PlacedMemory {
   bool resize(const void* base, std::int64_t stride, std::int64_t bytes) {
     constexpr std::int64_t kLargestRequest = std::int64_t{1} << 32;
     if (bytes < 0 || bytes > kLargestRequest) return false;
-    if (fitsInPlace(base, stride, bytes)) {
+    if (!edgeAnswers().resizedMemoryMoves && fitsInPlace(base, stride, bytes)) {
       settle(first_, bytes);
       return true;
     }

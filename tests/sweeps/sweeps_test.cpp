@@ -176,8 +176,6 @@ const std::set<std::string_view> kOpenToOwnAllocations = {
     "Migration",                              // the class layer's reads of blocks and branches throw
     "FilletAnalysis",                         // so do the fillet analyser's
     "PrismReevaluation", "VaseReevaluation",  // the decoded curves are left behind
-    "CutDrawing",        "CutTables",
-    "CutProjection",     "CutPointerTables",  // the cut copy of a piece is left live
 };
 
 TEST_P(Sweep, OurOwnFailedAllocationGivesItsStatusAndNoException) {
@@ -201,7 +199,8 @@ TEST_P(Sweep, OurOwnFailedAllocationGivesItsStatusAndNoException) {
 
 /// Each rarer answer that the host may give, turned on alone.
 constexpr bool standin::EdgeAnswers::*kEdgeAnswers[] = {&standin::EdgeAnswers::contourLoopsAboveElements,
-                                                        &standin::EdgeAnswers::profileCountWrittenBack};
+                                                        &standin::EdgeAnswers::profileCountWrittenBack,
+                                                        &standin::EdgeAnswers::resizedMemoryMoves};
 
 TEST_P(Sweep, TheRarerAnswersOfAHostGiveTheSameResult) {
   for (std::size_t n = 0; n < std::size(kEdgeAnswers); ++n) {

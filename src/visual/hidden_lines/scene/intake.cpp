@@ -236,6 +236,7 @@ class InstanceIntake {
     if (isPlaced() &&
         vshdit(piece_, piece_.type, number, scene_.frTable.size(), scene_.frTable.data(), found, earlier, status_) != 0)
       return {9, status_};
+    if (!roomToNoteArray()) return {10, Status::NoMemory};
     if (vshcfr(label_, piece_, piece_.type, number, solidFlag_, list_, piece_.frClass, piece_.frData, piece_.graphClass,
                ownMatrix, status_) != 0)
       return {10, status_};
@@ -252,7 +253,10 @@ class InstanceIntake {
       piece.frMatIndex = scene_.frMatTable.size();
     }
     if (run().view.perspective()) {
-      const EyePlaneCut::Outcome outcome = eyePlaneCut_.apply(piece);
+      // The cut copy of a piece is noted, to be released with the others, also when there was no room to finish it.
+      if (!roomToNoteArray()) return {17, Status::NoMemory};
+      const EyePlaneCut::Outcome outcome =
+          unlessOutOfMemory(EyePlaneCut::Outcome::NoMemory, [&] { return eyePlaneCut_.apply(piece); });
       noteArray(piece.frData.handle);
       if (outcome == EyePlaneCut::Outcome::NoMemory) return {17, Status::NoMemory};
       if (outcome == EyePlaneCut::Outcome::Dropped) return {};
@@ -264,6 +268,14 @@ class InstanceIntake {
       addSizes(scene_.frSums, sizes);
     }
     return scene_.frTable.append(piece) ? Fault{} : Fault{16, Status::NoMemory};
+  }
+
+  /// So that noting the next array needs no memory.
+  bool roomToNoteArray() {
+    return unlessOutOfMemory(false, [&] {
+      otherArrays_.reserve(otherArrays_.size() + 1);
+      return true;
+    });
   }
 
   void noteArray(std::int64_t handle) {
