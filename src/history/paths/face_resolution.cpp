@@ -267,8 +267,11 @@ Fault resolveFace(Element given, int branch, Element path, const void* base, Wor
   ScopedTree tree;
   ScopedList<int> counts;
   ScopedList<FacePairRecord> pairs;
-  if (soloug(mode, designationOf(searched), walk.designation(), branch, mode, 0, &elements, &keys, 1, tree,
-             platform::data, base, labels, platform::data, counts, platform::data, pairs, error) != 0)
+  // A solid that cannot be named has no faces to find, which is not to be taken for a face that is lost.
+  const Element searchedDesignation = designationOf(searched);
+  if (searchedDesignation == 0) return {21, Status::WrongType};
+  if (soloug(mode, searchedDesignation, walk.designation(), branch, mode, 0, &elements, &keys, 1, tree, platform::data,
+             base, labels, platform::data, counts, platform::data, pairs, error) != 0)
     return {21, error};
 
   bool exact = true;
