@@ -75,25 +75,20 @@ class Sweep : public HostTest, public ::testing::WithParamInterface<Road> {
     }
   }
 
-  int allocationCount() const {
+  /// How much of something a whole journey uses, as `count` measures it.
+  template <class Count>
+  int usedOnJourney(Count count) const {
     const Inputs inputs = freshInputs();
-    const std::int64_t before = standin::allocationCount();
+    const std::int64_t before = count();
     road.travel(inputs);
-    return static_cast<int>(standin::allocationCount() - before);
+    return static_cast<int>(count() - before);
   }
 
-  int hostCallCount() const {
-    const Inputs inputs = freshInputs();
-    const std::int64_t before = standin::callCount();
-    road.travel(inputs);
-    return static_cast<int>(standin::callCount() - before);
-  }
-
-  int ownAllocations() const {
-    const Inputs inputs = freshInputs();
-    const std::int64_t before = ownAllocationCount();
-    road.travel(inputs);
-    return static_cast<int>(ownAllocationCount() - before);
+  /// Those that YELT_SWEEP asks for, or about as many as the road's rounds, spread over `count`.
+  Rounds roundsOver(int count) const {
+    Rounds rounds = roundsAskedFor().value_or(Rounds{1, count, 1 + count / road.rounds});
+    rounds.last = std::min(rounds.last, count);
+    return rounds;
   }
 
   bool toldOfDroppedFace() const {
@@ -128,10 +123,7 @@ class Sweep : public HostTest, public ::testing::WithParamInterface<Road> {
 };
 
 TEST_P(Sweep, AFailedAllocationGivesAStatusOrTheRightResultAndTheNextCallWorks) {
-  const int count = allocationCount();
-  Rounds rounds = roundsAskedFor().value_or(Rounds{1, count, 1 + count / road.rounds});
-  rounds.last = std::min(rounds.last, count);
-  run(rounds, [&](int allocation) {
+  run(roundsOver(usedOnJourney(standin::allocationCount)), [&](int allocation) {
     const Inputs inputs = freshInputs();
     standin::failAllocation(allocation);
     const Outcome outcome = road.travel(inputs);
@@ -145,11 +137,9 @@ TEST_P(Sweep, AFailedAllocationGivesAStatusOrTheRightResultAndTheNextCallWorks) 
 }
 
 TEST_P(Sweep, AFailedHostCallGivesAStatusOrTheRightResultAndTheNextCallWorks) {
-  const int count = hostCallCount();
+  const int count = usedOnJourney(standin::callCount);
   ASSERT_GT(count, 0);
-  Rounds rounds = roundsAskedFor().value_or(Rounds{1, count, 1 + count / road.rounds});
-  rounds.last = std::min(rounds.last, count);
-  run(rounds, [&](int call) {
+  run(roundsOver(count), [&](int call) {
     const Inputs inputs = freshInputs();
     standin::failCall(call);
     const Outcome outcome = road.travel(inputs);
@@ -160,9 +150,8 @@ TEST_P(Sweep, AFailedHostCallGivesAStatusOrTheRightResultAndTheNextCallWorks) {
       EXPECT_TRUE(sameFigures(outcome, sound));
     }
     EXPECT_EQ(standin::live(), standin::LiveCounts{});
-    // What the host will not name or erase, no clean-up can take away. Where it fails to work out a derived block of
-    // its own, the model stays as the host left it.
-    // A loop that was joined stays joined.
+    // Where the host fails to work out a derived block of its own, the model stays as the host left it, and a loop
+    // that was joined stays joined. What the host will not name or erase, no clean-up can take away.
     const auto rejoined = [](const standin::SentReport& report) { return report.text == "TPBCPT  "; };
     if (failed == "ccvdes" || std::ranges::any_of(standin::reports(), rejoined)) return;
     expectSoundJourney(inputs,
@@ -180,10 +169,7 @@ const std::set<std::string_view> kOpenToOwnAllocations = {
 
 TEST_P(Sweep, OurOwnFailedAllocationGivesItsStatusAndNoException) {
   if (!roundsAskedFor() && kOpenToOwnAllocations.contains(road.name)) GTEST_SKIP() << "still open";
-  const int count = ownAllocations();
-  Rounds rounds = roundsAskedFor().value_or(Rounds{1, count, 1 + count / road.rounds});
-  rounds.last = std::min(rounds.last, count);
-  run(rounds, [&](int allocation) {
+  run(roundsOver(usedOnJourney(ownAllocationCount)), [&](int allocation) {
     const Inputs inputs = freshInputs();
     failOwnAllocation(allocation);
     Outcome outcome;
