@@ -19,7 +19,7 @@ namespace {
 using namespace mesher;
 
 /// The sag is met by estimates of the curvature, and borders are thinned again by the sag.
-constexpr double kDeviationRatio = 1.5;
+constexpr double kDeviationRatio = 1.15;
 
 class MeshQuality : public HostTest, public ::testing::WithParamInterface<Shape> {
  protected:
@@ -47,15 +47,16 @@ class MeshQuality : public HostTest, public ::testing::WithParamInterface<Shape>
     return worst;
   }
 
-  /// The points within a face lie on its surface. One on a border may lie on the neighbour's chord, which has the
-  /// reduced sag, and be drawn onto a grid line from within the merge distance.
-  void expectOnSurface(const TriangleMesh& mesh, double sag) const {
+  /// The points of a face lie on its surface, and so do those on its border unless a step is given: then one may lie on
+  /// a plane neighbour's chord, which has the reduced sag, and be drawn onto a grid line from within the merge
+  /// distance.
+  void expectOnSurface(const TriangleMesh& mesh, double sag, double step) const {
     const std::vector<bool> onBorder = faceBorderPoints(mesh);
     double worst[2] = {};
     for (std::size_t k = 0; k < mesh.points.size(); ++k)
       worst[onBorder[k]] = std::max(worst[onBorder[k]], std::abs(distanceOf(mesh.points[k])));
     EXPECT_LE(worst[false], 1e-6);
-    EXPECT_LE(worst[true], 0.3 * std::min(sag, 0.1) + std::min(sag, 0.05));
+    EXPECT_LE(worst[true], step > 0 ? 0.3 * std::min(sag, 0.1) + std::min(sag, 0.05) : 1e-6);
   }
 
   static void expectOutwardUnitNormals(const TriangleMesh& mesh) {
@@ -99,7 +100,7 @@ TEST_P(MeshQuality, TrianglesAreClosedOrientedAndWithinTheSag) {
       EXPECT_EQ(found.degenerateTriangles, 0);
       EXPECT_EQ(found.eulerNumber, GetParam().eulerNumber);
       EXPECT_LE(found.longestEdge, step > 0 ? 1.5 * step : HUGE_VAL);
-      expectOnSurface(mesh, sag);
+      expectOnSurface(mesh, sag, step);
       expectOutwardUnitNormals(mesh);
       const double ratio = deviationOf(mesh) / sag;
       EXPECT_LE(ratio, kDeviationRatio);

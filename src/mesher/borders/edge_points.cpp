@@ -202,7 +202,9 @@ class ChainMerger {
     advance(other_);
   }
 
-  /// The other side's point comes before the master's: it goes onto the master's chord.
+  /// The other side's point comes before the master's: the master gains a point there, found in its grid along its
+  /// chord but at the other point's position. That point stays where its own patch put it: moving it onto the master's
+  /// chord, which was laid at the reduced sag, would take both off the curve.
   bool placeOtherPoint() {
     if (other_.head().isStructural()) {
       const bool locked = other_.headPoint().lock == kLocked;
@@ -210,12 +212,11 @@ class ChainMerger {
       if (partner == 0) {
         const auto point = [&] {
           PatchPointRecord made = pointOnChord(master_, other_.headParameter());
-          if (locked) made.position = other_.headPoint().position;
+          made.position = other_.headPoint().position;
           return made;
         };
         if (!master_.points.appendMade(point)) return false;
         partner = master_.points.size();
-        if (!locked) other_.headPoint().position = master_.points[partner].position;
       }
       master_.points[partner].lock = kLocked;
       append(partner, other_.head().point);

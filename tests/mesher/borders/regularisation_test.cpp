@@ -1,6 +1,8 @@
 // The agreement of two patches on their common edge, and the two ratios that tighten the sag.
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 
 #include "mesher/borders/edge_points.h"
 #include "mesher/options.h"
@@ -66,11 +68,14 @@ TEST_F(EdgePoints, EachSideGainsThePointsThatOnlyTheOtherHas) {
   master.chain[3].mark = PointMark::Interior;
   ASSERT_EQ(merge(other, master), 0);
 
+  // Where both sides have a point, the other's moves to the master's. A point that only the other side has stays where
+  // its own patch put it, on the curve, and the master's new point joins it there.
   const double expected[] = {0, 1, 2.5, 4, 8.25, 10};
+  const double across[] = {0, 0.01, 0, 0, 0.01, 0};
   ASSERT_EQ(common.size(), std::size(expected));
   for (std::size_t k = 0; k < common.size(); ++k) {
     for (const PatchPointRecord& point : {other.points[common[k].pointOf(1)], master.points[common[k].pointOf(2)]}) {
-      EXPECT_TRUE(isNear(point.position, {expected[k], 0, 0}));
+      EXPECT_TRUE(isNear(point.position, {expected[k], across[k], 0}));
       EXPECT_NEAR(point.coordinate(kU), 1 + expected[k], 0.021);
     }
     EXPECT_EQ(common[k].segment, k + 1 < common.size() ? Segment::Normal : Segment::None);
@@ -110,6 +115,59 @@ TEST_F(EdgePoints, ShortSegmentsOfALoneSideCollapse) {
   count = 1;
   EXPECT_EQ(ysyr12(count, rows.data(), side.points, kBound, commonCount, common.data(), lengths, error), 1);
   EXPECT_EQ(error, 3999);
+}
+
+/// A circular edge of a sample: the circle about `centre` in its plane z = centre.z.
+struct Rim {
+  Vec3 centre;
+  double radius;
+};
+
+TEST_F(EdgePoints, PointsOnACircularEdgeLieOnTheCircleAndItsChordsWithinTheSag) {
+  presetDisplay();
+  const std::pair<Sample, std::vector<Rim>> shapes[] = {
+      {cylinder(10, 20), {{{0, 0, 0}, 10}, {{0, 0, 20}, 10}}},
+      {cone(10, 5, 20), {{{0, 0, 0}, 10}, {{0, 0, 20}, 5}}},
+      {drilledPlate(1), {{{10, 10, 0}, 5}, {{10, 10, 10}, 5}}},
+  };
+  for (const auto& [sample, rims] : shapes)
+    for (double sag : {0.3, 0.1, 0.01, 0.002}) {
+      SCOPED_TRACE("sag " + std::to_string(sag));
+      MeshRun run{sample.solid, sag};
+      ASSERT_EQ(run.error, 0);
+      const TriangleMesh mesh = trianglesOf(run);
+      EXPECT_EQ(measure(mesh).freeEdges, 0);
+      const std::vector<bool> onBorder = faceBorderPoints(mesh);
+      for (const Rim& rim : rims) {
+        // Each place on the edge, with the faces whose borders pass through it.
+        std::map<std::array<double, 3>, std::set<Element>> places;
+        for (const Triangle& triangle : mesh.triangles)
+          for (int point : triangle.points) {
+            const Vec3& p = mesh.points[point];
+            const Vec3 offset = p - rim.centre;
+            if (onBorder[point] && offset.z == 0 && std::abs(std::hypot(offset.x, offset.y) - rim.radius) < 1)
+              places[{p.x, p.y, p.z}].insert(triangle.face);
+          }
+        ASSERT_GE(places.size(), 8u);
+        std::vector<double> angles;
+        int offTheCircle = 0, ofOneSide = 0;
+        for (const auto& [place, faces] : places) {
+          const Vec2 offset{place[0] - rim.centre.x, place[1] - rim.centre.y};
+          offTheCircle += !(std::abs(length(offset) - rim.radius) <= 1e-8);
+          ofOneSide += faces.size() < 2;
+          angles.push_back(std::atan2(offset.y, offset.x));
+        }
+        EXPECT_EQ(offTheCircle, 0) << "of " << places.size();
+        EXPECT_EQ(ofOneSide, 0) << "of " << places.size();
+        // Between neighbouring points the chord falls short of the circle by the sag at most.
+        std::sort(angles.begin(), angles.end());
+        angles.push_back(angles.front() + 2 * kPi);
+        double widest = 0;
+        for (std::size_t k = 1; k < angles.size(); ++k) widest = std::max(widest, angles[k] - angles[k - 1]);
+        EXPECT_LE(rim.radius * (1 - std::cos(widest / 2)), sag);
+      }
+    }
+  EXPECT_EQ(takeReports(), Reports{});
 }
 
 class MeshRatios : public HostTest {
