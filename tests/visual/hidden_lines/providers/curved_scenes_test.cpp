@@ -1,5 +1,9 @@
 // Scenes of exact solids, against closed forms, measured lengths and rays.
+#include <algorithm>
+#include <cmath>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "tests/visual/hidden_lines/providers/distance_oracle.h"
 #include "tests/visual/hidden_lines/providers/model_scenes.h"
@@ -93,6 +97,98 @@ class TorusContour {
 
 class HlrSolids : public HlrModelTest {};
 
+/// What a parallel view shows of upright cylinders that stand on z = 0, worked from their closed form alone: the rims,
+/// and the two lines of each side along which the side turns from the eye, each cut where the ray from a point to the
+/// eye runs through a cylinder.
+class ExactCylinders {
+ public:
+  struct Lengths {
+    double visible = 0, hidden = 0;
+    double silhouette = 0;  ///< of the lines where one of the two faces turns from the eye
+  };
+
+  ExactCylinders(std::vector<Vec2> centres, double radius, double height, const Vec3& towardsEye)
+      : centres_(std::move(centres)), radius_(radius), height_(height), eye_(normalized(towardsEye)) {}
+
+  Lengths lengths() const {
+    Lengths lengths;
+    for (const Vec2& centre : centres_) {
+      for (double z : {0.0, height_}) {
+        const auto rim = [&](double s) {
+          return Vec3{centre.x + radius_ * std::cos(2 * kPi * s), centre.y + radius_ * std::sin(2 * kPi * s), z};
+        };
+        const auto turns = [&](double s) {
+          const bool sideFaces = std::cos(2 * kPi * s) * eye_.x + std::sin(2 * kPi * s) * eye_.y > 0;
+          return sideFaces != (z > 0 ? eye_.z > 0 : eye_.z < 0);
+        };
+        add(rim, turns, lengths);
+      }
+      for (double side : {-1.0, 1.0}) {
+        const double bearing = std::atan2(eye_.y, eye_.x) + side * kPi / 2;
+        const Vec3 foot{centre.x + radius_ * std::cos(bearing), centre.y + radius_ * std::sin(bearing), 0};
+        add([&](double s) { return foot + Vec3{0, 0, height_ * s}; }, [](double) { return true; }, lengths);
+      }
+    }
+    return lengths;
+  }
+
+ private:
+  /// A ray that only grazes a cylinder does not hide.
+  bool isHidden(const Vec3& point) const {
+    for (const Vec2& centre : centres_) {
+      const Vec2 offset{point.x - centre.x, point.y - centre.y};
+      const double a = eye_.x * eye_.x + eye_.y * eye_.y, b = 2 * (offset.x * eye_.x + offset.y * eye_.y);
+      const double discriminant = b * b - 4 * a * (dot(offset, offset) - radius_ * radius_);
+      if (discriminant <= 0) continue;
+      const double bottom = -point.z / eye_.z, top = (height_ - point.z) / eye_.z;
+      const double enters = std::max({(-b - std::sqrt(discriminant)) / (2 * a), std::min(bottom, top), 0.0});
+      const double leaves = std::min((-b + std::sqrt(discriminant)) / (2 * a), std::max(bottom, top));
+      if (leaves - enters > 1e-5) return true;
+    }
+    return false;
+  }
+
+  double onPaper(const Vec3& from, const Vec3& to) const {
+    const Vec3 step = to - from;
+    return length(step - dot(step, eye_) * eye_);
+  }
+
+  /// A curve over s from 0 to 1, cut where its visibility or its facing changes, each cut found to 1e-13 by halving,
+  /// and measured by fine chords. Two changes closer than 1/4000 of a curve would be missed; these scenes have none.
+  template <class At, class Turns>
+  void add(const At& at, const Turns& turns, Lengths& lengths) const {
+    constexpr int kSamples = 4000, kChords = 8;
+    const auto stateAt = [&](double s) { return std::pair(isHidden(at(s)), turns(s)); };
+    const auto addPiece = [&](double from, double to, std::pair<bool, bool> state) {
+      double piece = 0;
+      for (int k = 0; k < kChords; ++k)
+        piece += onPaper(at(from + (to - from) * k / kChords), at(from + (to - from) * (k + 1) / kChords));
+      (state.first ? lengths.hidden : lengths.visible) += piece;
+      if (state.second) lengths.silhouette += piece;
+    };
+    double start = 0;
+    std::pair<bool, bool> state = stateAt(0);
+    for (int k = 1; k <= kSamples; ++k) {
+      double end = static_cast<double>(k) / kSamples;
+      const std::pair<bool, bool> next = stateAt(end);
+      if (next != state) {
+        double before = end - 1.0 / kSamples;
+        while (end - before > 1e-13) {
+          const double middle = 0.5 * (before + end);
+          (stateAt(middle) == state ? before : end) = middle;
+        }
+      }
+      addPiece(start, end, state);
+      start = end;
+      state = next;
+    }
+  }
+
+  std::vector<Vec2> centres_;
+  double radius_, height_;
+  Vec3 eye_;
+};
+
 TEST_F(HlrSolids, AnExactAndAFacetedCubeAgreeOnBothRoutes) {
   motor.camera = Camera::towards({1, 2, 3});
   for (const Sample& cube : {cuboid({1, 1, 1}), facetedCuboid({1, 1, 1})})
@@ -165,6 +261,40 @@ TEST_F(HlrSolids, AnElementTooFineForTheFacetedFormatIsLeftOutAndTheRunGoesOn) {
   EXPECT_EQ(withBox.status, 0);
   EXPECT_NEAR(withBox.length(true), 40, 1e-9);
   takeReports();
+}
+
+TEST_F(HlrSolids, EachSilhouetteOfACylinderIsDrawnOnceAtFineSags) {
+  // Lines that are drawn twice, or a side whose facets are not flat, would add whole silhouettes.
+  constexpr double kRadius = 5, kHeight = 30;
+  const Element can = cylinder(kRadius, kHeight).solid;
+  const struct {
+    int rows;
+    Vec3 towards;
+  } scenes[] = {{1, {1, 2, 3}}, {5, {31, 53, 79}}};
+  for (const auto& [rows, towards] : scenes) {
+    std::vector<Vec2> centres;
+    for (int i = 0; i < rows * rows; ++i) centres.push_back({15.0 * (i % rows), 15.0 * (i / rows)});
+    const ExactCylinders::Lengths exact = ExactCylinders{centres, kRadius, kHeight, towards}.lengths();
+    motor.camera = Camera::towards(towards);
+    motor.instances.clear();
+    for (const Vec2& centre : centres) motor.addElement(can, {.translation = {centre.x, centre.y, 0}});
+    for (double sag : {0.002, 0.001}) {
+      standin::defaultDisplaySets().sets[platform::DisplaySet::General] = {sag};
+      // Chords shorten a circle by about a third of the sag over its radius, and an outline that hides moves by the
+      // sag at most: twice the sag over the radius leaves room for both.
+      const double share = 2 * sag / kRadius;
+      for (const char* route : {kMotorRoute, kPointerRoute}) {
+        SCOPED_TRACE(std::string(route) + ", " + std::to_string(rows) + " rows, sag " + std::to_string(sag));
+        const Drawing drawing = draw(route).withoutTangentEdges();
+        double silhouette = 0;
+        for (const Drawing::Line& line : drawing.lines)
+          if (line.silhouette) silhouette += std::hypot(line.end.x - line.start.x, line.end.y - line.start.y);
+        EXPECT_NEAR(drawing.length(true), exact.visible, share * exact.visible);
+        EXPECT_NEAR(drawing.length(false), exact.hidden, share * exact.hidden);
+        EXPECT_NEAR(silhouette, exact.silhouette, share * exact.silhouette);
+      }
+    }
+  }
 }
 
 TEST_F(HlrSolids, VisibleLengthsMatchThoseMeasuredWithAnotherKernel) {
