@@ -228,6 +228,16 @@ TEST_F(MesherEntry, BordersPairThePointsOfNeighbouringFaces) {
   EXPECT_EQ(freeSides, measure(mesh).freeEdges);
 }
 
+// Each face of a box meets each of its four neighbours along one side, which no point divides: 24 borders of one
+// half-edge, each with room for a record of five words. Only the twelve seen from the lower face are written.
+TEST_F(MesherEntry, BorderArrayHasRoomForARecordOfEveryBorder) {
+  ysyotr(0, 0, 1, 1.0f, error);
+  MeshRun run{cuboid({10, 20, 30}).solid, 0.1};
+  ASSERT_EQ(run.error, 0);
+  EXPECT_EQ(std::pair(run.borders.capacity, run.borders.count),
+            (std::pair<std::int64_t, std::int64_t>(24 * 5, 12 * 5)));
+}
+
 TEST_F(MesherEntry, BrokenFaceFailsTheRunUnlessFailuresAreTolerated) {
   const Sample box = cuboid();
   breakFace(box.faces[2]);

@@ -28,6 +28,23 @@ BorderWord curvesOf(const PatchBorderRecord& border) {
   return edge.twin == border.otherEdge ? BorderWord{edge.curve, run.edges[edge.twin].curve} : BorderWord{0, 0};
 }
 
+/// The half-edges of a border's chain, first to last.
+template <class Visit>
+void forEachOnBorder(const PatchBorderRecord& border, Visit visit) {
+  if (border.firstHalfEdge == 0) return;
+  for (int halfEdge = border.firstHalfEdge;; halfEdge = run.halfEdges[halfEdge].nextOnBorder) {
+    visit(halfEdge);
+    if (halfEdge == border.lastHalfEdge || run.halfEdges[halfEdge].nextOnBorder == 0) return;
+  }
+}
+
+/// Every record takes at most four words and one for each half-edge: its faces, its edges, its count and first point.
+std::int64_t wordsForAllBorders() {
+  std::int64_t words = std::int64_t{4} * run.borders.size();
+  for (const PatchBorderRecord& border : run.borders) forEachOnBorder(border, [&](int) { ++words; });
+  return words;
+}
+
 class BorderWriter {
  public:
   explicit BorderWriter(CallerArray<BorderWord> words) : words_(words) {}
@@ -44,14 +61,15 @@ class BorderWriter {
     if (!words_.append(curves) || !words_.append({0, 0})) return false;
     groupHead_ = words_.size();
 
-    for (int halfEdge = border.firstHalfEdge;; halfEdge = run.halfEdges[halfEdge].nextOnBorder) {
+    bool written = true;
+    forEachOnBorder(border, [&](int halfEdge) {
       const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
       const MeshHalfEdgeRecord* twin = side.twin == 0 ? nullptr : &run.halfEdges[side.twin];
-      if (halfEdge == border.firstHalfEdge && !addPoint(startPointOf(side), twin ? &endPointOf(*twin) : nullptr))
-        return false;
-      if (!addPoint(endPointOf(side), twin ? &startPointOf(*twin) : nullptr)) return false;
-      if (halfEdge == border.lastHalfEdge || side.nextOnBorder == 0) return true;
-    }
+      if (halfEdge == border.firstHalfEdge)
+        written = written && addPoint(startPointOf(side), twin ? &endPointOf(*twin) : nullptr);
+      written = written && addPoint(endPointOf(side), twin ? &startPointOf(*twin) : nullptr);
+    });
+    return written;
   }
 
  private:
@@ -71,9 +89,13 @@ int ysyg01(const void* base, WorkArrayDescriptor& borders, int& error) {
   const Report report = Report::icod("YSYG01", error);
 
   borders = {.start = 0, .kind = EntryKind::Bits64};
+  if (run.borders.empty()) return report.ok();
   for (PatchBorderRecord& border : run.borders) border.written = false;
 
-  BorderWriter writer{{base, borders}};
+  // The whole array is reserved at once; the host reads its capacity as well as its count.
+  CallerArray<BorderWord> words{base, borders};
+  if (!words.reserve(wordsForAllBorders())) return report.fail(1, Status::NoMemory);
+  BorderWriter writer{words};
   for (int number = 1; run.borders.has(number); number = run.borders[number].next) {
     PatchBorderRecord& border = run.borders[number];
     if (!isToBeWritten(border)) continue;
