@@ -239,5 +239,19 @@ TEST_F(MeshOperators, SidesThatLostTheirTwinsCountAsWholeEdges) {
   EXPECT_EQ(record().faces().nth(1).loopCount, 46);
 }
 
+// Dropping a patch while it is meshed needs another patch left: the patch is announced, then the failure reported.
+TEST_F(MeshOperators, PatchCannotBeDroppedWhileMeshedWhenItIsTheOnlyOne) {
+  assemble({kSquare});
+  takeReports();
+  const std::string number = std::to_string(face);
+  const standin::SentReport announced{2, "(YSYGES) JELFAC =" + std::string(11 - number.size(), ' ') + number + "  "};
+  EXPECT_EQ(ysyges(Drop::Patch, 0, 1, 0, error), 1);
+  EXPECT_EQ(error, 3999);
+  EXPECT_EQ(takeReports(), (Reports{announced, {3999, icodText(1, "YSYGES")}}));
+
+  EXPECT_EQ(ysyges(Drop::InputPatch, 0, 1, 0, error), 0);
+  EXPECT_EQ(takeReports(), (Reports{{4, announced.text}}));
+}
+
 }  // namespace
 }  // namespace yelt::meshtest
