@@ -1,13 +1,23 @@
-// What the mesher's writers answer when their own containers cannot grow. It replaces the global allocator, which is
-// why it is a program of its own: the others keep the sanitizers' checks of new and delete.
+// What the mesher's interior pass, triangle tables and writers answer when their own containers cannot grow. It
+// replaces the global allocator, which is why it is a program of its own: the others keep the sanitizers' checks of new
+// and delete.
 #include <algorithm>
+#include <cmath>
 
 #include "mesher/assembly/assembly.h"
+#include "mesher/assembly/loop_points.h"
 #include "mesher/input.h"
 #include "mesher/options.h"
 #include "mesher/output/faceted_record.h"
 #include "mesher/pass_driver.h"
+#include "mesher/patch/clipping.h"
+#include "mesher/patch/contours.h"
+#include "mesher/patch/grid_nodes.h"
+#include "mesher/patch/junctions.h"
+#include "mesher/patch/regions.h"
+#include "mesher/triangulation.h"
 #include "standin/geometry/surface.h"
+#include "support/status.h"
 #include "tests/fixture.h"
 #include "tests/mesher/mesh_checker.h"
 #include "tests/mesher/patch/trimmed_faces.h"
@@ -17,6 +27,19 @@ namespace yelt::meshtest {
 namespace {
 
 using namespace mesher;
+using samples::Polygon;
+
+constexpr double kBound = 0.05;
+
+/// A hole of many sides, running clockwise.
+Polygon roundHole(Vec2 centre, double radius, int sides) {
+  Polygon corners;
+  for (int k = 0; k < sides; ++k) {
+    const double angle = -2 * kPi * k / sides;
+    corners.push_back(centre + radius * Vec2{std::cos(angle), std::sin(angle)});
+  }
+  return corners;
+}
 
 class MesherOutOfMemory : public HostTest {
  protected:
@@ -37,6 +60,54 @@ class MesherOutOfMemory : public HostTest {
     ASSERT_EQ(ysymm3(1, error), 0);
     ASSERT_EQ(ysymm5(error), 0);
     takeReports();
+  }
+
+  /// A plate with a hole of far more sides than the refused length holds, through pass 1, with its one patch loaded.
+  void preparePlateWithHole(double step, int polygons = Polygons::Always) {
+    ysyt03();
+    ysysi2(SpareMode::Release, error);
+    const Polygon outline{{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+    const Element face =
+        trimmedFace(standin::createPlane({}), {polygonOnPlane(outline), polygonOnPlane(roundHole({14, 14}, 5, 600))});
+    setOptions({{Option::Reset, 0}, {Option::Mode, 4}, {Option::Polygons, polygons}});
+    ASSERT_EQ(MeshRun(face, 0.1, step).error, 0);
+    ASSERT_EQ(ysyt01(face, 0, nullptr, error), 0);
+    ASSERT_EQ(ysyne1(1, arrays, error), 0);
+    ASSERT_EQ(ysysio(ContextMode::Load, 1, error), 0);
+  }
+
+  /// The interior pass of the loaded patch, as far as the step before `last`.
+  void passUpTo(int (*last)(int&)) {
+    for (int (*step)(int&) : {ysyfa4, ysyfa8, ysyft1}) ASSERT_EQ(step(error), 0);
+    ASSERT_EQ(ysyft2(nullptr, nullptr, nullptr, nullptr, kBound, error), 0);
+    ysyft3(1);
+    if (last == nullptr) return;
+    ASSERT_EQ(ysydel(arrays.areas[0], kBound, error), 0);
+    if (last == ysyfr3) {
+      ASSERT_EQ(ysyfr1(error), 0);
+    }
+  }
+
+  /// Runs `attempt` afresh with the first long array refused, then the second, and so on, until none is: each refusal
+  /// must end the call with its status, never with an exception. Gives how many arrays were refused.
+  template <class Prepare, class Attempt>
+  int refuseEachLongArray(Prepare prepare, Attempt attempt) {
+    for (int granted = 0;; ++granted) {
+      SCOPED_TRACE("with long array " + std::to_string(granted + 1) + " refused");
+      prepare();
+      if (HasFatalFailure()) return granted;
+      takeReports();
+      refusals::largeAllocationsBeforeRefusal = granted;
+      int result = -1;
+      EXPECT_NO_THROW(result = attempt());
+      const bool refused = std::exchange(refusals::largeAllocationsBeforeRefusal, -1) < 0;
+      if (!refused) {
+        EXPECT_EQ(result, 0);
+        return granted;
+      }
+      EXPECT_EQ(std::pair(result, error), std::pair(1, Status::NoMemory));
+      if (HasFailure()) return granted;
+    }
   }
 
   MesherRunArrays arrays;
@@ -64,6 +135,39 @@ TEST_F(MesherOutOfMemory, FacetedWriterFailsWithNoMemoryWhereverItIsRefused) {
   // with it.
   const Reports numbering{{36, icodText(0, "YSYMM2")}, {36, icodText(3, "YSYM14")}};
   EXPECT_NE(std::find(failures.begin(), failures.end(), numbering), failures.end());
+}
+
+TEST_F(MesherOutOfMemory, InteriorPassGivesNoMemoryForItsOwnLists) {
+  // One coarse cell holds the whole hole: its contour list is long, and the hole is found within the cell's contour.
+  constexpr double kCoarse = 30;
+  const auto prepareFor = [&](int (*last)(int&)) {
+    return [this, last] {
+      preparePlateWithHole(kCoarse);
+      if (!HasFatalFailure()) passUpTo(last);
+    };
+  };
+  EXPECT_GT(refuseEachLongArray(prepareFor(nullptr), [&] { return ysydel(arrays.areas[0], kBound, error); }), 0);
+  EXPECT_GT(refuseEachLongArray(prepareFor(ysyfr1), [&] { return ysyfr1(error); }), 0);
+  EXPECT_GT(refuseEachLongArray(prepareFor(ysyfr3), [&] { return ysyfr3(error); }), 0);
+}
+
+TEST_F(MesherOutOfMemory, TriangleTablesOfAPatchNeedNoListOfTheirOwn) {
+  const auto triangulated = [&] {
+    preparePlateWithHole(2.5, Polygons::Never);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(ysyne1(2, arrays, error), 0);
+    ASSERT_EQ(ysymm3(1, error), 0);
+    ASSERT_EQ(ysymm5(error), 0);
+    ASSERT_EQ(ysytri(arrays, error), 0);
+  };
+  int triangles = 0, entries = 0, highest = 0;
+  std::int64_t starts[8];
+  WorkAreaDescriptor& area = arrays.areas[1];
+  refuseEachLongArray(triangulated, [&] {
+    return ysyex2(1, triangles, entries, highest, starts[0], starts[1], starts[2], starts[3], starts[4], starts[5],
+                  starts[6], starts[7], area.handle, area.capacity, error);
+  });
+  EXPECT_GT(triangles, 1000);
 }
 
 }  // namespace

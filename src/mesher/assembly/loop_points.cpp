@@ -187,17 +187,17 @@ int ysyex2(const int& patch, int& triangleCount, int& entryCount, int& highestPo
   const Report report = Report::icod("YSYEX2", error);
 
   triangleCount = entryCount = highestPoint = 0;
-  std::vector<int> found;
+  int found = 0;
   bool complete = true;
   for (int group : groupsOf(patch)) {
     if (!isLive(group)) continue;
     if (isLoneTriangle(group))
-      found.push_back(group);
+      ++found;
     else
       complete = false;
   }
 
-  const int entries = 3 * static_cast<int>(found.size());
+  const int entries = 3 * found;
   const int points = contextOf(patch).points.size();
   WorkAreaDescriptor area{handle, starts, capacity};
   if (!claim<double>(area, points + std::int64_t{7} * entries)) return report.fail(1, Status::NoMemory);
@@ -212,7 +212,8 @@ int ysyex2(const int& patch, int& triangleCount, int& entryCount, int& highestPo
   TriangleTables tables{layOut(starts, entries), layOut(ends, entries),       layOut(triangles, entries),
                         layOut(nexts, entries),  layOut(previouses, entries), layOut(halfEdges, entries),
                         layOut(twins, entries),  layOut(valences, points)};
-  for (int loop : found) tables.addTriangle(++triangleCount, loop);
+  for (int group : groupsOf(patch))
+    if (isLive(group) && isLoneTriangle(group)) tables.addTriangle(++triangleCount, group);
   entryCount = entries;
   highestPoint = tables.countValences();
 

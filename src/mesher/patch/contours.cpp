@@ -334,23 +334,25 @@ int ysyfr6(const int& cell, const int& count, int* segments, int& looseHead, int
 
   PatchContext& context = loadedContext();
   const Table<int> list{segments, count};
-  SegmentOrder order{context, cell, list};
   looseHead = looseTail = 0;
-
-  int first = 1;
-  for (int position : list.numbers()) {
-    int following = position + 1;
-    if (!order.extend(position, first)) {
-      if (order.headAt(position) != order.tailAt(first)) {
-        findLooseEnds(order, count, looseHead, looseTail);
-        return report.fail(1, Status::Inconsistent);
+  // The loose ends are written only once nothing more is to be allocated.
+  return report.unlessOutOfMemory([&] {
+    SegmentOrder order{context, cell, list};
+    int first = 1;
+    for (int position : list.numbers()) {
+      int following = position + 1;
+      if (!order.extend(position, first)) {
+        if (order.headAt(position) != order.tailAt(first)) {
+          findLooseEnds(order, count, looseHead, looseTail);
+          return report.fail(1, Status::Inconsistent);
+        }
+        std::swap(first, following);
       }
-      std::swap(first, following);
+      PatchSegmentRecord& segment = context.segments[list[position]];
+      segment.nextInContour[sideOf(segment, cell)] = list[following];
     }
-    PatchSegmentRecord& segment = context.segments[list[position]];
-    segment.nextInContour[sideOf(segment, cell)] = list[following];
-  }
-  return report.ok();
+    return report.ok();
+  });
 }
 
 int ysyfr7(const int& cell, int& count, int* base, const std::int64_t& listStart, const int& looseHead,

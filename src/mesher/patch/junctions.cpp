@@ -47,7 +47,11 @@ int ysydel(WorkAreaDescriptor& work, const double& /*bound*/, int& error) {
     junctions[count++] = {segment.start, segment.end};
     segment.kind = SegmentKind::Deleted;
   }
-  mergeEnds(context, {junctions, count});
+  if (report.unlessOutOfMemory([&] {
+        mergeEnds(context, {junctions, count});
+        return 0;
+      }) != 0)
+    return 1;
 
   for (int loop : boundaryLoops(context))
     for (int curve : curvesOf(context, loop)) skipDeletedStart(context, curve);

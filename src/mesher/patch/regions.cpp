@@ -254,14 +254,22 @@ int ysyfr3(int& error) {
   for (PatchContourRecord& contour : context.contours) contour.owner = 0;
   for (PatchCellRecord& cell : context.cells) cell.nextRegion = 0;
 
+  if (report.unlessOutOfMemory([&] {
+        recognisePinchedParts(context);
+        return 0;
+      }) != 0)
+    return 1;
   int done = 0;
-  recognisePinchedParts(context);
   if (ysyfr5(done, error) != 0) return report.failSilently(error);
   if (done != 0) return report.ok();
 
   CellPolygons polygons;
-  for (int cell : context.cells.numbers())
-    if (const int status = CellDivider{context, cell, polygons}.divide()) return report.fail(5, status);
+  const int divided = report.unlessOutOfMemory([&] {
+    for (int cell : context.cells.numbers())
+      if (const int status = CellDivider{context, cell, polygons}.divide()) return report.fail(5, status);
+    return 0;
+  });
+  if (divided != 0) return 1;
   dissolveOuterContours(context);
   chainHolesToOwners(context);
   return report.ok();
@@ -274,14 +282,23 @@ int ysyfr4(const int& hole, const int& cell, int& built, int& found, int& polygo
   PatchContext& context = loadedContext();
   found = 0;
   if (built == 0) {
-    if (const int status = buildPolygons(context, cell, polygons)) return report.failSilently(status);
+    if (report.unlessOutOfMemory([&] {
+          if (const int status = buildPolygons(context, cell, polygons)) return report.failSilently(status);
+          return 0;
+        }) != 0)
+      return 1;
     built = 1;
     polygonCount = polygons.contours.size();
     cornerCount = polygons.corners.size();
   }
 
   PatchContourRecord& inner = context.contours[hole];
-  const std::vector<int> segments = segmentsAround(context, cellNamedBy(inner, cell), inner.firstSegment);
+  std::vector<int> segments;
+  if (report.unlessOutOfMemory([&] {
+        segments = segmentsAround(context, cellNamedBy(inner, cell), inner.firstSegment);
+        return 0;
+      }) != 0)
+    return 1;
   if (segments.empty()) return report.failSilently(Status::WrongType);
   found = containingContour(context, polygons, hole, segments);
   if (found == 0) return report.ok();
@@ -304,7 +321,12 @@ int ysyfr5(int& done, int& error) {
     return report.ok();
 
   if (const Fault fault = checkLoopsLieInFirst(context)) return report.fail(fault);
-  const int outer = contourOnFirstLoop(context);
+  int outer = 0;
+  if (report.unlessOutOfMemory([&] {
+        outer = contourOnFirstLoop(context);
+        return 0;
+      }) != 0)
+    return 1;
   if (outer == 0) return report.fail(4, Status::Malformed);
 
   const PatchContourRecord contour = std::exchange(context.contours[outer], {});
