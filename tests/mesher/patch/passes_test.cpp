@@ -322,6 +322,18 @@ TEST_P(PatchPasses, RefuseALoopOutsideTheFirst) {
   EXPECT_EQ(reports.at(1), (standin::SentReport{23, icodText(21, "YSYF22")}));
 }
 
+// With no grid piece in the patch, the host is asked whether each further loop lies in the first.
+TEST_P(PatchPasses, StopWhereTheHostCannotTellWhetherALoopLiesInTheFirst) {
+  const Element face = flatFace({kSquare, squareHole({12, 12}, 2)});
+  ASSERT_TRUE(standin::failCallOf("coninc", 1, 77));
+  EXPECT_EQ(MeshRun(face, 0.1).error, 77);
+  EXPECT_TRUE(standin::callFailed());
+  const Reports reports = takeReports();
+  ASSERT_GE(reports.size(), 2u);
+  EXPECT_EQ(reports[0], (standin::SentReport{77, icodText(3, "YSYFR5")}));
+  EXPECT_EQ(reports[1], (standin::SentReport{77, icodText(21, "YSYF22")}));
+}
+
 TEST_P(PatchPasses, RefuseASurfaceWithoutTheLengthsOfAllItsPatches) {
   const Element surface = samples::freeFormSurface(2, 2);
   const Element face = trimmedFace(surface, {polygonOnPatches(surface, {{1, 1}, {3, 1}, {3, 3}})});
