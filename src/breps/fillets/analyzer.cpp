@@ -78,16 +78,18 @@ int RukFilletAnalyzer::Analyze(int& entryCount, RukSolFilletContrainte**& constr
 }
 
 int RukFilletAnalyzer::analyse(Analysis& analysis) {
+  // A phase that runs out of memory fails at its step like any other.
+  const auto fails = [](auto phase) { return unlessOutOfMemory(1, phase) != 0; };
   if (!primitive_) return 9101;
   int subtype = 0, oldDomains = 0, newDomains = 0;
-  if (primitive_->GetPrimitiveType(subtype) != 0 || subtype != PrimitiveType::Fillet) return 9102;
-  if (Init() != 0) return 9103;
-  if (DecoupeTopoloFillet(oldDomains, newDomains) != 0) return 9104;
-  if (CheckContraintes(analysis) != 0) return 9105;
-  if (DecoupeDomains(oldDomains, newDomains, analysis) != 0) return 9106;
-  if (CalculePropag(analysis) != 0) return 9107;
-  if (OrganiseRubans(analysis) != 0) return 9108;
-  if (RubansToFeatures(analysis) != 0) return 9109;
+  if (fails([&] { return primitive_->GetPrimitiveType(subtype); }) || subtype != PrimitiveType::Fillet) return 9102;
+  if (fails([&] { return Init(); })) return 9103;
+  if (fails([&] { return DecoupeTopoloFillet(oldDomains, newDomains); })) return 9104;
+  if (fails([&] { return CheckContraintes(analysis); })) return 9105;
+  if (fails([&] { return DecoupeDomains(oldDomains, newDomains, analysis); })) return 9106;
+  if (fails([&] { return CalculePropag(analysis); })) return 9107;
+  if (fails([&] { return OrganiseRubans(analysis); })) return 9108;
+  if (fails([&] { return RubansToFeatures(analysis); })) return 9109;
   return 0;
 }
 
