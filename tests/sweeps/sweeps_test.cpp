@@ -162,9 +162,8 @@ TEST_P(Sweep, AFailedHostCallGivesAStatusOrTheRightResultAndTheNextCallWorks) {
 /// The roads on which a container of ours that cannot grow still escapes, or leaves elements or arrays behind. They run
 /// only when YELT_SWEEP asks for rounds.
 const std::set<std::string_view> kOpenToOwnAllocations = {
-    "Migration",                              // the class layer's reads of blocks and branches throw
-    "FilletAnalysis",                         // so do the fillet analyser's
-    "PrismReevaluation", "VaseReevaluation",  // the decoded curves are left behind
+    "Migration",                              // a face reference's copies are left behind
+    "PrismReevaluation", "VaseReevaluation",  // so are the decoded curves
 };
 
 TEST_P(Sweep, OurOwnFailedAllocationGivesItsStatusAndNoException) {

@@ -117,16 +117,18 @@ int csglcs(const Element& element, const int& bit, LogicalByte& value, int& erro
 int csgecs(const Element& solid, const int& bit, const LogicalByte& value, int& error) {
   const Report report = Report::stepOnly("CSGECS  ", error);
 
-  if (!ElementType::hasHistory(realTypeOf(solid))) return report.fail(1, Status::WrongType);
-  const BlockView block = blockOf(solid, Block::Header);
-  SolidHeader header = block ? headerIn(block) : newHeader();
-  if (const Fault fault = countLabels(solid, header)) return report.fail(fault);
+  return report.unlessOutOfMemory([&] {
+    if (!ElementType::hasHistory(realTypeOf(solid))) return report.fail(1, Status::WrongType);
+    const BlockView block = blockOf(solid, Block::Header);
+    SolidHeader header = block ? headerIn(block) : newHeader();
+    if (const Fault fault = countLabels(solid, header)) return report.fail(fault);
 
-  header.status = holdsTrue(value) ? header.status | maskOf(bit) : header.status & ~maskOf(bit);
-  const bool updated = holdsTrue(value) && bit == StatusBit::UpToDate;
-  if (updated) header.status &= ~maskOf(kBitClearedByUpdate);
-  if (updated || !block) platform::dater(header.date, header.time);
-  return report.finish(storeHeader(solid, header, !block));
+    header.status = holdsTrue(value) ? header.status | maskOf(bit) : header.status & ~maskOf(bit);
+    const bool updated = holdsTrue(value) && bit == StatusBit::UpToDate;
+    if (updated) header.status &= ~maskOf(kBitClearedByUpdate);
+    if (updated || !block) platform::dater(header.date, header.time);
+    return report.finish(storeHeader(solid, header, !block));
+  });
 }
 
 int csgqaj(const Element& solid, int& answer, int& error) {

@@ -11,6 +11,7 @@
 #include "platform/geometry.h"
 #include "platform/transformations.h"
 #include "platform/workspaces.h"
+#include "support/class_report.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"
 #include "support/work_array.h"
@@ -232,7 +233,9 @@ int dplccv(const Element& element, const Placement& placement, Element& copy, in
   const Element source = element;
   copy = 0;
   const bool singular = platform::promix(placement.xAxis, placement.yAxis, placement.zAxis) == 0;
-  error = singular ? Status::WrongType : CurveCopier{placement}.copy(source, copy);
+  error = singular
+              ? Status::WrongType
+              : unlessOutOfMemory(int{Status::NoMemory}, [&] { return CurveCopier{placement}.copy(source, copy); });
   return error != 0;
 }
 

@@ -83,7 +83,8 @@ class YELT_API RukSolPath {
     if (!isReady()) return Status::WrongType;
     if (brep_ || isUnresolved()) return Status::Ok;
     Brep found;
-    if (const int status = lookUp(found)) return ClassReport::wideStepAndStatus(message).fail(9104, status);
+    const int status = unlessOutOfMemory(int{Status::NoMemory}, [&] { return lookUp(found); });
+    if (status != Status::Ok) return ClassReport::wideStepAndStatus(message).fail(9104, status);
     groupCount_ = found.cards.Size() > 0 ? found.cards.Size() : kUnresolved;
     if (!isUnresolved()) brep_ = std::move(found);
     return Status::Ok;

@@ -46,14 +46,20 @@ int RukSolRsur::GetBrepForMigration(RukRawCollint* elements, RukRawCollint* card
   if (!elements || !cards) return report.fail(9202, Status::WrongType);
 
   count = brep_->cards.Size();
-  std::vector<Element> faces(brep_->elements.begin(), brep_->elements.end());
+  // Each phase that runs out of memory fails at its own step.
+  const auto statusOf = [](auto phase) { return unlessOutOfMemory(int{Status::NoMemory}, phase); };
+  std::vector<Element> faces;
   references::FaceCopies copies;
-  if (const int status = copies.replace(faces)) return report.fail(9205, status);
+  if (const int status = statusOf([&] {
+        faces.assign(brep_->elements.begin(), brep_->elements.end());
+        return copies.replace(faces);
+      }))
+    return report.fail(9205, status);
   references::ConnectedFaces sets;
-  if (const int status = sets.group(faces)) return report.fail(9206, status);
+  if (const int status = statusOf([&] { return sets.group(faces); })) return report.fail(9206, status);
   count = sets.count();
   Element skin = 0;
-  if (const int status = sets.sew(skin)) return report.fail(9207, status);
+  if (const int status = statusOf([&] { return sets.sew(skin); })) return report.fail(9207, status);
   copies.keep();
 
   count = 1;
