@@ -146,29 +146,26 @@ Fault pairInputEdges() {
   WorkArray<int> segments, across;
   if (!segments.reserve(kListRoom) || !across.reserve(kListRoom)) return kNoRoom;
 
-  Fault fault;
   for (int edge : run.edges.numbers()) {
     const MeshEdgeRecord& record = run.edges[edge];
     if (record.patch == 0 || record.loop == 0) continue;
-    if (record.twin == 0 || run.edges[record.twin].loop == 0) {
+    if (record.twin == 0) {
       if (markInputEdge(edge, segments) == Listing::NoMemory) return kNoRoom;
       continue;
     }
-    if (record.twin < edge) continue;
+    if (record.twin < edge || run.edges[record.twin].loop == 0) continue;
     const Listing listed = markInputEdge(edge, segments);
     const Listing listedAcross = listed == Listing::Whole ? markInputEdge(record.twin, across) : Listing::Abandoned;
     if (listed == Listing::NoMemory || listedAcross == Listing::NoMemory) return kNoRoom;
-    if (listedAcross == Listing::Whole) {
-      if (segments.size() == across.size()) {
-        setPartners(edge, segments, across);
-        setPartners(record.twin, across, segments);
-      } else {
-        recordFailure(FailureKind::Edge, record.curve);
-        fault = {2, Status::Inconsistent};
-      }
+    if (listedAcross != Listing::Whole) continue;
+    if (segments.size() != across.size()) {
+      recordFailure(FailureKind::Edge, record.curve);
+      return {2, Status::Inconsistent};
     }
+    setPartners(edge, segments, across);
+    setPartners(record.twin, across, segments);
   }
-  return fault;
+  return {};
 }
 
 Fault twinPartners() {
@@ -311,10 +308,9 @@ int ysymm3(const int& patch, int& error) {
 }
 
 int ysymm5(int& error) {
-  const Fault unequalEdge = pairInputEdges();
-  if (unequalEdge.status == Status::NoMemory) return Report::icod("YSYMM5", error).fail(unequalEdge);
-  const Fault strayHalfEdge = twinPartners();
-  return Report::icod("YSYMM5", error).finish(unequalEdge ? unequalEdge : strayHalfEdge);
+  const Report report = Report::icod("YSYMM5", error);
+  if (const Fault fault = pairInputEdges()) return report.fail(fault);
+  return report.finish(twinPartners());
 }
 
 int ysym55(int& error) {
