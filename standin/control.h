@@ -65,6 +65,8 @@ struct EdgeAnswers {
   bool profileCountWrittenBack = false;
   /// A work array or a table that is resized moves, even where it could stay.
   bool resizedMemoryMoves = false;
+  /// `plmoyn` finds no mean plane, as a host whose own tolerance is wider may, even for points that are not in line.
+  bool meanPlaneRefused = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

@@ -5,6 +5,7 @@
 
 #include "platform/maths.h"
 #include "standin/answers.h"
+#include "standin/control.h"
 #include "support/shared_blocks.h"
 
 namespace yelt::platform {
@@ -87,7 +88,7 @@ int xyzvo2(const Vec3* points, const int& count, FloatBox& box, int& error) {
 
 int plmoyn(const double* points, const int& stride, const int& count, const double& tolerance, double& a, double& b,
            double& c, double& d, double& deviation) {
-  if (count < 3) return 1;
+  if (count < 3 || standin::edgeAnswers().meanPlaneRefused) return 1;
   const PointSet set{points, stride, count};
   const Fit fit = set.fit();
   if (set.liesOn(fit.line(), tolerance)) return 1;

@@ -196,7 +196,7 @@ class CutLoop {
     double offset = 0, deviation = 0;
     if (platform::plmoyn(contentsOf<double>(work), 3, count, run.tolerance.length, normal.x, normal.y, normal.z, offset,
                          deviation) != 0)
-      normal = {};  // a ring folded onto a line: every point is outside it, and later passes remove it
+      return {6, error};  // a ring folded onto a line has no plane, and the fit names no error of its own
     return {};
   }
 
