@@ -209,8 +209,14 @@ int boundRecord(const Report& report, int first, int last, int& vertexBound, int
   const std::vector<int> patches = patchesBetween(first, last);
   int loopUnits = 0;
   for (int patch : patches) {
+    WorkArray<PatchPointRecord>& points = contextOf(patch).points;
+    if (points.size() < 3) {
+      for (PatchPointRecord& point : points) point.number = 0;
+      ++faceBound;
+      continue;
+    }
     const PatchSize size = measureAndClearNumbers(patch, PolyLoop::unitsFor);
-    vertexBound += contextOf(patch).points.size();
+    vertexBound += points.size();
     edgeBound += size.edges;
     faceBound += size.faces;
     loopUnits += size.groupUnits;
@@ -219,8 +225,9 @@ int boundRecord(const Report& report, int first, int last, int& vertexBound, int
 
   // Any two records of a face that is too long for one hold more than the limit between them.
   faceBound += 2 * (loopUnits / (kMaxCount - PolyFace::kHeadUnits));
-  faceUnitBound = loopUnits + PolyFace::kHeadUnits * faceBound;
-  vertexBound = std::min(vertexBound, 2 * edgeBound);
+  // A vertex bounds about two triangles of five units each.
+  vertexBound = std::min(vertexBound, edgeBound);
+  faceUnitBound = 10 * vertexBound - 20 + PolyFace::kHeadUnits * faceBound;
 
   for (int patch : patches)
     if (const Fault fault = findSmoothEdges(patch)) return report.fail(fault);
