@@ -77,11 +77,14 @@ void gatherGroups(int patch) {
   if (!std::is_sorted(rankedGroups.begin(), rankedGroups.end(), byRank))
     std::stable_sort(rankedGroups.begin(), rankedGroups.end(), byRank);
 
+  // Only the groups of a patch that is still meshed learn their previous group.
+  const bool linksBack = run.patches[patch].status > 0;
   int previous = 0;
   for (const auto& [rank, group] : rankedGroups) {
     if (previous != 0) run.loops[previous].nextGroup = group;
     run.loops[group].nextGroup = -run.patches[patch].firstLoop;
-    run.loops[group].previousGroup = std::exchange(previous, group);
+    run.loops[group].previousGroup = linksBack ? previous : 0;
+    previous = group;
   }
 }
 

@@ -97,7 +97,7 @@ int ysym50(int& error) {
 
   Outcome outcome = Outcome::Built;
   for (int patch : patchesInOrder()) {
-    if (isDropped(patch)) continue;
+    if (patch != 1 && isDropped(patch)) continue;
     forEachHalfEdgeOfPatch(patch, [&](int halfEdge) {
       const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
       if (outcome == Outcome::Built && side.border == 0 && isOnPatchBorder(side)) outcome = addChain(halfEdge);
