@@ -66,7 +66,6 @@ bool removeThinLoopsOf(int mode, bool& removed) {
 /// Which vertices of a group are tested against which of its half-edges.
 enum class Reach {
   Later,    ///< each against those that follow it
-  All,      ///< each against all
   Overrun,  ///< those that a half-edge has been swung across, against all
 };
 
@@ -291,8 +290,7 @@ class Untangler {
       if (ysymm6(bound_, clean, error_) != 0) return {5, error_};
       if (ysymm8(noneRemoved, Groups::Pending, error_) != 0) return {8, error_};
       if (!isSet(clean) || !isSet(noneRemoved)) continue;
-      const bool exhausted = level_ + 1 == levelCount_ || escalations_ == kMostEscalations;
-      if (const Fault fault = exhausted ? tryLastResort() : escalate()) return fault;
+      if (const Fault fault = escalate()) return fault;
     }
     return kGivenUp;
   }
@@ -309,26 +307,20 @@ class Untangler {
     return fault ? Fault{5, fault.status} : Fault{};
   }
 
-  /// Cuts across the distance of the next level. That level is used up once nothing is left to cut or to split.
+  /// Cuts across the distance of the next level. That level is used up once nothing is left to cut or to split. The
+  /// run is given up past the last level, and after the cuts of the last escalation allowed.
   Fault escalate() {
     constexpr float kMargin = 1.2F;
     const std::size_t next = level_ + 1;
+    if (next == levelCount_) return kGivenUp;
     ++escalations_;
 
     int clean = kTrue, noneSplit = kFalse, noneRemoved = kTrue;
     if (ysym66(arrays_, levels_[next] * kMargin, bound_, clean, error_) != 0) return {5, error_};
+    if (escalations_ > kMostEscalations) return kGivenUp;
     if (isSet(clean) && ysym67(arrays_, bound_, noneSplit, error_) != 0) return {5, error_};
     if (isSet(noneSplit)) level_ = next;
     return ysymm8(noneRemoved, Groups::Pending, error_) != 0 ? Fault{8, error_} : Fault{};
-  }
-
-  /// The passes never set a vertex of a hole against an outer loop that the hole already touches elsewhere. Before the
-  /// face is given up, every vertex is set against every half-edge of its group.
-  Fault tryLastResort() {
-    int clean = kTrue;
-    if (const Fault fault = resolvePendingApproaches(bound_, Reach::All, clean)) return {5, fault.status};
-    escalations_ = 0;
-    return isSet(clean) ? kGivenUp : Fault{};
   }
 
   MesherRunArrays& arrays_;
