@@ -27,12 +27,37 @@ void warnOfSettledGroup(int group) {
   Report::send(run.patches[patch].face, text);
 }
 
-int firstShortHalfEdge(int loop, double bound) {
-  if (!isLive(loop)) return 0;
-  run.lastUntangledPatch = run.loops[loop].patch;
-  for (int halfEdge : halfEdgesOf(loop))
-    if (squaredLengthOf(run.halfEdges[halfEdge]) < bound * bound) return halfEdge;
-  return 0;
+bool isShort(const MeshHalfEdgeRecord& side, double bound) {
+  if (side.kind == SegmentKind::Deleted) return false;
+  return (side.start == side.end ? 0 : squaredLengthOf(side)) < bound * bound;
+}
+
+/// Walks a loop once around and collapses its short half-edges. After a collapse the walk starts again from the loop's
+/// first half-edge, unless the collapse took away a first half-edge other than the one collapsed: then it goes on from
+/// where it was. False when a collapse fails.
+bool collapseShortHalfEdges(int loop, double bound, int& changed, int& error) {
+  const auto first = [loop] { return run.loops[loop].firstHalfEdge; };
+  if (!isLive(loop)) return true;
+  for (int halfEdge = first();;) {
+    const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+    run.lastUntangledPatch = side.patch;
+    int next = side.next;
+    if (isShort(side, bound)) {
+      changed = kTrue;
+      const int firstBefore = first(), previous = side.previous;
+      if (ysym17(halfEdge, error) != 0) return false;
+      if (!isLive(loop)) return true;
+      const bool goesOn =
+          first() != firstBefore && halfEdge != firstBefore && run.halfEdges[previous].kind != SegmentKind::Deleted;
+      if (!goesOn) {
+        halfEdge = first();
+        continue;
+      }
+      next = run.halfEdges[previous].next;
+    }
+    if (next == first()) return true;
+    halfEdge = next;
+  }
 }
 
 /// Removes the loops of two half-edges from a group. False when a merged point touches a deleted group.
@@ -347,10 +372,7 @@ int ysymm7(const double& bound, int& changed, int& error) {
       warnOfSettledGroup(group);
     }
     for (int loop : loopsOf(group))
-      while (const int halfEdge = firstShortHalfEdge(loop, bound)) {
-        changed = kTrue;
-        if (ysym17(halfEdge, error) != 0) return report.fail(1);
-      }
+      if (!collapseShortHalfEdges(loop, bound, changed, error)) return report.fail(1);
   }
   return report.ok();
 }
