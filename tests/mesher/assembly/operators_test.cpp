@@ -133,6 +133,24 @@ TEST_F(MeshOperators, NarrowPlaceIsCutIntoRegionsAndHolesByWhatEnclosesWhat) {
   }
 }
 
+TEST_F(MeshOperators, CutStopsWhenTheRingKeptHasNoPlane) {
+  assemble({hourglass(0.02)});
+  takeReports();
+  standin::edgeAnswers().meanPlaneRefused = true;
+  EXPECT_EQ(ysymm6(kBound, flag, error), 1);
+  // The fit gives no error word of its own.
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(takeReports(), (Reports{{0, icodText(6, "YSYM16")}, {0, icodText(3, "YSYMM6")}}));
+}
+
+TEST_F(MeshOperators, LoopsThatNeverTriangulateEndTheRunPastTheLastLevel) {
+  assemble({kSquare});
+  standin::edgeAnswers().meanPlaneRefused = true;
+  takeReports();
+  EXPECT_EQ(MeshRun(face, 0.1).error, 186);
+  EXPECT_EQ(takeReports().at(0), (standin::SentReport{186, icodText(9, "YSYMM4")}));
+}
+
 TEST_F(MeshOperators, PairingWithoutRoomForItsListsFailsWithNoMemory) {
   assembleRegions({kSquare});
   takeReports();
@@ -226,6 +244,29 @@ TEST_F(MeshOperators, WarningOfASettledGroupNamesAFaceOfThisRun) {
   ASSERT_EQ(ysytr0(1, 4, 0, kFalse, kFalse, error), 0);
   EXPECT_EQ(ysymm7(kBound, flag, error), 0);
   EXPECT_EQ(takeReports(), (Reports{{face, "ICONT=          1 ( YSYMM7  );"}}));
+}
+
+TEST_F(MeshOperators, RecordBoundsAllowTwoTrianglesToAVertex) {
+  const struct {
+    const char* name;
+    std::vector<Polygon> rings;
+    int faces;
+  } cases[] = {
+      {"a square", {kSquare}, 1},
+      {"a square with a hole", {kSquare, holeAt({10, 10}, 15)}, 1},
+  };
+  for (const auto& [name, rings, faces] : cases) {
+    SCOPED_TRACE(name);
+    assemble(rings);
+    int vertices = 0, edges = 0, faceCount = 0, units = 0;
+    ASSERT_EQ(ysymm1(1, 1, vertices, edges, faceCount, units, error), 0);
+    // Every side lies on the outline: each is a whole edge.
+    EXPECT_EQ(edges, record().edgeCount);
+    // The patch holds more points than its outline has corners.
+    EXPECT_EQ(vertices, edges);
+    EXPECT_EQ(faceCount, faces);
+    EXPECT_EQ(units, 10 * vertices - 20 + 2 * faces);
+  }
 }
 
 TEST_F(MeshOperators, SidesThatLostTheirTwinsCountAsWholeEdges) {
