@@ -56,6 +56,12 @@ class GrowingTable {
     return self().reallocate(count < grown && grown <= INT_MAX ? grown : count);
   }
 
+  /// Makes room for `count` entries and, when it has to grow, no more: for a capacity that the caller is told of.
+  [[nodiscard]] bool reserveExactly(std::int64_t count) {
+    if (count <= self().capacity()) return count >= 0;
+    return count <= INT_MAX && self().reallocate(count);
+  }
+
   /// Sets the count in use. New entries get `value`.
   [[nodiscard]] bool resize(std::int64_t count, T value = T{}) {
     const int before = self().size();

@@ -1,7 +1,6 @@
 #include "history/records/history_block.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "support/elements.h"
 #include "support/report.h"
@@ -73,7 +72,7 @@ int decodeHistory(const SolidHistoryBlock& history, int& leafBase, int& tripleBa
   const int tripleWords = kWordsPerTriple * history.leafCount();
   const int pendingWords = (history.wordCount() + 1) / 2;
   CallerArea<int> work{platform::dynar, descriptor};
-  if (!work.reserve(tripleWords + pendingWords)) return Status::NoMemory;
+  if (!work.reserveExactly(tripleWords + pendingWords)) return Status::NoMemory;
   const auto triples = work.table().slice(1, tripleWords).as<CsgTriple>();
   const auto pending = work.table().slice(tripleWords + 1, pendingWords).as<std::int16_t>();
 
@@ -98,6 +97,38 @@ Fault isolateBranch(Table<const CsgTriple> history, int& root, WorkArray<CsgTrip
   return {};
 }
 
+/// Writes the branch under triple `root` in prefix order, count word first. 186 when the triples up to `root` do not
+/// hold such a tree, 36 when there is no memory for the operands still to be written.
+int encodeBranch(const CsgTriple* triples, int root, std::int16_t* words) {
+  const Table<const CsgTriple> history{triples, root};
+  if (history.empty()) return Status::Inconsistent;
+
+  const CsgTriple& first = history[1];
+  if (first.operation == 0 && (first.left == 0 || first.right == 0)) {
+    words[0] = 2;
+    words[1] = static_cast<std::int16_t>(first.left != 0 ? first.left : first.right);
+    return Status::Ok;
+  }
+
+  WorkArray<int> pending;
+  if (!pending.append(-root)) return Status::NoMemory;
+  int count = 1;
+  for (int opened = 0; !pending.empty();) {
+    const int operand = pending.back();
+    pending.dropLast();
+    if (operand >= 0) {
+      words[count++] = static_cast<std::int16_t>(operand);
+      continue;
+    }
+    if (operand < -root || ++opened > root) return Status::Inconsistent;
+    const CsgTriple& triple = history[-operand];
+    words[count++] = HistoryWord::operation(triple.operation);
+    if (!pending.append(triple.right) || !pending.append(triple.left)) return Status::NoMemory;
+  }
+  words[0] = static_cast<std::int16_t>(count);
+  return Status::Ok;
+}
+
 }  // namespace
 
 int dcdhs1(const Element& element, int& leafBase, int& tripleBase, WorkAreaDescriptor& work, int& error) {
@@ -113,28 +144,7 @@ int dcdhsb(const Element& element, int& leafBase, int& tripleBase, WorkAreaDescr
 }
 
 int dcdhs2(const CsgTriple* triples, const int& root, std::int16_t* words) {
-  const Table<const CsgTriple> history{triples, root};
-  if (history.empty()) return 1;
-
-  const CsgTriple& first = history[1];
-  const bool lonePrimitive = first.operation == 0 && (first.left == 0 || first.right == 0);
-  std::vector<int> pending{!lonePrimitive ? -root : first.left != 0 ? first.left : first.right};
-  int count = 1;
-  for (int opened = 0; !pending.empty();) {
-    const int operand = pending.back();
-    pending.pop_back();
-    if (operand >= 0) {
-      words[count++] = static_cast<std::int16_t>(operand);
-      continue;
-    }
-    if (operand < -root || ++opened > root) return 1;
-    const CsgTriple& triple = history[-operand];
-    words[count++] = HistoryWord::operation(triple.operation);
-    pending.push_back(triple.right);
-    pending.push_back(triple.left);
-  }
-  words[0] = static_cast<std::int16_t>(count);
-  return 0;
+  return encodeBranch(triples, root, words) != Status::Ok;
 }
 
 int csgllh(const Element& solid, int& tripleCount, int& error) {
@@ -194,12 +204,12 @@ int csgb11(const CsgTriple* triples, const int& count, const int& branch, const 
 
   if (branch > 0) {
     const CsgTriple lonePrimitive{0, branch, 0};
-    dcdhs2(&lonePrimitive, 1, words.data());
+    if (const int status = encodeBranch(&lonePrimitive, 1, words.data())) return report.fail(4, status);
   } else {
     WorkArray<CsgTriple> isolated;
     int root = branch < -count ? 0 : -branch;  // 0 names no triple
     if (const Fault fault = isolateBranch({triples, count}, root, isolated)) return report.fail(fault);
-    if (dcdhs2(isolated.data(), root, words.data()) != 0) return report.fail(4, Status::Inconsistent);
+    if (const int status = encodeBranch(isolated.data(), root, words.data())) return report.fail(4, status);
   }
   words.truncate(words[1]);
   words.handOver(array, Origin::OneBelow);

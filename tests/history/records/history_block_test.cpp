@@ -108,6 +108,13 @@ TEST_F(HistoryBlock, TheDecodersAnswerWithoutReportingAndKeepTheirArray) {
   ASSERT_EQ(dcdhs1(solid, leafBase, tripleBase, descriptor, error), 0);
   EXPECT_EQ(std::tuple(descriptor.handle, descriptor.start), std::tuple(first.handle, first.start));
   EXPECT_EQ(work.table().as<CsgTriple>()[2], (CsgTriple{1, -3, 6}));
+
+  // The work takes n/2 + 3L words for n words and L leaves: 3 + 9 for three leaves, 4 + 12 for four. A larger
+  // history makes the array exactly that long.
+  EXPECT_EQ(descriptor.capacity, 12);
+  standin::setBlock(solid, Block::History, operation(1, threeLeaves, leaf(4)));
+  ASSERT_EQ(dcdhs1(solid, leafBase, tripleBase, descriptor, error), 0);
+  EXPECT_EQ(descriptor.capacity, 16);
   work.release();
 }
 
@@ -183,7 +190,39 @@ TEST_F(HistoryBlock, EachFailedAllocationIsReportedAtItsStep) {
                                         {{1186, "CSGB11  "}, {1186, "CSGB10  "}},
                                         {{2036, "CSGB11  "}, {1036, "CSGB10  "}},
                                         {{1036, "CSGRAZ; "}, {3036, "CSGB11  "}, {1036, "CSGB10  "}},
+                                        {{2, "CSGTAS  "}, {4036, "CSGB11  "}, {1036, "CSGB10  "}},
+                                        {{4036, "CSGB11  "}, {1036, "CSGB10  "}},
                                         {}}));
+}
+
+TEST_F(HistoryBlock, ScratchThatCannotBeHadIsReported) {
+  const Triples passThrough{{2, 1, 2}, {7, 3, -1}, {1, -2, 4}};
+  const Triples triples = decode(threeLeaves);
+  std::vector<std::pair<int, Reports>> sent;
+
+  failEachAllocation([&] {
+    Triples plain(3);
+    int plainCount = 0;
+    csgtri(passThrough.data(), 3, plain.data(), plainCount, error);
+    sent.emplace_back(error, takeReports());
+  });
+  failEachAllocation([&] {
+    int leaves[3] = {}, leafCount = 0;
+    csgbrn(triples.data(), 2, -2, leaves, leafCount, error);
+    sent.emplace_back(error, takeReports());
+  });
+  failEachAllocation([&] {
+    HistoryWords words(threeLeaves.size());
+    sent.emplace_back(dcdhs2(triples.data(), 2, words.data()), takeReports());
+  });
+
+  EXPECT_EQ(sent, (std::vector<std::pair<int, Reports>>{{36, {{1, "CSGTRI  "}}},
+                                                        {36, {{2, "CSGTAS  "}, {2, "CSGTRI  "}}},
+                                                        {0, {}},
+                                                        {36, {{3, "CSGBRN  "}}},
+                                                        {0, {}},
+                                                        {1, {}},
+                                                        {0, {}}}));
 }
 
 }  // namespace
