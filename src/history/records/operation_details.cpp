@@ -143,9 +143,11 @@ int socld1(const Element& draft, int& kind, int& firstOption, int& secondOption,
   ScopeExit release{[&] { CallerArray<Element>{base, parents}.release(); }};
   if (!sizeShortList(base, parents, std::max<int>(head.leadingCount, 0))) return report.fail(3, Status::NoMemory);
   const Table<Element> list = entriesOfShortList(base, parents);
-  if (list.size() > parentCountOf(draft)) return report.fail(5, kDraftParentMissing);
-  for (int rank : list.numbers())
+  const int parentCount = parentCountOf(draft);
+  for (int rank : list.numbers()) {
+    if (rank > parentCount) return report.fail(5, kDraftParentMissing);
     if (platform::giurec(parentOf(draft, rank), list[rank], error) != 0) return report.fail(3);
+  }
   release.dismiss();
   return report.ok();
 }
@@ -175,8 +177,12 @@ int soclu1(const Element& until, const int& number, int& leading, const void* ba
   if (!limits) return report.fail(2, Status::WrongType);
 
   int parentsBefore = 0;
-  for (int n = 0; n < number - 1; ++n) parentsBefore += headOf((*limits)[n]).second + headOf((*limits)[n]).third;
-  const BlockView limit = (*limits)[number - 1];
+  BlockView limit;
+  for (int left = number; BlockView earlier : *limits) {
+    limit = earlier;
+    if (--left == 0) break;
+    parentsBefore += headOf(earlier).second + headOf(earlier).third;
+  }
   const StoredRecordHead head = headOf(limit);
   if (head.second < 0 || head.third < 0) return report.fail(2, Status::WrongType);
   kind = head.count;

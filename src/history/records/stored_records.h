@@ -3,23 +3,55 @@
 
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "support/elements.h"
 
 namespace yelt {
 
-/// Views that run from the start of each record to the end of the block.
-using StoredRecords = std::vector<BlockView>;
+/// Records that follow one another in a block, each a view that runs from its start to the end of the block. They are
+/// found as they are walked, so that a list of them takes no memory.
+class StoredRecords {
+ public:
+  class Iterator {
+   public:
+    Iterator(BlockView block, std::int64_t offset, int left) : block_(block), offset_(offset), left_(left) {}
+    BlockView operator*() const { return block_.from(offset_); }
+    Iterator& operator++() {
+      offset_ += std::int64_t{block_.read<std::int16_t>(offset_)} * kUnitBytes;
+      --left_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return left_ == other.left_; }
+
+   private:
+    BlockView block_;
+    std::int64_t offset_;
+    int left_;
+  };
+
+  StoredRecords() = default;
+  StoredRecords(BlockView block, std::int64_t offset, int count)
+      : block_(block), offset_(offset), count_(count > 0 ? count : 0) {}
+
+  Iterator begin() const { return {block_, offset_, count_}; }
+  Iterator end() const { return {block_, offset_, 0}; }
+  int size() const { return count_; }
+  bool empty() const { return count_ == 0; }
+  BlockView front() const { return *begin(); }
+
+ private:
+  BlockView block_;
+  std::int64_t offset_ = 0;
+  int count_ = 0;
+};
 
 /// The `count` records from `offset` on; none unless each has at least `headBytes` inside the block.
 inline std::optional<StoredRecords> storedRecordsAt(BlockView block, std::int64_t offset, int count,
                                                     int headBytes = kUnitBytes) {
-  StoredRecords records;
+  const StoredRecords records{block, offset, count};
   for (int n : oneTo(count)) {
     const int units = block.read<std::int16_t>(offset);
     if (!block.holds(offset, headBytes) || (units < 1 && n < count)) return std::nullopt;
-    records.push_back(block.from(offset));
     offset += std::int64_t{units} * kUnitBytes;
   }
   return records;

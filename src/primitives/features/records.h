@@ -1,6 +1,8 @@
 // The constraint records in the parameter block of a feature.
 #pragma once
 
+#include <vector>
+
 #include "history/records/stored_records.h"
 
 namespace yelt::features {

@@ -156,6 +156,14 @@ TEST_F(OperationRecords, DraftParents) {
   }
   EXPECT_EQ((Ints{kind, firstOption, secondOption, groups}), (Ints{14, 6, 7, 1}));
   EXPECT_EQ(takeReports(), (Reports{{5469, "SOCLD1 "}}));
+
+  // Each parent is checked as it is reached: the first designation fails before the third parent is missed.
+  const Element draft = primitiveWith(Draft, draftRecord().words(16, {3}), 2);
+  ShortList list;
+  ASSERT_TRUE(standin::failCallOf("giurec", 1, 27));
+  EXPECT_EQ(socld1(draft, kind, firstOption, secondOption, &list.base, list.descriptor, groups, error), 1);
+  EXPECT_EQ(list.descriptor.handle, 0);
+  EXPECT_EQ(takeReports(), (Reports{{3027, "SOCLD1 "}}));
 }
 
 TEST_F(OperationRecords, UntilLimitsShareOutTheParents) {
