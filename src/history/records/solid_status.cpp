@@ -1,7 +1,7 @@
 #include "history/records/solid_status.h"
 
 #include <algorithm>
-#include <string>
+#include <cstdio>
 #include <string_view>
 
 #include "history/forms/display_attributes.h"
@@ -94,12 +94,23 @@ std::string_view nameOfSubtype(int subtype) {
   return "????";
 }
 
-std::string storedNameIn(BlockView block) {
-  char text[64];
-  int length = 0;
-  platform::crcchn(block.data(), block.units(), length, text, sizeof text);
-  return {text, static_cast<std::size_t>(length)};
-}
+/// Fills a text field from its start, as far as it goes.
+class TextField {
+ public:
+  TextField(char* text, int capacity) : text_(text), capacity_(capacity) { std::fill_n(text, capacity, ' '); }
+
+  void append(std::string_view part) {
+    const int taken = std::min(static_cast<int>(part.size()), capacity_ - length_);
+    std::copy_n(part.data(), taken, text_ + length_);
+    length_ += taken;
+  }
+  int length() const { return length_; }
+
+ private:
+  char* text_;
+  int capacity_;
+  int length_ = 0;
+};
 
 }  // namespace
 
@@ -167,18 +178,33 @@ int leckod(const Element& element) {
 }
 
 int soidfc(const Element& owner, const Element& primitive, const int&, int& length, char* text, int& error) {
-  constexpr std::size_t kRoomBeforeBrackets = kIdentifierLength - 5;
+  constexpr int kRoomBeforeBrackets = kIdentifierLength - 5;
+  constexpr int kStoredNameLength = 64;
 
-  std::string name{nameOfSubtype(subtypeOf(primitive))};
+  TextField field{text, kIdentifierLength};
+  field.append(nameOfSubtype(subtypeOf(primitive)));
   if (const BlockView stored = blockOf(primitive, kStoredNameBlock)) {
-    name += "( " + storedNameIn(stored) + " )";
+    char name[kStoredNameLength];
+    int nameLength = 0;
+    platform::crcchn(stored.data(), stored.units(), nameLength, name, kStoredNameLength);
+    field.append("( ");
+    field.append({name, static_cast<std::size_t>(std::clamp(nameLength, 0, kStoredNameLength))});
+    field.append(" )");
   } else {
-    name += std::to_string(rankAmongParents(owner, primitive));
-    if (typeOf(owner) == ElementType::Solid)
-      name += " ( " + identifierOf(owner).substr(0, kRoomBeforeBrackets - name.size()) + " )";
+    char digits[16];
+    field.append({digits, static_cast<std::size_t>(
+                              std::snprintf(digits, sizeof digits, "%d", rankAmongParents(owner, primitive)))});
+    if (typeOf(owner) == ElementType::Solid) {
+      char identifier[kIdentifierLength];
+      int identifierLength = 0;
+      platform::lecide(owner, identifierLength, identifier, kIdentifierLength);
+      const int kept = std::clamp(identifierLength, 0, std::max(kRoomBeforeBrackets - field.length(), 0));
+      field.append(" ( ");
+      field.append({identifier, static_cast<std::size_t>(kept)});
+      field.append(" )");
+    }
   }
-  std::fill_n(text, kIdentifierLength, ' ');
-  length = static_cast<int>(name.copy(text, kIdentifierLength));
+  length = field.length();
   error = Status::Ok;
   return 0;
 }
