@@ -1,6 +1,7 @@
 #include "history/forms/solid_editing.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "history/callbacks.h"
 #include "history/forms/display_attributes.h"
@@ -228,9 +229,10 @@ int solres(const Element& indirection, int& error) {
     return report.fail(1, Status::WrongType);
   platform::modtys(indirection, subtype);
 
-  if (!identifierOf(indirection).empty()) return report.ok();
   char identifier[kIdentifierLength];
   int length = 0;
+  platform::lecide(indirection, length, identifier, kIdentifierLength);
+  if (length != 0) return report.ok();
   platform::autele(indirection, length, identifier, kIdentifierLength);
   return platform::ajoide(indirection, length, identifier, error) == 0 ? report.ok() : report.fail(3);
 }
@@ -244,10 +246,12 @@ int somppa(const Element& element, const int& firstFlag, const int& secondFlag, 
   if (platform::famile(element, family) != 0) return report.fail(1, Status::WrongType);
   platform::nomedf(family, count);
 
-  WorkArray<int> lists;
-  if (!lists.resize(3 * std::int64_t{count})) return report.fail(2, Status::NoMemory);
-  const Table<Element> members = lists.table().slice(1, count);
-  const Table<int> types = lists.table().slice(count + 1, count);
+  // Three lists: the members, their types and their subtypes. A small family needs no work array.
+  constexpr int kListsOfSmallFamily = 3 * 5;
+  ScratchArray<int, kListsOfSmallFamily> lists;
+  if (count < 0 || count > INT_MAX / 3 || !lists.obtain(3 * count)) return report.fail(2, Status::NoMemory);
+  const Table<Element> members{lists.data(), count};
+  const Table<int> types{lists.data() + count, count};
   platform::fampar(family, count, members.data(), types.data(), types.end());
   for (int n : members.numbers())
     if (types[n] == ElementType::Indirection && solres(members[n], error) != 0)

@@ -180,7 +180,10 @@ TEST_F(SolidEditing, IndirectionsBecomeWhatTheyStandFor) {
 
   somppa(solid, 1, 0, error);
   EXPECT_EQ(typeOf(plain), ElementType::Indirection);
+  // A family of three has room enough without a work array.
+  ASSERT_TRUE(standin::failCallOf("altes64"));
   ASSERT_EQ(somppa(solid, 1, 1, error), 0);
+  EXPECT_FALSE(standin::callFailed());
   EXPECT_EQ(kindOf(plain), (TypeAndSubtype{3, 0}));
   EXPECT_EQ(kindOf(refined), (TypeAndSubtype{255, 7}));
   EXPECT_FALSE(blockOf(refined, Block::StoredSubtype));
@@ -190,6 +193,15 @@ TEST_F(SolidEditing, IndirectionsBecomeWhatTheyStandFor) {
 
   EXPECT_EQ(solres(plain, error), 1);
   EXPECT_EQ(takeReports(), (Reports{{1, "SOLRES  "}}));
+
+  // One of six needs the array for its members, their types and subtypes.
+  const Element large = solidOf({primitiveWith(PrimitiveType::Cuboid), primitiveWith(PrimitiveType::Cone),
+                                 primitiveWith(PrimitiveType::Sphere), primitiveWith(PrimitiveType::Torus),
+                                 primitiveWith(PrimitiveType::Cylinder)});
+  ASSERT_TRUE(standin::failCallOf("altes64"));
+  EXPECT_EQ(somppa(large, 1, 1, error), 1);
+  EXPECT_TRUE(standin::callFailed());
+  EXPECT_EQ(takeReports(), (Reports{{20036, "SOMPPA ;"}}));
 }
 
 TEST_F(SolidEditing, TheMatrixAlongAPath) {
