@@ -362,7 +362,9 @@ int solmo1(const Element& element, const int& mask, const int& version, const in
   if (type == ElementType::Primitive) return report.finish(changePrimitive(element, change));
   if (!ElementType::hasHistory(type)) return report.fail(1, Status::Inconsistent);
 
-  for (const ParentLink& link : parentLinksOf(element)) {
+  // The parents are walked in place: changing one changes no link.
+  ParentLink link{};
+  for (int rank = 0; platform::lecpsu(element, rank, rank, link.kind, link.parent) == 0;) {
     if (link.kind != LinkKind::Operand && link.kind != LinkKind::Inactive) continue;
     if (const Fault fault = changePrimitive(link.parent, change)) return report.fail(fault);
   }
@@ -377,7 +379,7 @@ int solmo2(const Element& element, const int& mask, const int& version, const in
   const int type = typeOf(element);
   if (ElementType::isForm(type) || type == ElementType::EdgeOnlyForm) return report.finish(changeForm(element, change));
   if (!ElementType::hasHistory(type) && type != ElementType::FaceSet) return report.fail(1, Status::Inconsistent);
-  return report.finish(changeAllForms(element, change));
+  return report.unlessOutOfMemory([&] { return report.finish(changeAllForms(element, change)); });
 }
 
 int sombrp(const Element& solid, const int&, const int&, int& error) {

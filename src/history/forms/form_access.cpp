@@ -25,6 +25,19 @@ constexpr int kBadFormNumber = 89;
 
 bool isForm(Element element) { return ElementType::isForm(typeOf(element)); }
 
+/// Collects forms with a step that takes the cursor and the end flag. A list that cannot grow ends the walk with 36.
+template <class Step>
+FormList walkForms(Step step) {
+  FormList list;
+  Element form = 0;
+  try {
+    for (int ended = 0; step(form, ended, list.error) == 0 && ended != 1;) list.forms.push_back(form);
+  } catch (const std::bad_alloc&) {
+    list.error = Status::NoMemory;
+  }
+  return list;
+}
+
 BlockView blockAt(std::int64_t address, int units) {
   return {atDataAddress<void>(address), std::int64_t{units} * kUnitBytes};
 }
@@ -44,6 +57,14 @@ Element formOfSolid(Element solid, int number) {
   for (int mode = -1, ended = 0, error = 0; number > 0; --number)
     if (platform::sofrsa(solid, mode, form, form, ended, error) != 0 || ended == 1) return 0;
   return form;
+}
+
+/// The members of a foreign solid's chain of forms.
+FormList chainedFormsOf(Element solid) {
+  return walkForms([&](Element& member, int& ended, int&) {
+    ended = platform::lecchn(Chain::ResolvedForms, solid, member, member);
+    return 0;
+  });
 }
 
 /// An element whose forms are computed on demand announces their number in its parameters.
@@ -73,11 +94,10 @@ int describeSolid(int wantedType, Element element, std::int64_t& address, int& u
   formCount = 0;
   if (solidType == ElementType::ForeignShape) return logicalResult(readAnnouncedFormCount(element, formCount));
 
-  const FormList list = foreign ? FormList{chainOf(solid, Chain::ResolvedForms)}
-                                : resolvedFormsOf(solid, platform::lvisvl(solid) ? 1 : 0);
+  const FormList list = foreign ? chainedFormsOf(solid) : resolvedFormsOf(solid, platform::lvisvl(solid) ? 1 : 0);
   formCount = static_cast<int>(std::find_if_not(list.forms.begin(), list.forms.end(), isForm) - list.forms.begin());
   if (list.error != 0 || formCount < std::ssize(list.forms)) {
-    error = kBrokenChain;
+    error = list.error == Status::NoMemory ? Status::NoMemory : kBrokenChain;
     return logicalResult(false);
   }
 
@@ -201,15 +221,6 @@ int countFacesOfItems(Element group, int& faceCount) {
   return Status::Ok;
 }
 
-/// Collects forms with a step that takes the cursor and the end flag.
-template <class Step>
-FormList walkForms(Step step) {
-  FormList list;
-  Element form = 0;
-  for (int ended = 0; step(form, ended, list.error) == 0 && ended != 1;) list.forms.push_back(form);
-  return list;
-}
-
 }  // namespace
 
 FormList resolvedFormsOf(Element element, int mode) {
@@ -308,7 +319,8 @@ int sofiex(const Element& solid, const std::int16_t& leaf, Element& form, int& e
   if (error != Status::Ok) return report.fail(1);
   if (!exact) return report.ok();
 
-  for (Element member : chainOf(solid, Chain::ResolvedForms)) {
+  // The chain is walked in place: nothing else runs while it is.
+  for (Element member = 0; platform::lecchn(Chain::ResolvedForms, solid, member, member) == 0;) {
     const Table<std::int16_t> words = historyOf(member).words();
     if (words.size() != 1 || words[1] != leaf) continue;
     form = member;
@@ -327,17 +339,19 @@ int sofsib(const Element& solid, const Element& cursor, Element& piece, int& end
   if (firstOnChain(solid, Chain::ResolvedForms) == 0) return report.fail(1, Status::Inconsistent);
 
   // A piece met for the second time would send the caller's walk round in a circle.
-  std::unordered_set<Element> met{0};
-  for (Element form : branchFormsOf(solid)) {
-    for (Element candidate : parentsOf(form)) {
-      const bool pastCursor = met.contains(previous);
-      if (!met.insert(candidate).second || !pastCursor) continue;
-      piece = candidate;
-      ended = 0;
-      return report.ok();
+  return report.unlessOutOfMemory([&] {
+    std::unordered_set<Element> met{0};
+    for (Element form : branchFormsOf(solid)) {
+      for (Element candidate : parentsOf(form)) {
+        const bool pastCursor = met.contains(previous);
+        if (!met.insert(candidate).second || !pastCursor) continue;
+        piece = candidate;
+        ended = 0;
+        return report.ok();
+      }
     }
-  }
-  return report.ok();
+    return report.ok();
+  });
 }
 
 int soanfa(const Element& designation, int& faceCount, int& error) {

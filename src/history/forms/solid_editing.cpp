@@ -69,8 +69,9 @@ Fault addWholeBranchForm(Element solid) {
 
 }  // namespace
 
+// From the last piece on, since each one erased leaves the form's list.
 ProvisionalForm::~ProvisionalForm() {
-  for (Element piece : parentsOf(get())) discard(piece);
+  for (int rank = parentCountOf(get()); rank >= 1; --rank) discard(parentOf(get(), rank));
 }
 
 int defsol(const int& type, const int& subtype, const int& shown, const std::int16_t* history, const int& historyUnits,
