@@ -59,6 +59,7 @@ class OutOfMemory : public HostTest {
 TEST_F(OutOfMemory, TheFormsOfAForeignSolid) {
   const Element solid = standin::create(ElementType::ForeignSolid);
   for (int n = 0; n < kLongList; ++n) standin::appendToChain(Chain::ResolvedForms, solid, standin::create(253));
+  standin::setBlock(standin::allElements().back(), Block::Header, std::vector<std::int64_t>(5));
 
   std::int64_t address = 0;
   int units = 0, parents = 0, forms = 0;
@@ -70,6 +71,10 @@ TEST_F(OutOfMemory, TheFormsOfAForeignSolid) {
             }),
             0);
   EXPECT_EQ(forms, kLongList);
+  EXPECT_EQ(takeReports(), Reports{});
+
+  // The last form's record is reached along the chain itself.
+  EXPECT_EQ(refuseEachList([&] { return adrpel(solid, kLongList, address, units, error) != 0; }), 0);
   EXPECT_EQ(takeReports(), Reports{});
 }
 

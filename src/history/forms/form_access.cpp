@@ -49,7 +49,7 @@ Element formOfSolid(Element solid, int number) {
   if (number == 0) return solid;
 
   if (type == ElementType::ForeignSolid) {
-    for (Element member : chainOf(solid, Chain::ResolvedForms))
+    for (Element member = 0; platform::lecchn(Chain::ResolvedForms, solid, member, member) == 0;)
       if (isForm(member) && --number == 0) return member;
     return 0;
   }
