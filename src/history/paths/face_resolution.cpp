@@ -76,8 +76,11 @@ class LabelSearch {
     return {};
   }
 
+  /// A designation that no longer names the solid fails the look-up, which would otherwise find nothing.
   Fault lookUp(FaceName face, int step) const {
-    const int error = appendLabelsOf(face, elementOf(setting_.searched), setting_.labelBase, setting_.labels);
+    const Element searched = elementOf(setting_.searched);
+    if (searched == 0) return {step, Status::WrongType};
+    const int error = appendLabelsOf(face, searched, setting_.labelBase, setting_.labels);
     return error != Status::Ok ? Fault{step, error} : Fault{};
   }
 

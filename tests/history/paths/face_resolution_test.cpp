@@ -179,6 +179,21 @@ TEST_F(FaceResolution, TheRulesAreAlsoFollowedBackwardsFromTheNameFirstAsked) {
     EXPECT_EQ(valuesOf(counts.entries()), Ints{1});
     EXPECT_EQ(valuesOf(pairs.entries()), (std::vector<FacePairRecord>{{{3, 2 + 13 + 10 + 1}, {1, 2 + 3}}}));
   }
+
+  // A solid searched that its designation no longer names is no solid without the face.
+  const PathStacks face = opened(facePath(cube.solid, {3, 1}));
+  const int elements = face.elements.handle(), keys = face.keys.handle();
+  const Element gone = standin::create(ElementType::Solid);
+  standin::erase(gone);
+  ScopedTree tree;
+  LabelList labels;
+  ScopedList<int> counts;
+  ScopedList<FacePairRecord> pairs;
+  takeReports();
+  EXPECT_EQ(soloug(1, gone, cube.solid, 3, TreeMode::Fresh, 0, &elements, &keys, 1, tree, data, data, labels, data,
+                   counts, data, pairs, error),
+            1);
+  EXPECT_EQ(takeReports(), (Reports{{4027, "SOLOUG;"}}));
 }
 
 TEST_F(FaceResolution, AMergedFaceIsFoundThroughItsPartner) {
