@@ -73,6 +73,14 @@ TEST_F(OutOfMemory, TheFormsOfAForeignSolid) {
   EXPECT_EQ(forms, kLongList);
   EXPECT_EQ(takeReports(), Reports{});
 
+  // Measuring its forms fails for want of memory, not as if it were no solid.
+  int vertices = 0, edges = 0, loops = 0, faces = 0;
+  largeAllocationsBeforeRefusal = 0;
+  EXPECT_EQ(lrall0(solid, units, vertices, edges, loops, faces, error), 1);
+  largeAllocationsBeforeRefusal = -1;
+  EXPECT_EQ(error, 36);
+  EXPECT_EQ(takeReports(), (Reports{{1, "LRALL0 ;"}}));
+
   // The last form's record is reached along the chain itself.
   EXPECT_EQ(refuseEachList([&] { return adrpel(solid, kLongList, address, units, error) != 0; }), 0);
   EXPECT_EQ(takeReports(), Reports{});

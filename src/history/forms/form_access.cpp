@@ -134,8 +134,12 @@ Fault gatherSizes(Element element, Gathering gathering, FormSizes& total, int& f
   int units = 0;
   int parentCount = 0;
   int error = 0;
-  const bool isSolid = adrpso(element, address, units, parentCount, formCount, error) ||
-                       adrpsu(element, address, units, parentCount, formCount, error);
+  // A solid whose forms could not be listed for want of memory is still a solid.
+  const auto describes = [&](auto describe) {
+    return describe(element, address, units, parentCount, formCount, error) || error == Status::NoMemory;
+  };
+  const bool isSolid = describes(adrpso) || describes(adrpsu);
+  if (error == Status::NoMemory) return {1, Status::NoMemory};
   if (!isSolid) {
     units = parentCount = formCount = 0;
     int mode = -1;
