@@ -1,44 +1,20 @@
 // What the kernel answers when its own lists cannot grow. It replaces the global allocator, which is why it is a
 // program of its own: the others keep the sanitizers' checks of new and delete.
-#include <cstdlib>
-#include <new>
 #include <utility>
 
 #include "history/forms/form_access.h"
 #include "samples/solids.h"
 #include "standin/entities/model.h"
 #include "tests/fixture.h"
-
-namespace {
-
-constexpr int kLongList = 1100;
-/// Only lists that long are refused, so the stand-in can go on answering.
-constexpr std::size_t kLargeBytes = 1000 * sizeof(int);
-
-int largeAllocationsBeforeRefusal = -1;
-
-void* allocate(std::size_t bytes) noexcept {
-  if (bytes >= kLargeBytes && largeAllocationsBeforeRefusal >= 0 && largeAllocationsBeforeRefusal-- == 0)
-    return nullptr;
-  return std::malloc(bytes + (bytes == 0));
-}
-
-}  // namespace
-
-[[gnu::noinline]] void* operator new(std::size_t bytes) {
-  if (void* memory = allocate(bytes)) return memory;
-  throw std::bad_alloc{};
-}
-void* operator new[](std::size_t bytes) { return operator new(bytes); }
-void* operator new(std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
-void* operator new[](std::size_t bytes, const std::nothrow_t&) noexcept { return allocate(bytes); }
-[[gnu::noinline]] void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete[](void* memory) noexcept { operator delete(memory); }
-void operator delete(void* memory, std::size_t) noexcept { operator delete(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { operator delete(memory); }
+#include "tests/refused_allocations.h"
 
 namespace yelt {
 namespace {
+
+using refusals::largeAllocationsBeforeRefusal;
+
+/// Longer than the refused length, in 32-bit entries.
+constexpr int kLongList = 1100;
 
 class OutOfMemory : public HostTest {
  protected:
