@@ -21,6 +21,8 @@ FaceCopies::~FaceCopies() {
 int FaceCopies::replace(std::vector<Element>& faces) {
   constexpr platform::Placement kUnmoved;
   int error = 0;
+  // Room for every copy first: a copy that could not be noted would be left behind.
+  copies_.reserve(copies_.size() + faces.size());
   for (Element& face : faces) {
     const Element original = face;
     if (platform::dpelfn(original, &kUnmoved.xAxis.x, face, error) != 0) return error;
