@@ -11,6 +11,7 @@
 #include "history/wires/curves.h"
 #include "history/wires/primitive_copies.h"
 #include "platform/contours.h"
+#include "support/scope_exit.h"
 #include "support/status.h"
 
 namespace yelt {
@@ -95,6 +96,7 @@ class FaultSearch {
   Fault countJunctions() {
     std::vector<Element> joined(curves_.entries().begin(), curves_.entries().end());
     if (!toElements(tableOf(joined))) return {6, Status::WrongType};
+    made_.reserve(static_cast<int>(joined.size()));
     if (platform::prxmjo(joined.data(), curves_.size(), junctions, error_) != 0) return {7, error_};
     for (Element curve : joined) made_.watch(designationOf(curve));
 
@@ -274,11 +276,11 @@ int sobrdv(const Element& revolution, const void* base, WorkArrayDescriptor& cur
   Element line = 0;
   if (const Fault fault = readAxis(primitive, 2, axis)) return report.fail(fault);
   if (const Fault fault = makeLine(axis.point, axis.point + axis.direction, 4, line)) return report.fail(fault);
+  const ScopeExit eraseLine{[&] { discard(elementOf(line)); }};
 
   for (WorkArrayDescriptor* list : {&curves, &senses}) --list->start;
   const int failed = prxvd2(line, base, curves, senses, contact, error);
   for (WorkArrayDescriptor* list : {&curves, &senses}) ++list->start;
-  discard(elementOf(line));
   return failed ? report.fail(7) : report.ok();
 }
 

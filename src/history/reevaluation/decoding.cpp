@@ -7,6 +7,7 @@
 #include "history/reevaluation/replacement.h"
 #include "history/wires/curves.h"
 #include "history/wires/merging.h"
+#include "support/scope_exit.h"
 #include "support/status.h"
 
 namespace yelt {
@@ -181,16 +182,17 @@ int sodccv(const Element& primitive, const void* base, WorkArrayDescriptor& elem
     list.release();
     return report.fail(1);
   }
+  // Until the list is handed over, however the work ends, the new curves in it go with it. The old elements in the
+  // list have the primitive for a dependant, and stay.
+  ScopeExit undo{[&] {
+    eraseUnused(list.table());
+    list.release();
+  }};
   const Table<int> pieceCounts = CallerArray<int>{base, counts}.table();
   int count = list.size();
-  if (sodwcc(list.data(), count, pieceCounts.data(), pieceCounts.size() / 2, error) != 0) {
-    // The old elements in the list have the primitive for a dependant, and stay.
-    Leftovers made;
-    made.watch(list.table());
-    list.release();
-    return report.fail(2);
-  }
+  if (sodwcc(list.data(), count, pieceCounts.data(), pieceCounts.size() / 2, error) != 0) return report.fail(2);
   list.truncate(count);
+  undo.dismiss();
   return report.ok();
 }
 

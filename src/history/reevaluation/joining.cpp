@@ -1,6 +1,7 @@
 #include "history/reevaluation/joining.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "history/records/row_filters.h"
 #include "history/reevaluation/profile_plane.h"
@@ -95,6 +96,14 @@ class ProfileJoin {
  public:
   ProfileJoin(Element designation, const void* base, WorkArrayDescriptor& pieceCounts, WorkArrayDescriptor& news)
       : designation_(designation), base_(base), pieceCountList_(pieceCounts), newList_(news) {}
+  ProfileJoin(const ProfileJoin&) = delete;
+  ProfileJoin& operator=(const ProfileJoin&) = delete;
+  /// Whatever way the work ends, the working plane and the copy go; cleanUp() tells how their erasure went. Unless the
+  /// new curves are kept, so do those that the list holds at the end, even where a step could not hand them back.
+  ~ProfileJoin() {
+    (void)cleanUp();
+    if (!newsKept_) eraseUnused(news().table());
+  }
 
   Fault run() {
     const Element primitive = elementOf(designation_);
@@ -120,13 +129,17 @@ class ProfileJoin {
   Fault cleanUp() {
     Fault fault;
     Element plane = 0;
-    if (workPlane_ != 0 && !findWorkPlane(workPlane_, plane)) fault = {-1, Status::WrongType};
+    if (const Element workPlane = std::exchange(workPlane_, 0); workPlane != 0 && !findWorkPlane(workPlane, plane))
+      fault = {-1, Status::WrongType};
     if (plane != 0 && dependantCountOf(plane) == 0 && platform::mbueff(plane, error_) != 0) fault = {-1, error_};
     const int status = copy_.erase();
     return fault || status == Status::Ok ? fault : Fault{-2, status};
   }
 
-  void keepNews() { made_.dismiss(); }
+  void keepNews() {
+    made_.dismiss();
+    newsKept_ = true;
+  }
 
   int warning = 0;
   int listState = NewListState::Complete;
@@ -185,6 +198,7 @@ class ProfileJoin {
   WorkingCopy copy_;
   Leftovers made_;
   Element workPlane_ = 0;
+  bool newsKept_ = false;
   LogicalByte closed_ = 0;
   int error_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "history/reevaluation/turned_profile.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "history/forms/listings.h"
 #include "history/records/primitive_geometry.h"
@@ -29,6 +30,10 @@ enum ProfileForm { Open = 0, ClosedOnAxis = 1, ClosedOffAxis = 2 };
 class TurnedProfile {
  public:
   TurnedProfile(Table<const ProfilePair> pairs, bool removalAllowed) : pairs_(pairs), removalAllowed_(removalAllowed) {}
+  TurnedProfile(const TurnedProfile&) = delete;
+  TurnedProfile& operator=(const TurnedProfile&) = delete;
+  /// Whatever way the work ends, the copy and the axis go; cleanUp() tells how their erasure went.
+  ~TurnedProfile() { (void)cleanUp(); }
 
   Fault run(const void* base, WorkArrayDescriptor& oldSide, WorkArrayDescriptor& newSide) {
     primitive_ = lastPrimitiveOf(pairs_.data(), pairs_.size());
@@ -47,7 +52,7 @@ class TurnedProfile {
 
   Fault cleanUp() {
     const int copyStatus = copy_.erase();
-    const Fault axisFault = axis_ != 0 ? eraseDesignated(axis_, 0) : Fault{};
+    const Fault axisFault = axis_ != 0 ? eraseDesignated(std::exchange(axis_, 0), 0) : Fault{};
     if (copyStatus != Status::Ok) return {-1, copyStatus};
     return axisFault ? Fault{-2, axisFault.status} : Fault{};
   }

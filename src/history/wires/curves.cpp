@@ -1,6 +1,7 @@
 #include "history/wires/curves.h"
 
 #include <algorithm>
+#include <new>
 
 #include "history/logical.h"
 #include "platform/curve_chains.h"
@@ -102,10 +103,21 @@ bool eraseWhole(Element element, int& error) {
                                           : platform::mbueff(element, error)) == 0;
 }
 
-Leftovers::~Leftovers() {
-  for (Element designation : designations_)
+void eraseUnused(Table<const Element> designations) {
+  for (Element designation : designations)
     if (const Element element = elementOf(designation); dependantCountOf(element) == 0) discard(element);
 }
+
+void Leftovers::watch(Table<const Element> designations) {
+  try {
+    designations_.insert(designations_.end(), designations.begin(), designations.end());
+  } catch (const std::bad_alloc&) {
+    eraseUnused(designations);
+    throw;
+  }
+}
+
+Leftovers::~Leftovers() { eraseUnused(tableOf(designations_)); }
 
 int positionIn(Table<const Element> list, Element element) {
   const Element* found = std::find(list.begin(), list.end(), element);

@@ -81,8 +81,12 @@ constexpr bool bearsFaces(int type) {
 /// Erases an element; one that bears faces, with all that those alone use.
 [[nodiscard]] bool eraseWhole(Element element, int& error);
 
+/// Erases what the designations name, but for what something has come to depend on.
+void eraseUnused(Table<const Element> designations);
+
 /// Watches new elements, by their designations. At the end of the scope it erases those that are still there and that
-/// nothing has come to depend on, so that no path leaves an orphan.
+/// nothing has come to depend on, so that no path leaves an orphan. Elements that it has no room to watch it erases at
+/// once, before std::bad_alloc goes on: from the moment they are given to it, they are never left behind.
 class Leftovers {
  public:
   Leftovers() = default;
@@ -90,10 +94,10 @@ class Leftovers {
   Leftovers& operator=(const Leftovers&) = delete;
   ~Leftovers();
 
-  void watch(Element designation) { designations_.push_back(designation); }
-  void watch(Table<const Element> designations) {
-    designations_.insert(designations_.end(), designations.begin(), designations.end());
-  }
+  void watch(Element designation) { watch(Table<const Element>{&designation, 1}); }
+  void watch(Table<const Element> designations);
+  /// Room to watch `count` more, taken before they are made, so that watching them cannot fail.
+  void reserve(int count) { designations_.reserve(designations_.size() + count); }
   /// Leaves them all to somebody else.
   void dismiss() { designations_.clear(); }
 

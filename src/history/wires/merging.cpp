@@ -239,12 +239,13 @@ class ChainMerger {
   Fault makeComposites() {
     if (starts_.empty()) return {};
     std::vector<Element> composites(starts_.size());
+    // The composite curves have edges of their own. The chained curves are designations already.
+    Leftovers replaced;
+    replaced.reserve(chained_.size());
     if (platform::creccv(chained_.size(), chained_.data(), reversed_.data(), starts_.size(), starts_.data(), 0,
                          curveClass_, composites.data(), error_) != 0)
       return {4, error_};
-    // The composite curves have edges of their own. The chained curves are designations already.
-    Leftovers replaced;
-    for (Element curve : chained_) replaced.watch(curve);
+    replaced.watch(chained_.table());
 
     for (int number : starts_.numbers()) {
       const Table<Element> curves = chain(number);
