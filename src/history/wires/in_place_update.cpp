@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <utility>
+#include <vector>
 
 #include "history/logical.h"
 #include "history/wires/composite_curves.h"
@@ -43,14 +45,22 @@ class BlockReplacement {
   }
 
   Fault replace(Element target, Element source, std::initializer_list<BlockStep> blocks) {
+    saved_.reserve(saved_.size() + blocks.size());
     for (const auto [block, step] : blocks) {
-      const BlockView before = blockOf(target, block);
-      const auto units = before.as<std::int64_t>();
-      Saved saved{target, block, static_cast<bool>(before), {units.begin(), units.end()}};
-      if (int error = 0; pucrep(target, source, block, error) != 0) return {step, error};
-      saved_.push_back(std::move(saved));
+      save(target, block);
+      if (int error = 0; pucrep(target, source, block, error) != 0) {
+        saved_.pop_back();
+        return {step, error};
+      }
     }
     return {};
+  }
+
+  /// For blocks that something else is about to change.
+  void save(Element target, int block) {
+    const BlockView before = blockOf(target, block);
+    const auto units = before.as<std::int64_t>();
+    saved_.push_back({target, block, static_cast<bool>(before), {units.begin(), units.end()}});
   }
 
   void keep() { saved_.clear(); }
@@ -188,6 +198,63 @@ Fault appendCopyOf(Element edge, LogicalByte reversed, Element composite, WorkAr
   }
 }
 
+/// Gives a composite curve new members, all or nothing. Unless it is kept, the end of the scope erases the members
+/// that were appended, puts the curve's own members back in their order, and restores its count, senses and lengths.
+/// Once it is kept, the former members, which the curve no longer holds, are erased.
+class MemberRebuild {
+ public:
+  explicit MemberRebuild(Element curve) : curve_(curve), former_(chainOf(curve, Chain::Members)) {
+    blocks_.save(curve, Block::Header);
+    blocks_.save(curve, Block::Lengths);
+  }
+  MemberRebuild(const MemberRebuild&) = delete;
+  MemberRebuild& operator=(const MemberRebuild&) = delete;
+  ~MemberRebuild() {
+    if (kept_) {
+      for (Element member : former_) discard(member);
+      return;
+    }
+    eraseAppended();
+    putBackFormer();
+  }
+
+  const std::vector<Element>& former() const { return former_; }
+  void keep() {
+    blocks_.keep();
+    kept_ = true;
+  }
+
+ private:
+  bool isFormer(Element member) const { return std::find(former_.begin(), former_.end(), member) != former_.end(); }
+
+  /// Each is taken off once the walk has gone past it.
+  void eraseAppended() {
+    Element appended = 0;
+    const auto erase = [&] {
+      if (appended == 0) return;
+      platform::supchn(Chain::Members, appended);
+      discard(std::exchange(appended, 0));
+    };
+    for (Element member = 0; platform::lecchn(Chain::Members, curve_, member, member) == 0;) {
+      erase();
+      if (!isFormer(member)) appended = member;
+    }
+    erase();
+  }
+
+  /// The members that were taken off are the first ones; each goes back to the head, the last first.
+  void putBackFormer() {
+    for (auto member = former_.rbegin(); member != former_.rend(); ++member)
+      if (Element next = 0; platform::recchn(*member, Chain::Members, next) != 0)
+        platform::modchn(Chain::Members, *member, curve_);
+  }
+
+  const Element curve_;
+  const std::vector<Element> former_;
+  BlockReplacement blocks_;
+  bool kept_ = false;
+};
+
 Fault appendMembersOf(Element source, Element composite) {
   WorkArray<double> arcs;
   int number = 0;
@@ -272,16 +339,16 @@ int sordid(const Element& old, const Element& fresh, int& error) {
   if (typeOf(old) != ElementType::CompositeCurve) return report.fail(2, Status::WrongType);
   if (!blockOf(fresh, Block::Header)) return report.fail(3, WireStatus::Unreadable);
 
-  const std::vector<Element> former = chainOf(old, Chain::Members);
-  if (const Fault fault = appendMembersOf(fresh, old)) {
-    for (auto members = chainOf(old, Chain::Members); members.size() > former.size(); members.pop_back())
-      ccvsup(old, members.back(), error);
-    return report.fail(fault);
-  }
-  for (Element member : former) {
+  // The former members are only taken off here, and erased once the curve stands on the new ones: a failure at any
+  // point leaves the curve as it was.
+  MemberRebuild rebuild{old};
+  if (const Fault fault = appendMembersOf(fresh, old)) return report.fail(fault);
+  for (Element member : rebuild.former()) {
     platform::cotelf(old);
-    if (ccvsup(old, member, error) != 0) return report.fail(14);
+    if (ccvsun(old, member, error) != 0) return report.fail(14);
   }
+  if (memberCountOf(old) == 0 && platform::ccvdes(old, error) != 0) return report.fail(14);
+  rebuild.keep();
   return report.ok();
 }
 

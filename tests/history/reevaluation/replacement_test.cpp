@@ -74,6 +74,47 @@ TEST_F(Replacing, AFailedUpdateLeavesTheOldElementAsItWas) {
   }
 }
 
+// Each host call of a rebuild failing in turn: the curve keeps its own members, in their order, or stands on copies of
+// the new ones; nothing is left over but a former member that the host would not erase.
+TEST_F(Replacing, ACompositeCurveIsRebuiltWhollyOrNotAtAll) {
+  const auto curve = [](int quarters) { return standin::createCurve(samples::arc({}, 1, {0, quarters})); };
+  bool failedWhileTakingOff = false;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("with call " + std::to_string(n) + " failing");
+    standin::reset();
+    const Element old = composite({curve(1), arc(1, kPi / 2, 3)}),
+                  fresh = composite({curve(2), anyLine(), arc(1, 0, 1)});
+    const Points before = cornersOf({old}), after = cornersOf({fresh});
+    const Ints members = chainOf(old, Chain::Members);
+    const int count = elementCount();
+    standin::failCall(n);
+    const int status = sordid(old, fresh, error);
+    const std::string failed = standin::failedCall();
+    standin::failCall(0);
+    if (failed.empty()) {
+      EXPECT_EQ(status, 0);
+      EXPECT_TRUE(failedWhileTakingOff);
+      break;
+    }
+    SCOPED_TRACE(failed);
+    if (status != 0) {
+      EXPECT_TRUE(runsThrough({old}, before));
+      EXPECT_EQ(chainOf(old, Chain::Members), members);
+      EXPECT_EQ(elementCount(), count);
+      ASSERT_FALSE(standin::reports().empty());
+      EXPECT_EQ(standin::reports().back().text, "SORDID;");
+      failedWhileTakingOff |= standin::reports().back().code == 14036;
+    } else {
+      EXPECT_TRUE(runsThrough({old}, after));
+      // A former member that the host would not erase stays behind, detached.
+      const auto isLeft = [](Element member) { return standin::find(member) != nullptr; };
+      EXPECT_EQ(std::ranges::count_if(members, isLeft), failed == "mbueff" ? 1 : 0);
+    }
+    EXPECT_EQ(standin::live(), standin::LiveCounts{});
+    ASSERT_FALSE(HasFailure());
+  }
+}
+
 TEST_F(Replacing, AnUpdateTakesTheBlocksAndRelationsOfTheNewElement) {
   using Units = std::optional<std::vector<std::int64_t>>;
   const auto unitsOf = [](Element element, int block) -> Units {
