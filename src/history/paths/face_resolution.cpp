@@ -98,8 +98,10 @@ class LabelSearch {
   }
 
   Fault addSimplifications() {
+    const Element solid = elementOf(setting_.solid);
+    if (solid == 0) return {25, Status::WrongType};
     int error = 0;
-    tosijl(elementOf(setting_.solid), platform::data, renames_, error);
+    tosijl(solid, platform::data, renames_, error);
     return error != Status::Ok ? Fault{25, error} : Fault{};
   }
 
