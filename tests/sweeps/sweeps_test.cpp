@@ -159,16 +159,11 @@ TEST_P(Sweep, AFailedHostCallGivesAStatusOrTheRightResultAndTheNextCallWorks) {
   });
 }
 
-/// The roads on which a container of ours that cannot grow still escapes, or leaves elements or arrays behind. They run
-/// only when YELT_SWEEP asks for rounds.
-const std::set<std::string_view> kOpenToOwnAllocations = {
-    "Migration",                              // a face reference's copies are left behind
-    "PrismReevaluation", "VaseReevaluation",  // so are the decoded curves
-};
-
 TEST_P(Sweep, OurOwnFailedAllocationGivesItsStatusAndNoException) {
-  if (!roundsAskedFor() && kOpenToOwnAllocations.contains(road.name)) GTEST_SKIP() << "still open";
-  run(roundsOver(usedOnJourney(ownAllocationCount)), [&](int allocation) {
+  const int count = usedOnJourney(ownAllocationCount);
+  // Displaying a lone surface takes all its room from the host; every other road needs some of its own.
+  EXPECT_EQ(count == 0, std::string_view{road.name} == "SurfaceDisplay") << count;
+  run(roundsOver(count), [&](int allocation) {
     const Inputs inputs = freshInputs();
     failOwnAllocation(allocation);
     Outcome outcome;
