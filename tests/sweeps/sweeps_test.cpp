@@ -218,6 +218,8 @@ TEST_F(HostTest, AFailedHostCallIsReportedAtItsStepWithItsErrorWord) {
       {"PrismReevaluation", "giucnz", 2, {4027, "SORAT3;"}},
       {"VaseReevaluation", "socldh", 1, {5036, "SORAT3;"}},
       {"SquaringUp", "mbuef2", 1, {4036, "SOBRDX ;"}},
+      {"Migration", "giucnz", 106, {4027, "SOLOUG;"}},
+      {"VaseReevaluation", "moddes", 3, {14036, "SORDID;"}},
   };
   for (const auto& [name, routine, call, report] : cases) {
     SCOPED_TRACE(std::string(name) + ", " + routine);
