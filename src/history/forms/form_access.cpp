@@ -1,6 +1,7 @@
 #include "history/forms/form_access.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <unordered_set>
 
@@ -186,6 +187,13 @@ BlockView recordOfForm(Element element, bool isHolder, int number) {
   return sofral(element, number, address, units, type, error) == 0 ? blockAt(address, units) : BlockView{};
 }
 
+/// A union passes over NaN without a trace, so a form whose box is not finite, bad geometry, is refused first.
+bool isFinite(const FloatBox& box) {
+  for (int axis = 0; axis < 3; ++axis)
+    if (!std::isfinite(box.low(axis)) || !std::isfinite(box.high(axis))) return false;
+  return true;
+}
+
 Fault boxOfForms(Element element, int number, FloatBox& box) {
   if (number < 0) return {3, kBadFormNumber};
 
@@ -205,6 +213,7 @@ Fault boxOfForms(Element element, int number, FloatBox& box) {
     if (!head) return {4, Status::WrongType};
     FloatBox one;
     sofrbe(head, one);
+    if (!isFinite(one)) return {4, Status::Malformed};
     all.addBox(one);
   }
   box = all;

@@ -1,5 +1,8 @@
 #include "history/forms/form_access.h"
 
+#include <limits>
+
+#include "history/forms/face_labels.h"
 #include "history/forms/label_queries.h"
 #include "history/forms/listings.h"
 #include "history/short_list.h"
@@ -10,6 +13,7 @@
 #include "standin/geometry/curve.h"
 #include "support/element_stack.h"
 #include "support/shared_blocks.h"
+#include "support/status.h"
 #include "tests/fixture.h"
 #include "tests/history/elements.h"
 
@@ -47,6 +51,22 @@ TEST_F(FormAccess, BoxesOfExactAndFacetedSolids) {
   standin::removeFromChain(Chain::ResolvedForms, holder);
   EXPECT_EQ(boxOf(holder), FloatBox{});
   EXPECT_EQ(takeReports(), Reports{});
+}
+
+TEST_F(FormAccess, AFormWhoseBoxIsNotFiniteIsBadGeometry) {
+  for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    const samples::Sample cubes = samples::cubesInRow(3);
+    blockOf(cubes.pieces[1], Block::Header).record<FormHead>()->box.yMax = bad;
+    for (Element element : {cubes.solid, cubes.holder}) {
+      for (int number : {0, 2}) {
+        EXPECT_EQ(boxOf(element, number), FloatBox{});
+        EXPECT_EQ(error, Status::Malformed);
+        EXPECT_EQ(takeReports(), (Reports{{4, "CODE ERREUR SOLEN2;"}, {23, "SOLEN2;"}}));
+      }
+      EXPECT_EQ(boxOf(element, 3), (FloatBox{40, 50, 0, 10, 0, 10}));
+      EXPECT_EQ(error, 0);
+    }
+  }
 }
 
 TEST_F(FormAccess, FindsTheRecordsOfASolid) {
