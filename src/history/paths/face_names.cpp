@@ -95,8 +95,8 @@ Fault numberOfSide(const EdgeSide& side, const HistoryNodeRecord* tree, int desc
   SurfaceKeys code;
   if (socrat(side.path.elements.handle(), tree, tree, firstNumber, error) != 0) return {descentStep, error};
   if (const Fault fault = code.read(side.path.keys.handle(), 1, stackFault(18))) return fault;
-  const Element owner = elementOf(side.owner);
-  if (owner == 0) return wrongType(26);
+  Element owner = 0;
+  if (platform::giucnz(side.owner, owner, error) != 0) return calleeFault(26, error);
   soljrf(owner, code.itysur, code.numsur, djrel, error);
   if (error != Status::Ok) return {mapStep, Status::Inconsistent};
   jrel = faceNumberSum(firstNumber, djrel);
@@ -156,7 +156,7 @@ int sojrth(const int& treeMode, const int& elements, const int& keys, const void
 
 int soptij(const Element& path, int& irel, int& djrel, int& error) {
   const Report report = Report::stepAndError("SOPTIJ;", error);
-  constexpr WalkFaults kFaults{noMemory(5), wrongType(6), {12, Status::Ok}};
+  constexpr WalkFaults kFaults{noMemory(5), lookUpFault(6), {12, Status::Ok}};
 
   Element designation = 0;
   PathStacks stacks;

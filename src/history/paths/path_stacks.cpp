@@ -117,9 +117,9 @@ Fault simplifyFace(int elements, int keys, PathStacks& simple) {
   PathWalk walk{elements};
   if (!walk.readable()) return stackFault(7);
   if (const Fault fault =
-          walk.advanceTo(isSolid, {stackFault(8), wrongType(9), wrongType(11), stackFault(10)}, simple.elements))
+          walk.advanceTo(isSolid, {stackFault(8), lookUpFault(9), wrongType(11), stackFault(10)}, simple.elements))
     return fault;
-  return walk.advanceTo(endsSegment, {stackFault(12), wrongType(13), {15, kNoPrimitiveAfterSolid}, stackFault(14)},
+  return walk.advanceTo(endsSegment, {stackFault(12), lookUpFault(13), {15, kNoPrimitiveAfterSolid}, stackFault(14)},
                         simple.elements);
 }
 
@@ -135,17 +135,17 @@ Fault simplifyEdge(int elements, int keys, PathStacks& simple) {
   PathWalk walk{elements};
   if (!walk.readable()) return stackFault(5);
   if (const Fault fault =
-          walk.advanceTo(isSolid, {stackFault(6), wrongType(7), wrongType(9), stackFault(8)}, simple.elements))
+          walk.advanceTo(isSolid, {stackFault(6), lookUpFault(7), wrongType(9), stackFault(8)}, simple.elements))
     return fault;
-  constexpr WalkFaults kToPrimitive{stackFault(10), wrongType(11), wrongType(13), stackFault(12)};
+  constexpr WalkFaults kToPrimitive{stackFault(10), lookUpFault(11), wrongType(13), stackFault(12)};
   if (const Fault fault = walk.advanceTo(endsSegment, kToPrimitive, simple.elements)) return fault;
   return walk.advanceTo(endsSegment, kToPrimitive, simple.elements);
 }
 
-Fault listFaceReferences(int elements, int keys, int simpleSize, ReferenceListBuilder& list) {
+Fault listFaceReferences(int elements, int keys, const StackView<Element>& simpleElements, ReferenceListBuilder& list) {
   constexpr SegmentFaults kSegmentFaults{stackFault(9),
-                                         {stackFault(10), wrongType(11), wrongType(12), stackFault(10)},
-                                         {stackFault(13), wrongType(14), wrongType(15), stackFault(13)}};
+                                         {stackFault(10), lookUpFault(11), wrongType(12), stackFault(10)},
+                                         {stackFault(13), lookUpFault(14), wrongType(15), stackFault(13)}};
   const StackView<int> keyStack{keys};
   int layout = 0;
   if (!keyStack.read(kLayoutKey, layout)) return stackFault(2);
@@ -159,8 +159,11 @@ Fault listFaceReferences(int elements, int keys, int simpleSize, ReferenceListBu
   if (const Fault fault = list.takeKeys(keys, kKeysOfFace + 1, {stackFault(4), stackFault(5), stackFault(6)}))
     return fault;
 
-  PathWalk rest{elements, simpleSize};
+  int simpleSize = 0;
+  PathWalk rest{elements};
   if (!rest.readable()) return stackFault(7);
+  if (!simpleElements.count(simpleSize)) return stackFault(8);
+  rest.startAfter(simpleSize);
   return list.takeSegments(elements, rest, kSegmentFaults, wrongType(15));
 }
 
@@ -168,8 +171,8 @@ Fault listEdgeReferences(int elements, int keys, int simpleSize, ReferenceListBu
                          ReferenceListBuilder* second) {
   constexpr KeyFaults kKeyFaults{stackFault(2), stackFault(5), stackFault(6)};
   constexpr SegmentFaults kSegmentFaults{stackFault(8),
-                                         {stackFault(9), wrongType(10), wrongType(11), stackFault(9)},
-                                         {stackFault(9), wrongType(12), wrongType(13), stackFault(9)}};
+                                         {stackFault(9), lookUpFault(10), wrongType(11), stackFault(9)},
+                                         {stackFault(9), lookUpFault(12), wrongType(13), stackFault(9)}};
   const StackView<int> keyStack{keys};
   int layout = 0;
   GroupSizes firstSizes;
@@ -311,7 +314,7 @@ int sorsrs(const int& elements, const int& keys, int& simpleElements, int& simpl
   ReferenceListBuilder list{base, references};
   PathStacks simple;
   if (sorsfs(elements, keys, simple.elements.out(), simple.keys.out(), error) != 0) return report.fail(1);
-  if (const Fault fault = listFaceReferences(elements, keys, simple.elements.size(), list)) return report.fail(fault);
+  if (const Fault fault = listFaceReferences(elements, keys, simple.elements, list)) return report.fail(fault);
 
   handOver(simple, simpleElements, simpleKeys);
   list.keep();

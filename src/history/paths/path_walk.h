@@ -18,6 +18,11 @@ constexpr Fault noMemory(int step) { return {step, Status::NoMemory}; }
 /// A few routines fail with an error word of 0. Passed on as it is, that would read as success.
 constexpr Fault calleeFault(int step, int error) { return {step, error != Status::Ok ? error : Status::WrongType}; }
 
+/// Stands for the error word of the look-up of a designation, in a walk's faults.
+inline constexpr int kLookUpError = -1;
+/// A walk that cannot turn a designation into an element fails at `step` with the look-up's own error word.
+constexpr Fault lookUpFault(int step) { return {step, kLookUpError}; }
+
 /// Whether anything depends on a path.
 inline bool isInUse(Element path) {
   int dependantCount = 0;
@@ -55,6 +60,8 @@ class PathWalk {
   bool readable() const { return readable_; }
   int size() const { return size_; }
   bool atEnd() const { return position_ >= size_; }
+  /// Goes on from entry `position` + 1.
+  void startAfter(int position) { position_ = position; }
 
   // The entry reached.
   Element designation() const { return designation_; }
@@ -66,8 +73,11 @@ class PathWalk {
     if (!readable_) return faults.unread;
     while (!atEnd()) {
       if (!stack_.read(++position_, designation_)) return faults.unread;
-      element_ = elementOf(designation_);
-      if (element_ == 0) return faults.unresolved;
+      int error = 0;
+      if (platform::giucnz(designation_, element_, error) != 0) element_ = 0;
+      if (element_ == 0)
+        return faults.unresolved.status == kLookUpError ? calleeFault(faults.unresolved.step, error)
+                                                        : faults.unresolved;
       kind_ = kindOf(element_);
       if (copy && !copy.push(designation_)) return faults.uncopied;
       if (wanted(kind_)) return {};

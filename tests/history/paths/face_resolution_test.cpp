@@ -1,3 +1,5 @@
+#include <set>
+
 #include "history/forms/solid_editing.h"
 #include "history/records/solid_status.h"
 #include "history/trees/tree_builder.h"
@@ -228,6 +230,27 @@ TEST_F(FaceResolution, LabelsAreCountedAcrossThePieces) {
   for (int call = 0; call < 2; ++call) ASSERT_EQ(soacsv(edge, data, first, second, error), 0);
   EXPECT_EQ(valuesOf(first.entries()), (Ints{7, 7}));
   EXPECT_EQ(valuesOf(second.entries()), (Ints{17, 17}));
+}
+
+TEST_F(FaceResolution, AnOwnerThatCannotBeLookedUpFailsWithTheLookUpsErrorWord) {
+  constexpr int kLookUpError = 77;
+  const samples::Sample cubes = samples::cubesInRow(3, kPlain);
+  const Element face = facePath(cubes.solid, {2, 1});
+  const Element edge = pathOver(PathKind::EdgeOfTwoFaces, cubes.solid, {}, {{2, 1}, {3, 5}});
+  const auto codesOfEachFailure = [&](const std::function<int()>& attempt) {
+    std::set<int> codes;
+    for (int call = 1;; ++call) {
+      EXPECT_TRUE(standin::failCallOf("giucnz", call, kLookUpError));
+      const int failed = attempt();
+      if (!standin::callFailed()) return codes;
+      EXPECT_EQ(failed, 1);
+      codes.insert(takeReports().back().code);
+    }
+  };
+  int irel = 0, djrel = 0, index = 0, number = 0;
+  Element solid = 0;
+  EXPECT_TRUE(codesOfEachFailure([&] { return soptij(face, irel, djrel, error); }).contains(6077));
+  EXPECT_TRUE(codesOfEachFailure([&] { return soacjr(edge, solid, index, number, error); }).contains(26077));
 }
 
 TEST_F(FaceResolution, AFailedAllocationIsAFailureWithAnErrorWord) {

@@ -107,6 +107,55 @@ TEST_F(StoredPaths, ABrokenPathHandsNothingOut) {
   }
 }
 
+TEST_F(StoredPaths, AnElementThatCannotBeLookedUpFailsWithTheLookUpsErrorWord) {
+  constexpr int kLookUpError = 77;
+  const PathStacks face = opened(createPath(PathKind::ReferencedFace, elements, {1, groupSizes(1), 1, 2, 3, 4, 5, 6}));
+  const PathStacks edge = opened(createPath(PathKind::ReferencedEdge, elements, edgeKeys));
+  using Reduction = std::function<int(PathStacks&, FurtherReferences&, FurtherReferences&)>;
+  const struct {
+    Reduction reduce;
+    std::string_view text;
+    Ints codes;  ///< when the first look-up fails, the second, and so on
+  } cases[] = {
+      {[&](PathStacks& out, FurtherReferences&, FurtherReferences&) {
+         return sorsfs(face.elements.handle(), face.keys.handle(), out.elements.out(), out.keys.out(), error);
+       },
+       "SORSFS;",
+       {9077, 9077, 13077}},
+      {[&](PathStacks& out, FurtherReferences& one, FurtherReferences&) {
+         return sorsrs(face.elements.handle(), face.keys.handle(), out.elements.out(), out.keys.out(), data, one,
+                       error);
+       },
+       "SORSRS;",
+       {1077, 1077, 1077, 11077, 11077, 14077, 14077, 14077, 11077, 11077, 14077}},
+      {[&](PathStacks& out, FurtherReferences& one, FurtherReferences& two) {
+         return sorsr1(edge.elements.handle(), edge.keys.handle(), out.elements.out(), out.keys.out(), data, one, data,
+                       two, error);
+       },
+       "SORSR1;",
+       {1077, 1077, 1077, 1077, 1077, 1077, 10077, 10077, 12077, 10077, 10077, 12077, 10077, 10077, 12077}},
+  };
+  for (const auto& [reduce, text, codes] : cases) {
+    Ints seen;
+    for (int call = 1;; ++call) {
+      ASSERT_TRUE(standin::failCallOf("giucnz", call, kLookUpError));
+      PathStacks out;
+      FurtherReferences one, two;
+      const int failed = reduce(out, one, two);
+      if (!standin::callFailed()) {
+        EXPECT_EQ(failed, 0);
+        break;
+      }
+      EXPECT_EQ(failed, 1);
+      EXPECT_EQ(standin::live().stacks, 4);
+      const Reports reports = takeReports();
+      EXPECT_EQ(reports.back().text, text);
+      seen.push_back(reports.back().code);
+    }
+    EXPECT_EQ(seen, codes) << text;
+  }
+}
+
 TEST_F(StoredPaths, AnEdgeSplitsIntoTwoFacePaths) {
   const Element path = createPath(PathKind::ReferencedEdge, elements, edgeKeys);
   failEachAllocation([&] {
