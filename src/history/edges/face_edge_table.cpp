@@ -64,6 +64,7 @@ class LabelLister {
     if (!labels) return {3, Status::Inconsistent};
     const std::vector<Element> parents = parentsOf(form);
     const Table<const Element> faces{parents.data(), static_cast<int>(parents.size())};
+    if (const Fault fault = makeRoomFor(faces.size())) return fault;
 
     for (const FaceLabel& label : labels) {
       ++label_;
@@ -77,6 +78,15 @@ class LabelLister {
       if (const Fault fault = listLabel()) return fault;
     }
     return {};
+  }
+
+  /// Each face of a form is expected to bring at most five links and five curves.
+  Fault makeRoomFor(int faceCount) {
+    constexpr std::int64_t kPerFace = 5;
+    const auto reserve = [](List& list, std::int64_t more) { return !list || list->reserve(list->size() + more); };
+    if (!reserve(curves_, kPerFace * faceCount)) return noMemory(7);
+    if (!reserve(links_, kPerFace * faceCount)) return noMemory(9);
+    return reserve(faces_, faceCount) ? Fault{} : noMemory(10);
   }
 
   Fault listLabel() {

@@ -1,4 +1,5 @@
 #include <map>
+#include <set>
 
 #include "history/forms/solid_editing.h"
 #include "tests/history/edges/edge_references.h"
@@ -105,6 +106,22 @@ TEST_F(EdgeResolution, LabelsListTheirFacesLinksAndCurves) {
   EXPECT_EQ(table.size(), 0);
   EXPECT_EQ(takeReports(),
             (Reports{{13256, "SOITBR;"}, {4256, "SOBRIT;"}, {2256, "SOITSV;"}, {3186, "solcrf;"}, {1186, "SOTOWF;"}}));
+}
+
+TEST_F(EdgeResolution, EachListMakesRoomForAFormFirst) {
+  const samples::Sample cubes = samples::cubesInRow(2);
+  std::set<int> codes;
+  for (int call = 1;; ++call) {
+    ASSERT_TRUE(standin::failCallOf("altes64", call));
+    ScopedList<LabelledElement> curves, links, faces;
+    int formCount = 0;
+    const int failed = solcrf(cubes.solid, 7, formCount, curves, data, links, data, faces, data, error);
+    if (!standin::callFailed()) break;
+    EXPECT_EQ(failed, 1);
+    codes.insert(takeReports().back().code);
+  }
+  // The curves, the links and the faces, and the scratch of a label's faces.
+  EXPECT_EQ(codes, (std::set<int>{7036, 9036, 10036, 4036}));
 }
 
 TEST_F(EdgeResolution, CurvesBetweenTwoLabelsAreGroupedByChain) {
