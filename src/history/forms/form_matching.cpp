@@ -8,6 +8,7 @@
 #include "history/records/history_block.h"
 #include "platform/commons.h"
 #include "platform/entities.h"
+#include "platform/system.h"
 #include "support/addressing.h"
 #include "support/element_stack.h"
 #include "support/primitive_types.h"
@@ -46,8 +47,10 @@ Fault collectForms(Element solid, StackView<FormMatch> records) {
       if (sobrdx(form, error) != 0) return {9, error};
     } else if (platform::adres1(form, Block::History, address, units) != 0) {
       if (sobrdx(form, error) != 0) return {5, error};
-    } else if (!records.push({static_cast<int>(address), form, 0, 0, 0})) {
-      return {7, Status::NoMemory};
+    } else if (const FormMatch record{static_cast<int>(address), form, 0, 0, 0};
+               const int answer = platform::empile(records.handle(), &record)) {
+      // The stack is not there, or it has no room.
+      return answer == 1 ? Fault{6, Status::Inconsistent} : Fault{7, Status::NoMemory};
     }
   }
   return {};

@@ -152,6 +152,14 @@ TEST_F(SquaringUp, AnImportWithoutAStoredVersionTakesItsCurrentOne) {
   EXPECT_EQ(formsAfterHolder(part.solid).size(), 2u);
 }
 
+TEST_F(SquaringUp, AFormThatTheStackRefusesStopsTheMatching) {
+  ASSERT_TRUE(standin::failCallOf("empile"));
+  EXPECT_EQ(soptas(part.solid, error), 1);
+  EXPECT_EQ(error, 186);
+  EXPECT_EQ(takeReports(), (Reports{{6186, " SOP003;"}, {1, " SOPTAS;"}}));
+  EXPECT_EQ(formsAfterHolder(part.solid), (Ints{part.shapeForm, part.inputForm}));
+}
+
 TEST_F(SquaringUp, TheMissingFormOfAFilletIsRebuiltOnce) {
   solurb(part.solid, error);
   ASSERT_EQ(sobrdx(part.shapeForm, error), 0);
