@@ -279,15 +279,14 @@ TEST_F(ElementQueries, GeometryThatIsNotFiniteHasNoMassDataAndNoBox) {
     EXPECT_EQ(error, std::isfinite(bad) ? 0 : 262);
     EXPECT_EQ(storedMass(lid).density, std::isfinite(bad) ? bad : 7.8);
 
-    // A stored box passes NaN over, as every comparison does.
-    if (std::isnan(bad)) continue;
+    // A stored box that is not finite, NaN included, is bad geometry to the forms' reader too.
     const Element block = facetedCuboid({2, 3, 4}).solid;
     FloatBox& stored = PackedPolySolid::in(blockOf(firstOnChain(block, Chain::ResolvedForms), Block::Header))->box;
     stored.yMax = static_cast<float>(bad);
     Box box;
     EXPECT_EQ(tpgbox(block, 0, box, error), 1);
     EXPECT_EQ(error, 23);
-    EXPECT_EQ(takeReports(), (Reports{{7023, "TPGBOX  "}}));
+    EXPECT_EQ(takeReports(), (Reports{{4, "CODE ERREUR SOLEN2;"}, {23, "SOLEN2;"}, {7023, "TPGBOX  "}}));
     expectNoBox(block, 170, 3997);
     EXPECT_EQ(gmacer.error, 23);
   }
