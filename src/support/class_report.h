@@ -76,4 +76,13 @@ bool tryResize(Vector& values, int count) {
   });
 }
 
+/// Sets `list` to what `make` gives, such as a copy of an element's parents; `onNoMemory` when it cannot be had.
+template <class List, class Make>
+Fault obtainList(List& list, Fault onNoMemory, Make make) {
+  return unlessOutOfMemory(onNoMemory, [&] {
+    list = make();
+    return Fault{};
+  });
+}
+
 }  // namespace yelt

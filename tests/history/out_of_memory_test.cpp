@@ -1,11 +1,23 @@
 // What the kernel answers when its own lists cannot grow. It replaces the global allocator, which is why it is a
 // program of its own: the others keep the sanitizers' checks of new and delete.
+#include <algorithm>
+#include <functional>
 #include <utility>
 
+#include "history/forms/feature_forms.h"
 #include "history/forms/form_access.h"
+#include "history/forms/form_cleanup.h"
+#include "history/forms/listings.h"
+#include "history/paths/labels.h"
+#include "history/records/solid_status.h"
+#include "history/trees/numbered_trees.h"
+#include "history/trees/tree_builder.h"
+#include "history/trees/tree_queries.h"
 #include "samples/solids.h"
 #include "standin/entities/model.h"
+#include "support/status.h"
 #include "tests/fixture.h"
+#include "tests/history/elements.h"
 #include "tests/refused_allocations.h"
 
 namespace yelt {
@@ -15,6 +27,10 @@ using refusals::largeAllocationsBeforeRefusal;
 
 /// Longer than the refused length, in 32-bit entries.
 constexpr int kLongList = 1100;
+
+/// As many parents as make their copied list a long one.
+constexpr int kManyParents = 1000;
+static_assert(kManyParents * sizeof(Element) >= refusals::kLargeBytes, "only the long lists are refused");
 
 class OutOfMemory : public HostTest {
  protected:
@@ -29,6 +45,28 @@ class OutOfMemory : public HostTest {
       EXPECT_NE(succeeded, refused) << "with " << granted << " lists granted";
       if (!refused) return granted;
     }
+  }
+
+  /// Refuses the first long list that `attempt` asks for, then the second, and so on. Gives all the reports' codes.
+  template <class Attempt>
+  static Ints codesOfEachRefusal(Attempt attempt) {
+    Ints codes;
+    for (int granted = 0;; ++granted) {
+      takeReports();
+      largeAllocationsBeforeRefusal = granted;
+      const int failed = attempt();
+      const bool refused = std::exchange(largeAllocationsBeforeRefusal, -1) < 0;
+      EXPECT_EQ(failed != 0, refused);
+      if (!refused) return codes;
+      for (const standin::SentReport& report : takeReports()) codes.push_back(report.code);
+    }
+  }
+
+  /// A solid whose operands are all fillets.
+  static Element solidOfFillets() {
+    std::vector<Element> fillets(kManyParents);
+    for (Element& fillet : fillets) fillet = primitiveWith(PrimitiveType::Fillet);
+    return solidOf(fillets);
   }
 };
 
@@ -76,6 +114,50 @@ TEST_F(OutOfMemory, ThePiecesOfBranchForms) {
             0);
   EXPECT_EQ(ended, 0);
   EXPECT_NE(piece, 0);
+}
+
+TEST_F(OutOfMemory, ACopyOfTheParentsFailsAtTheStepOfTheRoutinesRoom) {
+  const Element solid = solidOfFillets();
+  int reported = 0, counted = 0;
+  ScopedDescriptor listA, listB;
+  Element single = 0;
+  const struct {
+    std::string_view routine;
+    std::function<int()> attempt;
+    int firstCode;
+  } cases[] = {
+      {"sorcfs", [&] { return sorcfs(solid, 2, &single, listA, counted, error); }, 2036},
+      {"soulot", [&] { return soulot(0, solid, platform::data, listA, platform::data, listB, error); }, 2036},
+      {"sonetb", [&] { return sonetb(solid, reported, counted, error); }, 36},
+      {"soupr3", [&] { return soupr3(solid, error); }, 3036},
+  };
+  for (const auto& [routine, attempt, firstCode] : cases) {
+    const Ints codes = codesOfEachRefusal(attempt);
+    ASSERT_FALSE(codes.empty()) << routine;
+    EXPECT_EQ(codes.front(), firstCode) << routine;
+    for (int code : codes) EXPECT_EQ(code % 1000, Status::NoMemory) << routine;
+  }
+}
+
+TEST_F(OutOfMemory, ALabelIsFoundAmongManyPiecesOrNotAtAll) {
+  const Element holder = standin::create(ElementType::ClosedForm, FormKind::Holder);
+  for (int n = 0; n < kManyParents; ++n) standin::addParent(holder, standin::create(ElementType::ClosedForm));
+  StoredBytes{}.words(0, {0, 1}).at(39, std::uint8_t{0}).storeAs(parentOf(holder, 1), Block::Header);
+  int index = 0, number = 0;
+  Element form = 0;
+  EXPECT_EQ(codesOfEachRefusal([&] { return sorlsv(holder, 1, index, number, form, error); }), Ints{36});
+  EXPECT_EQ((Ints{index, number, form}), (Ints{1, 1, parentOf(holder, 1)}));
+}
+
+TEST_F(OutOfMemory, ANodeTreeFailsAtTheStepOfItsExpansion) {
+  const Element solid = solidOfFillets();
+  ScopedDescriptor tree(EntryKind::Bits64);
+  const Ints codes = codesOfEachRefusal([&] {
+    return sogarb(solid, platform::data, platform::data, tree, {}, 0, 0, 0, 0, Selection::AllSolids, 0, error);
+  });
+  // The solid's expansion at the room for its parameters, then the construction at that expansion.
+  const Ints expected{3, 5};
+  EXPECT_NE(std::search(codes.begin(), codes.end(), expected.begin(), expected.end()), codes.end());
 }
 
 }  // namespace

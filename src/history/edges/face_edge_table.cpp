@@ -12,6 +12,7 @@
 #include "platform/curve_chains.h"
 #include "platform/topology.h"
 #include "platform/utilities.h"
+#include "support/class_report.h"
 #include "support/scope_exit.h"
 
 namespace yelt {
@@ -281,7 +282,7 @@ int solcrf(const Element& element, const int& options, int& formCount, WorkArray
   if (platform::giurec(element, designation, error) != 0) return report.fail(16);
   LabelLister lister{listIf(LabelListing::Curves, curveBase, curves), listIf(LabelListing::Links, linkBase, links),
                      listIf(LabelListing::Faces, faceBase, faces)};
-  return report.finish(lister.list(element, formCount));
+  return report.finish(unlessOutOfMemory(Fault{7, Status::NoMemory}, [&] { return lister.list(element, formCount); }));
 }
 
 int solcrv(const Element& element, WorkArrayDescriptor& curves, const void* base, int& error) {
@@ -292,7 +293,8 @@ int solcrv(const Element& element, WorkArrayDescriptor& curves, const void* base
   list.clear();
   if (!list.reserve(kLeastCapacity)) return report.fail(noMemory(7));
   int formCount = 0;
-  return report.finish(LabelLister{list, std::nullopt, std::nullopt}.list(element, formCount));
+  LabelLister lister{list, std::nullopt, std::nullopt};
+  return report.finish(unlessOutOfMemory(Fault{4, Status::NoMemory}, [&] { return lister.list(element, formCount); }));
 }
 
 int sotowf(const Element& element, const void* base, WorkArrayDescriptor& table, int& error) {

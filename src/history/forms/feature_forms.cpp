@@ -11,6 +11,7 @@
 #include "platform/entities.h"
 #include "platform/topology.h"
 #include "platform/workspaces.h"
+#include "support/class_report.h"
 #include "support/primitive_types.h"
 #include "support/report.h"
 #include "support/scope_exit.h"
@@ -51,9 +52,13 @@ class SquaringUp {
   explicit SquaringUp(Element solid) : solid_(solid) {}
 
   Fault run() {
-    if (!listFeatures()) return {3, Status::NoMemory};
+    constexpr Fault kNoRoomForFeatures{3, Status::NoMemory}, kNoRoomForForms{2, Status::NoMemory};
+    if (const Fault fault =
+            unlessOutOfMemory(kNoRoomForFeatures, [&] { return listFeatures() ? Fault{} : kNoRoomForFeatures; }))
+      return fault;
     if (!anyFormMissing()) return {};
-    if (!listForms()) return {2, Status::NoMemory};
+    if (const Fault fault = unlessOutOfMemory(kNoRoomForForms, [&] { return listForms() ? Fault{} : kNoRoomForForms; }))
+      return fault;
     for (int leaf : lacksForm_.numbers())
       if (lacksForm_[leaf])
         if (const Fault fault = buildForm(leaf)) return fault;
@@ -253,15 +258,21 @@ int socmpb(const std::uint8_t& flags, const Element& operandForm, const Element&
   if (platform::ajodes(made.get(), Block::History, 1, history, error) != 0) return report.fail(2);
 
   WorkArray<Element> operandFaces;
-  if (!listSortedFaces(operandForm, operandFaces)) return report.fail(kNoRoom);
+  if (const Fault fault =
+          unlessOutOfMemory(kNoRoom, [&] { return listSortedFaces(operandForm, operandFaces) ? Fault{} : kNoRoom; }))
+    return report.fail(fault);
   if (platform::sofmod(error) != 0) return report.fail(4);
   const ScopeExit leaveCreationMode{platform::sogmod};
-  for (Element source : parentsOf(branchForm)) {
-    FeaturePiece piece{source, operandFaces.table()};
-    if (const Fault fault = piece.gather(leaf, holdsTrue(flags) ? keyCorrection : 0)) return report.fail(fault);
-    if (piece.empty()) continue;
-    if (const Fault fault = piece.addTo(designation)) return report.fail(fault);
-  }
+  const Fault fault = unlessOutOfMemory(kNoRoom, [&]() -> Fault {
+    for (Element source : parentsOf(branchForm)) {
+      FeaturePiece piece{source, operandFaces.table()};
+      if (const Fault fault = piece.gather(leaf, holdsTrue(flags) ? keyCorrection : 0)) return fault;
+      if (piece.empty()) continue;
+      if (const Fault fault = piece.addTo(designation)) return fault;
+    }
+    return {};
+  });
+  if (fault) return report.fail(fault);
   if (parentCountOf(made.get()) > 0) form = made.keep();
   return report.ok();
 }

@@ -10,6 +10,7 @@
 #include "platform/entities.h"
 #include "platform/system.h"
 #include "support/addressing.h"
+#include "support/class_report.h"
 #include "support/element_stack.h"
 #include "support/primitive_types.h"
 #include "support/report.h"
@@ -110,7 +111,8 @@ int sop003(const Element& solid, int& stack, std::int64_t& identitiesPosition, i
   ElementStack<FormMatch> records;
   if (!records.create()) return report.fail(4, Status::NoMemory);
   if (firstOnChain(solid, Chain::ResolvedForms) == 0) return report.fail(2, Status::Inconsistent);
-  if (const Fault fault = collectForms(solid, records)) return report.fail(fault);
+  if (const Fault fault = unlessOutOfMemory(Fault{7, Status::NoMemory}, [&] { return collectForms(solid, records); }))
+    return report.fail(fault);
 
   // A solid without branch forms has rightly lost its block 195 in the clean-up.
   if (const BlockView stored = blockOf(solid, Block::SmartShape)) {
@@ -172,15 +174,17 @@ int sop001(const int& count, const FormMatch* records, int& foundCount, int* tri
 int sop002(const Element& solid, const int& count, const FormMatch* records, int& error) {
   const Report report = Report::stepAndError(" SOP002;", error);
 
-  const std::vector<ParentLink> parents = parentLinksOf(solid);
-  int deleted = 0;
-  for (const FormMatch& record : Table<const FormMatch>{records, count}) {
-    if (record.state != FormMatch::kNotFound || isFormOfActiveFeature(record.form, parents)) continue;
-    if (sobrdx(record.form, error) != 0) return report.fail(1);
-    ++deleted;
-  }
-  if (deleted > 0) Report::send(deleted, "sop002_EFF_Brp");
-  return report.ok();
+  return report.unlessOutOfMemory([&] {
+    const std::vector<ParentLink> parents = parentLinksOf(solid);
+    int deleted = 0;
+    for (const FormMatch& record : Table<const FormMatch>{records, count}) {
+      if (record.state != FormMatch::kNotFound || isFormOfActiveFeature(record.form, parents)) continue;
+      if (sobrdx(record.form, error) != 0) return report.fail(1);
+      ++deleted;
+    }
+    if (deleted > 0) Report::send(deleted, "sop002_EFF_Brp");
+    return report.ok();
+  });
 }
 
 }  // namespace yelt

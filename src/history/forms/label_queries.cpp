@@ -149,19 +149,21 @@ int socssv(const Element& element, const int& irel, const int& key, WorkArrayDes
   const Report report = Report::stepAndError("SOCSSV;", error);
 
   if (key == 0) return report.fail(2, Status::NoMemory);
-  const FormList list = typeOf(element) == ElementType::Solid ? piecesOf(element) : FormList{parentsOf(element)};
-  CallerArray<int> found{base, labels, Origin::OneBelow};
-  int number = 0;
-  for (Element form : list.forms) {
-    const FaceLabelTable table = FaceLabelTable::of(form);
-    if (!table) return report.fail(1, Status::MissingBlock);
-    for (const FaceLabel& label : table) {
-      ++number;
-      const bool named = label.isListed() && label.key == key && (irel == 0 || label.irel == irel);
-      if (named && !found.append(number)) return report.fail(6, Status::NoMemory);
+  return report.unlessOutOfMemory([&] {
+    const FormList list = typeOf(element) == ElementType::Solid ? piecesOf(element) : FormList{parentsOf(element)};
+    CallerArray<int> found{base, labels, Origin::OneBelow};
+    int number = 0;
+    for (Element form : list.forms) {
+      const FaceLabelTable table = FaceLabelTable::of(form);
+      if (!table) return report.fail(1, Status::MissingBlock);
+      for (const FaceLabel& label : table) {
+        ++number;
+        const bool named = label.isListed() && label.key == key && (irel == 0 || label.irel == irel);
+        if (named && !found.append(number)) return report.fail(6, Status::NoMemory);
+      }
     }
-  }
-  return list.error != 0 ? report.fail(5, list.error) : report.ok();
+    return list.error != 0 ? report.fail(5, list.error) : report.ok();
+  });
 }
 
 int soclsv(const Element& solid, const int& pairCount, const int* pairs, const void* labelBase,

@@ -9,6 +9,7 @@
 #include "platform/entities.h"
 #include "platform/topology.h"
 #include "platform/utilities.h"
+#include "support/class_report.h"
 #include "support/element_stack.h"
 #include "support/elements.h"
 #include "support/primitive_types.h"
@@ -114,7 +115,9 @@ int sorcfs(const Element& element, const int& mode, Element* base, WorkArrayDesc
   const Report report = Report::stepAndError("SORCFS ;", error);
 
   list.count = counter = 0;
-  const std::vector<ParentLink> links = parentLinksOf(element);
+  std::vector<ParentLink> links;
+  if (const Fault fault = obtainList(links, Fault{2, Status::NoMemory}, [&] { return parentLinksOf(element); }))
+    return report.fail(fault);
   if (links.empty()) return report.ok();
   if (!sizeShortList(base, list, static_cast<int>(links.size()))) return report.fail(3, Status::NoMemory);
   const Table<Element> entries = entriesOfShortList(base, list);

@@ -7,6 +7,7 @@
 #include "history/paths/path_walk.h"
 #include "platform/adjacency.h"
 #include "platform/entities.h"
+#include "support/class_report.h"
 
 namespace yelt {
 
@@ -98,7 +99,10 @@ int sorlsv(const Element& element, const int& label, int& formIndex, int& number
   if (label < 1) return report.fail(1, Status::BadMode);
   const auto [type, subtype] = kindOf(element);
   const bool gathersPieces = type == ElementType::ClosedForm && subtype != FormKind::Piece;
-  const FormList list = gathersPieces ? FormList{parentsOf(element)} : piecesOf(element);
+  FormList list;
+  if (const Fault fault = obtainList(list, Fault{0, Status::NoMemory},
+                                     [&] { return gathersPieces ? FormList{parentsOf(element)} : piecesOf(element); }))
+    return report.fail(fault);
 
   int left = label;
   int index = 0;

@@ -8,6 +8,7 @@
 #include "history/records/solid_status.h"
 #include "history/trees/tree_builder.h"
 #include "platform/entities.h"
+#include "support/class_report.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -206,7 +207,9 @@ int sogpth(const int& mode, const Element& solid, const void* base, const void* 
 
 void soupfd(const Element& solid, const int& branch, Element& form, int& error) {
   form = 0;
-  Report::stepAndError("SOUPFD ;", error).finish(findForm(solid, branch, form));
+  Report::stepAndError("SOUPFD ;", error).finish(unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] {
+    return findForm(solid, branch, form);
+  }));
   if (form != 0 && parentCountOf(form) == 0) Report::send(-std::exchange(form, 0), "bornerko");
 }
 

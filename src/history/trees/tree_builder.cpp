@@ -7,6 +7,7 @@
 #include "history/trees/tree_queries.h"
 #include "platform/commons.h"
 #include "platform/workspaces.h"
+#include "support/class_report.h"
 #include "support/elements.h"
 #include "support/report.h"
 #include "support/sorting.h"
@@ -344,7 +345,9 @@ int sogarb(const Element& element, const void* base, const void*, WorkArrayDescr
 
   if (tree.handle == 0) tree.capacity = 0;
   TreeBuilder builder{{renumber, allParents, selection, expandMacros}};
-  if (const Fault fault = builder.build(element, hiddenLevels)) return report.fail(fault);
+  if (const Fault fault =
+          unlessOutOfMemory(Fault{1, Status::NoMemory}, [&] { return builder.build(element, hiddenLevels); }))
+    return report.fail(fault);
 
   const Table<GrowingNode> grown = builder.nodes();
   if (!resizeTree(base, tree, grown.size())) return report.fail(8, Status::NoMemory);
@@ -362,7 +365,11 @@ int sobyso(const LogicalByte& allParents, const GrowingNode& node, const void*, 
   if (node.record.is(NodeClass::ForeignSolid)) return report.ok();
   if (!ElementType::hasHistory(realTypeOf(node.record.element))) return report.fail(5, Status::Unexpected);
 
-  for (const ParentLink& link : parentLinksOf(node.record.element)) {
+  std::vector<ParentLink> links;
+  if (const Fault fault =
+          obtainList(links, Fault{3, Status::NoMemory}, [&] { return parentLinksOf(node.record.element); }))
+    return report.fail(fault);
+  for (const ParentLink& link : links) {
     if (link.kind != LinkKind::Operand && !holdsTrue(allParents)) continue;
     if (const Fault fault = buffer.addChild(link.parent, node.hiddenLevels, 3, 4)) return report.fail(fault);
   }
@@ -378,7 +385,11 @@ int sobysp(const GrowingNode& node, const void*, const void* base, const void*, 
 
   NodeArea buffer{base, start, handle, capacity};
   if (!buffer.startWith(node)) return report.fail(1, Status::NoMemory);
-  for (Element set : chainOf(node.record.element, Chain::Members)) {
+  std::vector<Element> sets;
+  if (const Fault fault =
+          obtainList(sets, Fault{2, Status::NoMemory}, [&] { return chainOf(node.record.element, Chain::Members); }))
+    return report.fail(fault);
+  for (Element set : sets) {
     if (subtypeOf(set) != 0) continue;
     for (Element member = 0; platform::recesc(set, member, member) == 0;)
       if (const Fault fault = offerMember(buffer, member, node.hiddenLevels, static_cast<std::uint8_t>(selection)))
@@ -401,7 +412,9 @@ int sobyoc(const GrowingNode& node, const void* base, const void*, std::int64_t&
   NodeArea buffer{base, start, handle, capacity};
   const bool useStoredTree = holdsTrue(expandMacros) && node.record.is(NodeClass::Macro);
   if (const Fault fault =
-          useStoredTree ? expandIntoStoredTree(buffer, node, holdsTrue(renumber)) : expandIntoSource(buffer, node))
+          useStoredTree ? unlessOutOfMemory(Fault{2, Status::NoMemory},
+                                            [&] { return expandIntoStoredTree(buffer, node, holdsTrue(renumber)); })
+                        : expandIntoSource(buffer, node))
     return report.fail(fault);
   buffer.root().record.faceField = 1;
   advance = useStoredTree ? buffer.nodes().size() : 1;
@@ -438,7 +451,10 @@ int sorarb(const int& context, const platform::ElementIdentity& owner, const int
   constexpr int kElementColumn = 5;
 
   const StridedTree tree{records, recordUnits};
-  if (!tree.isWellNested()) return report.fail(7, Status::Inconsistent);
+  if (const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] {
+        return tree.isWellNested() ? Fault{} : Fault{7, Status::Inconsistent};
+      }))
+    return report.fail(fault);
   Renumbering renumbering{tree, owner.number};
   for (int pass = 0; !renumbering.finished(); ++pass) {
     if (const Fault fault = renumbering.assignOwners(pass)) return report.fail(fault);

@@ -7,6 +7,7 @@
 #include "platform/entities.h"
 #include "platform/maths.h"
 #include "platform/utilities.h"
+#include "support/class_report.h"
 #include "support/elements.h"
 #include "support/primitive_types.h"
 #include "support/report.h"
@@ -232,8 +233,11 @@ int soulot(const int& mode, const Element& designation, const void* operationBas
   if (platform::giucnz(designation, solid, error) != 0) return report.fail(1);
   CallerArray<Element> operationList{operationBase, operations};
   CallerArray<int> rankList{rankBase, ranks};
+  std::vector<ParentLink> links;
+  if (const Fault fault = obtainList(links, Fault{2, Status::NoMemory}, [&] { return parentLinksOf(solid); }))
+    return report.fail(fault);
   int rank = 0;
-  for (const ParentLink& link : parentLinksOf(solid)) {
+  for (const ParentLink& link : links) {
     ++rank;
     const auto [type, subtype] = kindOf(link.parent);
     if (type != ElementType::Primitive) return report.fail(4, Status::WrongType);
