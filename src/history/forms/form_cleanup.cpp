@@ -229,16 +229,18 @@ int sonetc(const Element& solid, const Element&, const int& leaf, const Element&
 
   error = Status::Ok;
   dropped = newForm;
-  // The forms of a single operation lie closest to the import, so they are heard first.
-  for (const bool closestOnly : {true, false}) {
-    for (Element witness : branchFormsOf(solid)) {
-      const Table<std::int16_t> words = historyOf(witness).words();
-      if (closestOnly && words.size() != kWordsOfOneOperation) continue;
-      if (std::find(words.begin(), words.end(), leaf) == words.end()) continue;
-      if (weighFaces(witness, leaf, recordedForm, newForm, dropped)) return 0;
+  return Report::stepAndError("SONETC ;", error).unlessOutOfMemory([&] {
+    // The forms of a single operation lie closest to the import, so they are heard first.
+    for (const bool closestOnly : {true, false}) {
+      for (Element witness : branchFormsOf(solid)) {
+        const Table<std::int16_t> words = historyOf(witness).words();
+        if (closestOnly && words.size() != kWordsOfOneOperation) continue;
+        if (std::find(words.begin(), words.end(), leaf) == words.end()) continue;
+        if (weighFaces(witness, leaf, recordedForm, newForm, dropped)) return 0;
+      }
     }
-  }
-  return 0;
+    return 0;
+  });
 }
 
 }  // namespace yelt
