@@ -7,6 +7,7 @@
 #include "history/forms/feature_forms.h"
 #include "history/forms/form_access.h"
 #include "history/forms/form_cleanup.h"
+#include "history/forms/label_queries.h"
 #include "history/forms/listings.h"
 #include "history/paths/labels.h"
 #include "history/records/solid_status.h"
@@ -139,14 +140,25 @@ TEST_F(OutOfMemory, ACopyOfTheParentsFailsAtTheStepOfTheRoutinesRoom) {
   }
 }
 
-TEST_F(OutOfMemory, ALabelIsFoundAmongManyPiecesOrNotAtAll) {
+TEST_F(OutOfMemory, LabelsAmongManyPiecesAreFoundOrTheSearchFailsWith36) {
   const Element holder = standin::create(ElementType::ClosedForm, FormKind::Holder);
-  for (int n = 0; n < kManyParents; ++n) standin::addParent(holder, standin::create(ElementType::ClosedForm));
-  StoredBytes{}.words(0, {0, 1}).at(39, std::uint8_t{0}).storeAs(parentOf(holder, 1), Block::Header);
+  for (int n = 0; n < kManyParents; ++n) {
+    const Element piece = standin::create(ElementType::ClosedForm);
+    // The first has one label, of two units without faces, named (1, 5).
+    StoredBytes head;
+    if (n == 0) head.words(0, {0, 1}).words(40, {2, 0, 0, 0, 1, 5}).at(55, std::uint8_t{0});
+    head.at(39, std::uint8_t{0}).storeAs(piece, Block::Header);
+    standin::addParent(holder, piece);
+  }
   int index = 0, number = 0;
   Element form = 0;
   EXPECT_EQ(codesOfEachRefusal([&] { return sorlsv(holder, 1, index, number, form, error); }), Ints{36});
   EXPECT_EQ((Ints{index, number, form}), (Ints{1, 1, parentOf(holder, 1)}));
+
+  // Only the first names a face by key 5.
+  ScopedDescriptor labels;
+  EXPECT_EQ(codesOfEachRefusal([&] { return socssv(holder, 0, 5, labels, platform::data, 0, 0, error); }), Ints{36});
+  EXPECT_EQ(labels.count, 1);
 }
 
 TEST_F(OutOfMemory, ANodeTreeFailsAtTheStepOfItsExpansion) {
