@@ -67,6 +67,8 @@ struct EdgeAnswers {
   bool resizedMemoryMoves = false;
   /// `plmoyn` finds no mean plane, as a host whose own tolerance is wider may, even for points that are not in line.
   bool meanPlaneRefused = false;
+  /// `empile` answers 2, not 1, when it has no room for the entry.
+  bool pushWithoutRoomAnswersTwo = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

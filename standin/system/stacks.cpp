@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/system.h"
+#include "standin/control.h"
 #include "standin/state.h"
 #include "standin/system/registry.h"
 #include "support/status.h"
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kBadStack = 1;
 constexpr int kNoSuchEntry = 2;
+constexpr int kNoRoom = 2;  ///< a push without room, when a host tells it from a missing stack
 
 struct Stack {
   std::size_t entryBytes;
@@ -40,7 +42,9 @@ int inipil(const int& entryBytes, int& stack) {
 
 int empile(const int& stack, const void* entry) {
   Stack* found = stacks().find(stack);
-  if (!found || (found->bytes.size() == found->bytes.capacity() && !standin::mayAllocate())) return kBadStack;
+  if (!found) return kBadStack;
+  if (found->bytes.size() == found->bytes.capacity() && !standin::mayAllocate())
+    return standin::edgeAnswers().pushWithoutRoomAnswersTwo ? kNoRoom : kBadStack;
   const auto* first = static_cast<const std::byte*>(entry);
   found->bytes.insert(found->bytes.end(), first, first + found->entryBytes);
   return 0;

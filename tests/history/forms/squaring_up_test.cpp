@@ -1,4 +1,5 @@
 #include <random>
+#include <set>
 
 #include "history/forms/display_attributes.h"
 #include "history/forms/face_labels.h"
@@ -158,6 +159,15 @@ TEST_F(SquaringUp, AFormThatTheStackRefusesStopsTheMatching) {
   EXPECT_EQ(error, 186);
   EXPECT_EQ(takeReports(), (Reports{{6186, " SOP003;"}, {1, " SOPTAS;"}}));
   EXPECT_EQ(formsAfterHolder(part.solid), (Ints{part.shapeForm, part.inputForm}));
+
+  // A host that tells a full stack from a missing one.
+  standin::edgeAnswers().pushWithoutRoomAnswersTwo = true;
+  std::set<int> codes;
+  failEachAllocation([&] {
+    if (soptas(part.solid, error) != 0) codes.insert(takeReports().front().code);
+  });
+  EXPECT_TRUE(codes.contains(7036));
+  EXPECT_FALSE(codes.contains(6186));
 }
 
 TEST_F(SquaringUp, TheMissingFormOfAFilletIsRebuiltOnce) {
