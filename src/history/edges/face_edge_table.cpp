@@ -10,6 +10,7 @@
 #include "history/paths/path_walk.h"
 #include "history/scoped_list.h"
 #include "platform/curve_chains.h"
+#include "platform/entities.h"
 #include "platform/topology.h"
 #include "platform/utilities.h"
 #include "support/class_report.h"
@@ -258,11 +259,10 @@ Fault openNumbering(Element designation, Fault unread, Element& solid, int& base
 }
 
 Fault curveOfLink(Element link, Element& curve) {
-  const std::vector<Element> ring = chainOf(link, Chain::EdgeLinks);
-  const auto edge =
-      std::find_if(ring.begin(), ring.end(), [](Element member) { return typeOf(member) != ElementType::Link; });
-  if (edge == ring.end()) return badArgument(7);
-  const Element member = firstOnChain(*edge, Chain::Members);
+  Element edge = 0;
+  while (platform::lecchn(Chain::EdgeLinks, link, edge, edge) == 0 && typeOf(edge) == ElementType::Link) continue;
+  if (edge == 0 || typeOf(edge) == ElementType::Link) return badArgument(7);
+  const Element member = firstOnChain(edge, Chain::Members);
   if (member == 0) return badArgument(8);
   curve = designationOf(member);
   return curve == 0 ? badArgument(9) : Fault{};

@@ -6,6 +6,7 @@
 
 #include "history/wires/curves.h"
 #include "platform/contours.h"
+#include "platform/entities.h"
 #include "platform/geometry.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"
@@ -18,7 +19,7 @@ using namespace wires;
 
 /// The link itself when it has no edge.
 Element edgeOfLink(Element link) {
-  for (Element other : chainOf(link, Chain::EdgeLinks))
+  for (Element other = 0; platform::lecchn(Chain::EdgeLinks, link, other, other) == 0;)
     if (realTypeOf(other) != ElementType::Link) return other;
   return link;
 }
@@ -78,11 +79,9 @@ class ContourCheck {
     }
     if (faultless) return {};
 
+    // One element after the other, so that the items found before a failure stay with the caller.
     for (int n : edges_.numbers()) {
-      if (!readEnds(edges_[n], ends_[n], error_)) return {9, error_};
-      ends_[n] = ends_[n].inSense(senses_[n]);
-    }
-    for (int n : edges_.numbers()) {
+      if (const Fault fault = readEndsOf(n, 9, ends_[n])) return fault;
       if (const Fault fault = listInnerGaps(n)) return fault;
       if (n > 1) listGap(n - 1, n);
       if (const Fault fault = listIfItGoesNowhere(n)) return fault;
@@ -133,6 +132,13 @@ class ContourCheck {
     return {};
   }
 
+  /// In the direction of the contour.
+  Fault readEndsOf(int n, int step, Ends& ends) {
+    if (!readEnds(edges_[n], ends, error_)) return {step, error_};
+    ends = ends.inSense(senses_[n]);
+    return {};
+  }
+
   double gapBetween(int before, int after) const { return distance(ends_[before].end, ends_[after].start); }
 
   void listGap(int before, int after) const {
@@ -154,7 +160,14 @@ class ContourCheck {
     if (!(gapBetween(n, n) <= modelTolerance())) return {};
     double length = 0;
     if (const Fault fault = measure(edges_[n], length)) return fault;
-    const bool bypassed = n > 1 && n < edges_.size() && gapBetween(n - 1, n + 1) < pointTolerance();
+    bool bypassed = false;
+    if (n > 1 && n < edges_.size()) {
+      // The next element's ends are read here for the first time.
+      Ends before, after;
+      if (const Fault fault = readEndsOf(n - 1, 12, before)) return fault;
+      if (const Fault fault = readEndsOf(n + 1, 13, after)) return fault;
+      bypassed = distance(before.end, after.start) < pointTolerance();
+    }
     if (bypassed || length < modelTolerance())
       items_.add(bypassed ? ContourItem::Bypassed : ContourItem::Degenerate, elements_[n], elements_[n],
                  ends_[n].inSense(senses_[n]).start);

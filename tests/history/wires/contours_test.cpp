@@ -126,6 +126,31 @@ TEST_F(ContourChecks, AnItemTellsWhereItLies) {
             (Ints{broken, broken, broken, next}));
 }
 
+TEST_F(ContourChecks, AFailedReadingOfEndsKeepsTheItemsFoundBefore) {
+  // A short arc first, then a line that nearly vanishes between two that meet: its check reads both again.
+  const Ints shortFirst{arc(1, 0, 0.01), arc(1, 0.01, 1)};
+  const Ints bypassed = lines({{}, {1, 0, 0}, {1, 0.0001, 0}, {2, 0, 0}});
+  const struct {
+    const Ints& contour;
+    int failedReading;
+    Ints codes;
+    int report;
+  } cases[] = {
+      {shortFirst, 1, {}, 9077},
+      {shortFirst, 2, {ContourItem::Degenerate}, 9077},
+      {bypassed, 3, {}, 12077},
+      {bypassed, 4, {}, 13077},
+      {bypassed, 5, {ContourItem::Bypassed}, 9077},
+      {bypassed, 6, {ContourItem::Bypassed}, 0},
+  };
+  for (const auto& [contour, failedReading, codes, report] : cases) {
+    ASSERT_TRUE(standin::failCallOf("tmnext", failedReading, 77));
+    EXPECT_EQ(check(contour, false), codes) << failedReading;
+    EXPECT_EQ(lastCode(), report) << failedReading;
+    takeReports();
+  }
+}
+
 struct AxisProximity : WireTest {
   /// The corners are (radius, height).
   void decode(const std::vector<Vec2>& corners) {
