@@ -110,10 +110,16 @@ int sijlour(const int& mode, const Element& solid, const Element& searched, cons
   const Report report = Report::stepAndError("SIJLOU;", error);
 
   // The caller goes on using its own faces, in the form that it gave them in.
-  std::vector<FaceName> local(faces, faces + std::max(faceCount, 0));
-  if ((mode == FollowMode::SolidToEnd || mode == FollowMode::SolidUntilPresent) &&
-      sijlo5(NameConversion::ToLocal, solid, treeBase, treeBase, tree, local.data(), faceCount, error) != 0)
-    return report.fail(6);
+  const Faces given{faces, std::max(faceCount, 0)};
+  WorkArray<FaceName> converted;
+  Faces local = given;
+  if (mode == FollowMode::SolidToEnd || mode == FollowMode::SolidUntilPresent) {
+    if (!converted.appendAll(given)) return report.fail(noMemory(6));
+    if (sijlo5(NameConversion::ToLocal, solid, treeBase, treeBase, tree, converted.data(), converted.size(), error) !=
+        0)
+      return report.fail(6);
+    local = converted.table();
+  }
 
   CallerArray<FaceRenameRule> renameList{renameBase, renames};
   CallerArray<FaceRenameRule> linkList{linkBase, filletLinks};
@@ -125,7 +131,7 @@ int sijlour(const int& mode, const Element& solid, const Element& searched, cons
 
   CallerArray<FaceName> resultList{resultBase, results};
   const int earlier = resultList.size();
-  if (!resultList.resize(earlier + static_cast<std::int64_t>(local.size()))) return report.fail(noMemory(3));
+  if (!resultList.resize(std::int64_t{earlier} + local.size())) return report.fail(noMemory(3));
   resultList.truncate(earlier);
   for (FaceName face : local)
     if (sijlo2(mode, searched, treeBase, tree, renameList.data(), renameList.size(), linkList.data(), linkList.size(),

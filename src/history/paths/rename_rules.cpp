@@ -1,7 +1,6 @@
 #include "history/paths/rename_rules.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "history/paths/face_relations.h"
 #include "history/paths/path_walk.h"
@@ -138,22 +137,24 @@ Fault listLeaves(Element solid, int branch, WorkArray<int>& leaves) {
 
 /// The operands of a branch whose relations count.
 struct Contributors {
-  std::vector<Element> designations;  ///< ascending
+  WorkArray<Element> designations;  ///< ascending
   bool withFilletLinks = false;
 };
 
 Fault findContributors(Element solid, int branch, Contributors& contributors) {
   constexpr int kKindsThatFollowFillets[] = {4, 14};
 
-  WorkArray<int> leaves;
+  // The designations of the operands kept take the places of the leaves, which are read first.
+  WorkArray<Element>& leaves = contributors.designations;
   if (const Fault fault = listLeaves(solid, branch, leaves)) return fault;
-  for (int irel : leaves) {
-    const Element operand = parentOf(solid, irel);
+  int kept = 0;
+  for (int n : oneTo(leaves.size())) {
+    const Element operand = parentOf(solid, leaves[n]);
     int activity = 0;
     int error = 0;
     if (soclva(operand, activity, error) != 0) return {16, error};
     if (activity != 0) continue;
-    if (platform::giurec(operand, contributors.designations.emplace_back(), error) != 0) return {15, error};
+    if (platform::giurec(operand, leaves[++kept], error) != 0) return {15, error};
     if (kindOf(operand) != TypeAndSubtype{ElementType::Primitive, PrimitiveType::Draft}) continue;
 
     ShortList parents;
@@ -164,7 +165,8 @@ Fault findContributors(Element solid, int branch, Contributors& contributors) {
       return {17, error};
     for (int wanted : kKindsThatFollowFillets) contributors.withFilletLinks |= kind == wanted;
   }
-  std::sort(contributors.designations.begin(), contributors.designations.end());
+  leaves.truncate(kept);
+  std::sort(leaves.begin(), leaves.end());
   return {};
 }
 

@@ -147,6 +147,15 @@ TEST_F(RenameRules, AFaceIsFollowedUntilTheSolidHasIt) {
                      error),
               0);
   EXPECT_EQ(valuesOf(results.entries()), (Names{{3, 29}, {3, 29}}));
+
+  // The faces are converted in a copy of the host's, which the host may refuse.
+  standin::failAllocation(1);
+  EXPECT_EQ(
+      sijlou(FollowMode::SolidToEnd, solid, 0, data, tree, data, renames, data, links, &face, 1, data, results, error),
+      1);
+  EXPECT_EQ(takeReports(), (Reports{{6036, "SIJLOU;"}}));
+  EXPECT_EQ(face, (FaceName{2, 16}));
+  EXPECT_EQ(results.size(), 2);
 }
 
 using Supports = RenameRules;
