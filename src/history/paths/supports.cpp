@@ -1,7 +1,6 @@
 #include "history/paths/supports.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "history/callbacks.h"
 #include "history/paths/face_relations.h"
@@ -95,7 +94,9 @@ class SupportTree {
     if (const Fault fault = walk.jumpToOwner({stackFault(10), wrongType(10), stackFault(10)})) return fault;
     if (!leadsToSupports(walk.subtype())) return {};
     if (!FaceRelations::of(walk.element())) return wrongType(34);
-    if (!mayOpen(record)) return {};
+    bool opens = false;
+    if (!mayOpen(record, opens)) return noMemory(14);
+    if (!opens) return {};
 
     Supports children;
     int error = 0;
@@ -111,16 +112,27 @@ class SupportTree {
 
   /// In sound data a path is opened wherever it is met. Once a path turns out to support itself, none is opened a
   /// second time: cutting only the cycles would leave a tree of factorial size.
-  bool mayOpen(const SupportWorkRecord& record) {
-    ancestors_.resize(record.depth - 1);
+  /// False when there is no room to remember the path.
+  bool mayOpen(const SupportWorkRecord& record, bool& opens) {
+    ancestors_.truncate(std::min(ancestors_.size(), record.depth - 1));
     cyclic_ = cyclic_ || std::find(ancestors_.begin(), ancestors_.end(), record.path) != ancestors_.end();
-    ancestors_.push_back(record.path);
-    return opened_.insert(record.path).second || !cyclic_;
+    if (!ancestors_.append(record.path)) return false;
+
+    // The paths opened so far, ascending.
+    Element* place = std::lower_bound(opened_.begin(), opened_.end(), record.path);
+    const bool first = place == opened_.end() || *place != record.path;
+    if (first) {
+      const auto offset = place - opened_.begin();
+      if (!opened_.append(record.path)) return false;
+      std::rotate(opened_.begin() + offset, opened_.end() - 1, opened_.end());
+    }
+    opens = first || !cyclic_;
+    return true;
   }
 
   ScopedList<SupportWorkRecord> records_;
-  std::vector<Element> ancestors_;
-  std::unordered_set<Element> opened_;
+  WorkArray<Element> ancestors_;
+  WorkArray<Element> opened_;
   bool cyclic_ = false;
 };
 
