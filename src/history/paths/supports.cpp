@@ -253,7 +253,9 @@ Fault listPartners(Element solid, Element designation, CallerArray<Element> part
   int error = 0;
   if (platform::giucnz(designation, path, error) != 0) return {4, error};
 
-  for (Element operation : parentsOf(elementOf(solid))) {
+  const Element owner = elementOf(solid);
+  for (int operationRank : oneTo(parentCountOf(owner))) {
+    const Element operation = parentOf(owner, operationRank);
     if (!recordsSupports(subtypeOf(operation))) continue;
     const int rank = rankAmongParents(operation, path);
     const FaceRelations relations = FaceRelations::of(operation);

@@ -36,10 +36,13 @@ constexpr bool isSuperseded(Element oldEntry, Element newEntry) { return oldEntr
 
 /// Whether the parents that something else uses too are the last ones, and there are some.
 bool mayShareProfile(Element primitive) {
-  const std::vector<Element> parents = parentsOf(primitive);
-  const auto isShared = [](Element parent) { return dependantCountOf(parent) >= 2; };
-  const auto first = std::find_if(parents.begin(), parents.end(), isShared);
-  return first != parents.end() && std::all_of(first, parents.end(), isShared);
+  bool shared = false;
+  for (int rank : oneTo(parentCountOf(primitive))) {
+    const bool isShared = dependantCountOf(parentOf(primitive, rank)) >= 2;
+    if (shared && !isShared) return false;
+    shared = shared || isShared;
+  }
+  return shared;
 }
 
 class CatchUp {

@@ -20,8 +20,8 @@ using namespace reevaluation;
 using namespace wires;
 
 template <class T>
-bool storeShortList(T* base, WorkArrayDescriptor& list, const std::vector<T>& values) {
-  if (!sizeShortList(base, list, static_cast<int>(values.size()))) return false;
+bool storeShortList(T* base, WorkArrayDescriptor& list, const WorkArray<T>& values) {
+  if (!sizeShortList(base, list, values.size())) return false;
   std::copy(values.begin(), values.end(), entriesOfShortList<T>(base, list).begin());
   return true;
 }
@@ -48,7 +48,7 @@ class CandidateSearch {
   }
 
   ElementStack<CandidateRecord> records;
-  std::vector<Element> mapped, own;
+  WorkArray<Element> mapped, own;
 
  private:
   Fault consider(Element primitive) {
@@ -62,12 +62,12 @@ class CandidateSearch {
       return {};
     }
 
-    const CandidateRecord record{primitive, 0, static_cast<int>(own.size()), parents.size()};
+    const CandidateRecord record{primitive, 0, own.size(), parents.size()};
     for (Element parent : parents) {
       const int position = positionIn(profile_, parent);
       otherElements_ = otherElements_ || position == 0;
-      mapped.push_back(position == 0 ? parent : partners_[position]);
-      own.push_back(parent);
+      if (!mapped.append(position == 0 ? parent : partners_[position]) || !own.append(parent))
+        return {2, Status::NoMemory};
     }
     return (records || records.create()) && records.push(record) ? Fault{} : Fault{3, Status::StackFault};
   }
@@ -151,11 +151,10 @@ class Pairing {
         return fault;
       }
     }
-    pairs.push_back(last);
-    return {};
+    return pairs.append(last) ? Fault{} : Fault{18, Status::NoMemory};
   }
 
-  std::vector<ProfilePair> pairs;
+  WorkArray<ProfilePair> pairs;
 
  private:
   bool isRevolution() const { return subtypeOf(primitive_) == PrimitiveType::Vase; }
@@ -206,8 +205,7 @@ class Pairing {
     if (pair.primitive == 0) return {19, Status::WrongType};
     if (pair.partner == 0) return {20, Status::WrongType};
     if (sorstr(record.solid, record.primitive, error_) != 0) return {21, error_};
-    pairs.push_back(pair);
-    return {};
+    return pairs.append(pair) ? Fault{} : Fault{18, Status::NoMemory};
   }
 
   Element primitive_ = 0;
