@@ -1,7 +1,6 @@
 #include "history/edges/edge_selection.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "history/edges/face_edge_table.h"
 #include "history/forms/listings.h"
@@ -19,15 +18,19 @@ namespace {
 
 constexpr int kCompareWholeNames = 1;
 
-using Candidates = std::vector<Table<const Element>>;
-
-/// False when a length is not positive or runs past the end of the list.
-bool splitGroups(Table<const int> words, Candidates& candidates) {
-  for (int n = 1; words.has(n); n += words[n] + 1) {
+/// False when a length of the list of candidates is not positive or runs past its end.
+bool holdsWholeGroups(Table<const int> words) {
+  for (int n = 1; words.has(n); n += words[n] + 1)
     if (words[n] < 1 || words[n] > words.size() - n) return false;
-    candidates.push_back(words.slice(n + 1, words[n]));
-  }
   return true;
+}
+
+/// Gives the curves of each candidate of a whole list to `visit` in turn, until it fails.
+template <class Visit>
+Fault forEachCandidate(Table<const int> words, Visit visit) {
+  for (int n = 1; words.has(n); n += words[n] + 1)
+    if (const Fault fault = visit(words.slice(n + 1, words[n]))) return fault;
+  return {};
 }
 
 /// The curves of one candidate, in the order and sense of their chain.
@@ -84,16 +87,13 @@ class NeighbourLister {
       : mode_(mode), solid_(solid), tableBase_(tableBase), table_(table), records_(records) {}
 
   Fault list(Table<const int> labels, Table<const int> groupWords) {
-    Candidates candidates;
-    if (!splitGroups(groupWords, candidates)) return wrongType(14);
+    if (!holdsWholeGroups(groupWords)) return wrongType(14);
     records_.clear();
     if (!records_.reserve(groupWords.size())) return noMemory(2);
     if (elementOf(solid_) == 0) return wrongType(3);
 
     if (const Fault fault = findSupports(labels)) return fault;
-    for (Table<const Element> curves : candidates)
-      if (const Fault fault = listAround(curves)) return fault;
-    return {};
+    return forEachCandidate(groupWords, [this](Table<const Element> curves) { return listAround(curves); });
   }
 
  private:
@@ -170,19 +170,18 @@ struct Agreement {
   int neighbours = 0;
 };
 
-/// One for each candidate.
-std::vector<Agreement> agreementsOf(Table<const ChainNeighbourRecord> records,
-                                    Table<const AlternativeFace> alternatives) {
-  std::vector<Agreement> agreements;
-  for (int header = 1; records.has(header); header += records[header].jrel + 1) {
-    Agreement& agreement = agreements.emplace_back(Agreement{0, records[header].jrel});
-    for (const ChainNeighbourRecord& record : records.slice(header + 1, agreement.neighbours))
-      agreement.matches += std::any_of(alternatives.begin(), alternatives.end(), [&](const AlternativeFace& face) {
-        return face.jrel == record.jrel && face.irel == record.irel;
-      });
-  }
-  return agreements;
+/// The records of one candidate, from its header, and how many of them are faces asked for.
+Agreement agreementAt(Table<const ChainNeighbourRecord> records, int header,
+                      Table<const AlternativeFace> alternatives) {
+  Agreement agreement{0, records[header].jrel};
+  for (const ChainNeighbourRecord& record : records.slice(header + 1, agreement.neighbours))
+    agreement.matches += std::any_of(alternatives.begin(), alternatives.end(), [&](const AlternativeFace& face) {
+      return face.jrel == record.jrel && face.irel == record.irel;
+    });
+  return agreement;
 }
+
+int nextHeader(Table<const ChainNeighbourRecord> records, int header) { return header + records[header].jrel + 1; }
 
 }  // namespace
 
@@ -206,19 +205,27 @@ int soapp3(const Element&, const Element& solid, const int&, const void* tableBa
   if (sochli(kCompareWholeNames, solid, tableBase, table, labels.data(), labels.size(), groups, groupWords,
              platform::data, records, error) != 0)
     return report.fail(1);
-  Candidates candidates;
-  if (!splitGroups({groups, groupWords}, candidates) || candidates.empty()) return report.fail(wrongType(6));
+  const Table<const int> words{groups, groupWords};
+  if (!holdsWholeGroups(words) || words.empty()) return report.fail(wrongType(6));
 
-  const std::vector<Agreement> agreements = agreementsOf(records.entries(), {alternatives, alternativeCount});
+  // The records of `sochli` come candidate by candidate, each after its header.
+  const Table<const ChainNeighbourRecord> found = records.entries();
+  const Table<const AlternativeFace> asked{alternatives, alternativeCount};
   int most = 0;
-  for (const Agreement& agreement : agreements) most = std::max(most, agreement.matches);
-  for (std::size_t i = 0; i < candidates.size(); ++i) {
-    if (agreements[i].matches != most) continue;
-    if (!CallerArray<Element>{curveBase, curves}.appendAll(candidates[i])) return report.fail(noMemory(2));
+  for (int header = 1; found.has(header); header = nextHeader(found, header))
+    most = std::max(most, agreementAt(found, header, asked).matches);
+
+  int header = 1;
+  return report.finish(forEachCandidate(words, [&](Table<const Element> candidate) -> Fault {
+    if (!found.has(header)) return {};
+    const Agreement agreement = agreementAt(found, header, asked);
+    header = nextHeader(found, header);
+    if (agreement.matches != most) return {};
+    if (!CallerArray<Element>{curveBase, curves}.appendAll(candidate)) return noMemory(2);
     ++selectedCount;
-    quality = most == alternativeCount && agreements[i].neighbours == most ? EdgeQuality::Exact : EdgeQuality::Inexact;
-  }
-  return report.ok();
+    quality = most == alternativeCount && agreement.neighbours == most ? EdgeQuality::Exact : EdgeQuality::Inexact;
+    return {};
+  }));
 }
 
 }  // namespace yelt
