@@ -208,6 +208,15 @@ TEST_F(EdgeResolution, AChainOfSeveralCurvesIsChosenByTheFacesAtItsTwoEnds) {
             0);
   EXPECT_EQ(valuesOf(curves.entries()), high);
   EXPECT_EQ((Ints{selected, quality}), (Ints{1, 2}));
+
+  // A face that neither chain has beside it leaves them tied, and both are kept in their order.
+  const AlternativeFace elsewhere{2 + 9, 1};
+  curves.array().clear();
+  ASSERT_EQ(soapp3(0, solid, 0, data, table, &pair, 1, groups.data(), 6, &elsewhere, 1, data, copies, data, copies,
+                   data, copies, data, curves, selected, quality, error),
+            0);
+  EXPECT_EQ(valuesOf(curves.entries()), (Ints{low[0], low[1], high[0], high[1]}));
+  EXPECT_EQ((Ints{selected, quality}), (Ints{2, 2}));
 }
 
 TEST_F(EdgeResolution, ATreeThatCouldNotBeNumberedIsNotKeptForTheNextEdge) {
