@@ -219,22 +219,24 @@ int sovrat(const int& mode, const ProfilePair* pairs, const int& pairCount, cons
   if (typeOf(primitive) != ElementType::Primitive) return report.fail(2, Status::WrongType);
   if (!standsOnProfile(subtypeOf(primitive))) return report.ok();
 
-  ScopedList<int> codes, news;
-  int listState = 0, warning = 0;
-  if (sovser(pairs[pairCount - 1].primitive, platform::data, codes, news, listState, warning) != 0)
-    return report.fail(3, warning);
-  Leftovers unlinked;
-  unlinked.watch(news.entries());
+  return report.unlessOutOfMemory([&] {
+    ScopedList<int> codes, news;
+    int listState = 0, warning = 0;
+    if (sovser(pairs[pairCount - 1].primitive, platform::data, codes, news, listState, warning) != 0)
+      return report.fail(3, warning);
+    Leftovers unlinked;
+    unlinked.watch(news.entries());
 
-  const bool shortened = listState == NewListState::Shortened;
-  if (sovrep(mode == 2 && shortened ? 3 : mode, pairs, pairCount, codes.entries().data(), news.entries().data(),
-             news.size(), base, oldSide, newSide, error) != 0)
-    return report.fail(4);
-  if (shortened)
-    for (const ProfilePair& pair : Table<const ProfilePair>{pairs, pairCount})
-      shrinkLoops(elementOf(pair.primitive), codes.entries());
-  error = warning;
-  return 0;
+    const bool shortened = listState == NewListState::Shortened;
+    if (sovrep(mode == 2 && shortened ? 3 : mode, pairs, pairCount, codes.entries().data(), news.entries().data(),
+               news.size(), base, oldSide, newSide, error) != 0)
+      return report.fail(4);
+    if (shortened)
+      for (const ProfilePair& pair : Table<const ProfilePair>{pairs, pairCount})
+        shrinkLoops(elementOf(pair.primitive), codes.entries());
+    error = warning;
+    return 0;
+  });
 }
 
 int sorppo(const void* base, WorkArrayDescriptor& indirections, WorkArrayDescriptor& oldSide,

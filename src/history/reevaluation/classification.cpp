@@ -75,7 +75,7 @@ class FaultSearch {
     return nameParents(base, profile);
   }
 
-  std::vector<ProfileFault> faults;
+  WorkArray<ProfileFault> faults;
   int junctions = 0;
 
  private:
@@ -94,9 +94,10 @@ class FaultSearch {
 
   /// Only the count is wanted: the faults that a join would hide are the very ones to be told.
   Fault countJunctions() {
-    std::vector<Element> joined(curves_.entries().begin(), curves_.entries().end());
-    if (!toElements(tableOf(joined))) return {6, Status::WrongType};
-    made_.reserve(static_cast<int>(joined.size()));
+    WorkArray<Element> joined;
+    if (!joined.appendAll(curves_.entries())) return {8, Status::NoMemory};
+    if (!toElements(joined.table())) return {6, Status::WrongType};
+    made_.reserve(joined.size());
     if (platform::prxmjo(joined.data(), curves_.size(), junctions, error_) != 0) return {7, error_};
     for (Element curve : joined) made_.watch(designationOf(curve));
 
@@ -138,9 +139,10 @@ class FaultSearch {
   }
 
   Fault checkLoop(Table<const Element> loop, bool withAxis) {
-    std::vector<Element> checked(loop.begin(), loop.end());
-    if (withAxis) checked.insert(contact_ == AxisContact::FirstOnly ? checked.begin() : checked.end(), axis_);
-    const int count = tableOf(checked).size();
+    WorkArray<Element> checked;
+    if (!checked.appendAll(loop) || (withAxis && !checked.append(axis_))) return {8, Status::NoMemory};
+    if (withAxis && contact_ == AxisContact::FirstOnly) std::rotate(checked.begin(), checked.end() - 1, checked.end());
+    const int count = checked.size();
     int invalid[2] = {}, items = 0;
     if (solive(checked.data(), count, invalid, error_) != 0) return {30, error_};
     if (invalid[0] != 0) return {31, Status::BadMode};
@@ -148,7 +150,8 @@ class FaultSearch {
       return {16, error_};
 
     for (int item : oneTo(items)) {
-      ProfileFault& found = faults.emplace_back();
+      if (!faults.append({})) return {9, Status::NoMemory};
+      ProfileFault& found = faults[faults.size()];
       platform::fmat6(placement_, points_[item], found.point);
       if (const Fault fault = locate(codes_[item], pairs_[item], loop, found)) return fault;
       if (const Fault fault = classify(found)) return fault;
@@ -180,18 +183,26 @@ class FaultSearch {
     list.truncate(parents.size());
     if (!toDesignations(parents)) return {24, Status::WrongType};
 
-    std::vector<Element> parentOfCurve;
-    for (int n : oneTo(std::min(parents.size(), pieceCounts_.size() / 2)))
-      parentOfCurve.insert(parentOfCurve.end(), pieceCounts_.entries()[n], parents[n]);
     for (int i : {0, 1, 2}) {
       for (ProfileFault& fault : faults) {
         if (fault.elements[i] == 0) continue;
-        const int position = positionIn(curves_.entries(), fault.elements[i]);
-        if (!tableOf(parentOfCurve).has(position)) return {25 + i, kBadStructure};
-        fault.elements[i] = parentOfCurve[position - 1];
+        fault.elements[i] = parentOfCurveAt(parents, positionIn(curves_.entries(), fault.elements[i]));
+        if (fault.elements[i] == 0) return {25 + i, kBadStructure};
       }
     }
     return {};
+  }
+
+  /// The parent whose run of decoded curves holds the curve at `position`; 0 past the runs.
+  Element parentOfCurveAt(Table<const Element> parents, int position) {
+    const Table<int> runs = pieceCounts_.entries();
+    if (position < 1) return 0;
+    int passed = 0;
+    for (int n : oneTo(std::min(parents.size(), runs.size() / 2))) {
+      passed += runs[n];
+      if (position <= passed) return parents[n];
+    }
+    return 0;
   }
 
   const int mode_;
@@ -208,6 +219,34 @@ class FaultSearch {
   Element axis_ = 0;
   int error_ = 0;
 };
+
+/// Lays the faults out in the five lists of one array and in the points, as the callers read them.
+int placeFaults(FaultSearch& search, const void* base, const void* realBase, WorkArrayDescriptor& kinds,
+                WorkArrayDescriptor& classes, WorkArrayDescriptor& firsts, WorkArrayDescriptor& seconds,
+                WorkArrayDescriptor& thirds, WorkArrayDescriptor& points, const Report& report) {
+  constexpr int kLists = 5;
+
+  const Table<ProfileFault> faults = search.faults.table();
+  const int room = std::max(search.junctions + 1, faults.size());
+  CallerArray<int> shared{base, kinds};
+  CallerArray<double> reals{realBase, points};
+  if (!shared.assign(std::int64_t{kLists} * room, 0)) return report.fail(9, Status::NoMemory);
+  if (!reals.reserve(6 * std::int64_t{room} + 3) || !reals.resize(3 * std::int64_t{faults.size()}))
+    return report.fail(10, Status::NoMemory);
+  for (int n : faults.numbers()) {
+    const auto& [kind, sidesClass, elements, point] = faults[n];
+    int offset = 0;
+    for (int value : {kind, sidesClass, elements[0], elements[1], elements[2]}) shared[room * offset++ + n] = value;
+    point.copyTo(&reals[3 * n - 2]);
+  }
+
+  kinds.capacity = room;
+  kinds.count = faults.size();
+  std::int64_t start = kinds.start;
+  for (WorkArrayDescriptor* list : {&classes, &firsts, &seconds, &thirds})
+    *list = {0, start += room, room, faults.size(), EntryKind::Bits32};
+  return report.ok();
+}
 
 }  // namespace
 
@@ -238,31 +277,14 @@ int sobrdg(const int& mode, const Element& primitive, const void* base, const vo
            WorkArrayDescriptor& seconds, WorkArrayDescriptor& thirds, WorkArrayDescriptor& profile,
            WorkArrayDescriptor& points, int& error) {
   const Report report = Report::stepAndError("SOBRDG;", error);
-  constexpr int kLists = 5;
 
   kinds.count = classes.count = firsts.count = seconds.count = thirds.count = points.count = 0;
-  FaultSearch search{mode, primitive};
-  if (const Fault fault = search.run(base, profile)) return report.fail(fault);
-
-  const Table<ProfileFault> faults = tableOf(search.faults);
-  const int room = std::max(search.junctions + 1, faults.size());
-  CallerArray<int> shared{base, kinds};
-  CallerArray<double> reals{realBase, points};
-  if (!shared.assign(std::int64_t{kLists} * room, 0)) return report.fail(9, Status::NoMemory);
-  if (!reals.resize(3 * std::int64_t{faults.size()})) return report.fail(10, Status::NoMemory);
-  for (int n : faults.numbers()) {
-    const auto& [kind, sidesClass, elements, point] = faults[n];
-    int offset = 0;
-    for (int value : {kind, sidesClass, elements[0], elements[1], elements[2]}) shared[room * offset++ + n] = value;
-    point.copyTo(&reals[3 * n - 2]);
-  }
-
-  kinds.capacity = room;
-  kinds.count = faults.size();
-  std::int64_t start = kinds.start;
-  for (WorkArrayDescriptor* list : {&classes, &firsts, &seconds, &thirds})
-    *list = {0, start += room, room, faults.size(), EntryKind::Bits32};
-  return report.ok();
+  // The list of what is to be erased at the end may be refused room.
+  return report.unlessOutOfMemory([&] {
+    FaultSearch search{mode, primitive};
+    if (const Fault fault = search.run(base, profile)) return report.fail(fault);
+    return placeFaults(search, base, realBase, kinds, classes, firsts, seconds, thirds, points, report);
+  });
 }
 
 int sobrdv(const Element& revolution, const void* base, WorkArrayDescriptor& curves, WorkArrayDescriptor& senses,
