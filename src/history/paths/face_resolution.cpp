@@ -312,18 +312,21 @@ int soloug(const int& entryMode, const Element& searched, const Element& solid, 
            int& error) {
   const Report report = Report::stepAndError("SOLOUG;", error);
 
+  // The counts are written as the paths are done, and counted only once all are.
   counts = {.kind = EntryKind::Bits32};
   CallerArray<int> countList{countBase, counts};
   if (!countList.resize(count)) return report.fail(noMemory(1));
+  countList.truncate(0);
+  const Table<int> found{countList.data(), std::max(count, 0)};
 
   LabelSearch search{{entryMode == kUntilPresentEntry, searched, solid, branch, treeMode,
                       (flags & kFollowFoundFaces) != 0, treeBase, tree, labelBase, labels},
                      {pairBase, pairs}};
-  for (int n : countList.numbers()) {
+  for (int n : found.numbers()) {
     if (const Fault fault = search.search(elementStacks[n - 1], keyStacks[n - 1])) return report.fail(fault);
-    countList[n] = search.found();
+    found[n] = search.found();
   }
-  return report.ok();
+  return countList.resizeUncleared(count) ? report.ok() : report.fail(noMemory(1));
 }
 
 }  // namespace yelt

@@ -196,6 +196,18 @@ TEST_F(FaceResolution, TheRulesAreAlsoFollowedBackwardsFromTheNameFirstAsked) {
                    counts, data, pairs, error),
             1);
   EXPECT_EQ(takeReports(), (Reports{{4027, "SOLOUG;"}}));
+
+  // A path that cannot be named ends the call, and the paths done before it are not counted either.
+  const int twoElements[] = {elements, 0}, twoKeys[] = {keys, 0};
+  ScopedList<int> twoCounts;
+  EXPECT_EQ(soloug(2, cube.solid, cube.solid, 3, TreeMode::Fresh, 0, twoElements, twoKeys, 2, tree, data, data, labels,
+                   data, twoCounts, data, pairs, error),
+            1);
+  EXPECT_EQ(twoCounts.size(), 0);
+  const Reports reports = takeReports();
+  ASSERT_FALSE(reports.empty());
+  EXPECT_EQ(reports.back().text, "SOLOUG;");
+  EXPECT_EQ(reports.back().code / 1000, 3);
 }
 
 TEST_F(FaceResolution, AMergedFaceIsFoundThroughItsPartner) {
