@@ -7,6 +7,7 @@
 #include "history/paths/path_stacks.h"
 #include "history/paths/path_walk.h"
 #include "history/trees/numbered_trees.h"
+#include "platform/entities.h"
 
 namespace yelt {
 
@@ -67,8 +68,8 @@ class EdgeLabels {
     if (kind != PathKind::ReferencedEdge) return wrongType(2);
     PathWalk walk{whole.elements.handle()};
     if (const Fault fault = walk.advanceTo(isClosedSolid, {stackFault(3), wrongType(4), stackFault(3)})) return fault;
-    searched_ = given != 0 ? elementOf(given) : walk.element();
-    if (searched_ == 0) return wrongType(4);
+    searched_ = walk.element();
+    if (given != 0 && platform::giucnz(given, searched_, error_) != 0) return {4, error_};
     treeMode_ = searched_ == walk.element() ? TreeMode::Fresh : TreeMode::Saved;
 
     int layout = 0;

@@ -219,6 +219,21 @@ TEST_F(EdgeResolution, AChainOfSeveralCurvesIsChosenByTheFacesAtItsTwoEnds) {
   EXPECT_EQ((Ints{selected, quality}), (Ints{2, 2}));
 }
 
+TEST_F(EdgeResolution, TheHostsReasonForNotKnowingTheSolidAskedIsPassedOn) {
+  const Element box = samples::cuboid().solid;
+  const Element path = plainEdge(box, {{1, 1}, {1, 3}});
+  Reports seen;
+  for (int call = 1; call < 100; ++call) {
+    ASSERT_TRUE(standin::failCallOf("giucnz", call, 77));
+    EdgeQuery query;
+    const bool succeeded = query.run(path, box) == 0;
+    const Reports reports = takeReports();
+    seen.insert(seen.end(), reports.begin(), reports.end());
+    if (succeeded) break;
+  }
+  EXPECT_NE(std::find(seen.begin(), seen.end(), standin::SentReport{4077, "SOALSV;"}), seen.end());
+}
+
 TEST_F(EdgeResolution, ATreeThatCouldNotBeNumberedIsNotKeptForTheNextEdge) {
   const Element box = samples::cuboid().solid;
   const Element wide = solidOf(Ints(300, primitiveWith(PrimitiveType::Cuboid)));
