@@ -7,6 +7,7 @@
 #include "history/paths/path_stacks.h"
 #include "history/paths/path_walk.h"
 #include "history/trees/numbered_trees.h"
+#include "support/class_report.h"
 
 namespace yelt {
 
@@ -27,7 +28,9 @@ struct CandidateCollector {
     const int labels[] = {pair.first, pair.second};
     ElementStack<int> numbers;
     int error = 0;
-    if (sosvit(solid, labels, 2, tableBase, table, numbers.out(), error) != 0) return {2, error};
+    // The table of the solid's faces and edges is made from lists of its own, which may be refused room.
+    if (unlessOutOfMemory(1, [&] { return sosvit(solid, labels, 2, tableBase, table, numbers.out(), error); }) != 0)
+      return {2, error != Status::Ok ? error : Status::NoMemory};
     if (!numbers) {
       pair = {};
       return {};

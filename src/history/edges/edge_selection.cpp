@@ -9,6 +9,7 @@
 #include "history/paths/path_walk.h"
 #include "platform/adjacency.h"
 #include "platform/curve_chains.h"
+#include "support/class_report.h"
 
 namespace yelt {
 
@@ -108,7 +109,9 @@ class NeighbourLister {
       ElementStack<int> groups;
       ElementStack<> faces;
       int group = 0;
-      if (sosvit(solid_, &label, 1, tableBase_, table_, groups.out(), error_) != 0) return {5, error_};
+      if (unlessOutOfMemory(1, [&] { return sosvit(solid_, &label, 1, tableBase_, table_, groups.out(), error_); }) !=
+          0)
+        return {5, error_ != Status::Ok ? error_ : Status::NoMemory};
       if (!groups) return {6, Status::BadMode};
       if (!groups.read(1, group)) return stackFault(24);
       if (soitbr(solid_, group, tableBase_, table_, faces.out(), error_) != 0) return {7, error_};

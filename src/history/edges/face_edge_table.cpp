@@ -393,7 +393,8 @@ int soitsv(const Element& solid, const int& number, const void* base, WorkArrayD
   if (const Fault fault = openNumbering(solid, badArgument(4), owner, numberBase)) return report.fail(fault);
   if (number <= numberBase) return report.fail(badArgument(5));
   FaceEdgeTable records{base, table};
-  if (const Fault fault = records.buildFor(owner, 3, 8)) return report.fail(fault);
+  if (const Fault fault = unlessOutOfMemory(Fault{3, Status::NoMemory}, [&] { return records.buildFor(owner, 3, 8); }))
+    return report.fail(fault);
 
   const Element element = elementOf(number - numberBase);
   if (element == 0) return report.fail(badArgument(6));

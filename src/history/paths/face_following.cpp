@@ -7,6 +7,7 @@
 #include "history/paths/path_walk.h"
 #include "history/trees/numbered_trees.h"
 #include "platform/entities.h"
+#include "support/class_report.h"
 
 namespace yelt {
 
@@ -56,7 +57,11 @@ struct PresenceTest {
     if (solidForm && sijlo5(NameConversion::ToSolid, searched, treeBase, treeBase, tree, &name, 1, error) != 0)
       return {3, error};
     LabelList labels;
-    if (socssv(elementOf(searched), name.irel, name.jrel, labels, platform::data, 0, 0, error) != 0) return {4, error};
+    // The look-up lists the solid's forms in a list of its own, which may be refused room.
+    if (unlessOutOfMemory(1, [&] {
+          return socssv(elementOf(searched), name.irel, name.jrel, labels, platform::data, 0, 0, error);
+        }) != 0)
+      return {4, error != Status::Ok ? error : Status::NoMemory};
     present = labels.size() > 0;
     return {};
   }

@@ -78,9 +78,12 @@ Fault listNeighbours(Element form, int numberInForm, CallerArray<FaceName> names
 
 int appendLabelsOf(FaceName face, Element searched, const void* base, WorkArrayDescriptor& labels) {
   // To the look-up, an irel of 0 would stand for any.
+  if (face.irel == 0) return Status::Ok;
   int error = Status::Ok;
-  if (face.irel != 0) socssv(searched, face.irel, face.jrel, labels, base, 0, 0, error);
-  return error;
+  // It lists the solid's forms in a list of its own, which may be refused room.
+  const bool listed =
+      unlessOutOfMemory(false, [&] { return socssv(searched, face.irel, face.jrel, labels, base, 0, 0, error) == 0; });
+  return listed || error != Status::Ok ? error : Status::NoMemory;
 }
 
 Fault listNamesAround(Element searched, int label, int firstStep, ScopedList<FaceName>& names) {
@@ -88,7 +91,8 @@ Fault listNamesAround(Element searched, int label, int firstStep, ScopedList<Fac
   int numberInForm = 0;
   Element form = 0;
   int error = 0;
-  if (sorlsv(searched, label, formIndex, numberInForm, form, error) != 0) return {firstStep, error};
+  if (unlessOutOfMemory(1, [&] { return sorlsv(searched, label, formIndex, numberInForm, form, error); }) != 0)
+    return {firstStep, error != Status::Ok ? error : Status::NoMemory};
   soijn2(form, numberInForm, platform::data, names, error);
   return error != Status::Ok ? Fault{firstStep + 1, error} : Fault{};
 }
