@@ -260,7 +260,7 @@ int sobrac(const Element& designation, int& word) {
 
   ScopedList<int> kinds, profile;
   ScopedList<double> points;
-  WorkArrayDescriptor classes, firsts, seconds, thirds;
+  WorkArrayDescriptor classes{}, firsts{}, seconds{}, thirds{};
   if (sobrdg(DecodingMode::AllNew + DecodingMode::AsStored, primitive, platform::data, platform::data, kinds, classes,
              firsts, seconds, thirds, profile, points, word) != 0)
     return report.fail(2);
