@@ -1,5 +1,8 @@
 #include "history/reevaluation/catch_up.h"
 
+#include <set>
+#include <string>
+
 #include "history/reevaluation/classification.h"
 #include "history/reevaluation/decoding.h"
 #include "history/reevaluation/turned_profile.h"
@@ -122,6 +125,26 @@ TEST_F(CatchingUp, ChangedCurvesAreReplacedInEveryPrimitiveThatSharesThem) {
   for (Element curve : parents) EXPECT_EQ(std::pair(entity(curve).level, entity(curve).visual), std::pair(12, 77));
   EXPECT_EQ(typeOf(old[0]) + typeOf(old[1]), 0);
   EXPECT_EQ(orphans(), Ints{});
+}
+
+TEST_F(CatchingUp, APairingWithoutRoomFailsAndLeavesNoOrphan) {
+  const Ints old{polyline({{0, 0, 0}, {10, 0, 0}}), polyline({{10, 0, 0}, {10, 20, 0}, {0, 20, 0}}),
+                 line({0, 20, 0}, {})};
+  const Element twin = prism(old, kShifted), primitive = prism(old, kShifted);
+  solidOf({twin, primitive});
+  std::set<std::pair<int, std::string>> failed;
+  const int refusals = failEachAllocation([&] {
+    if (catchUp(primitive) != 0) return;
+    const Reports reports = takeReports();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().text, "SORAT3;");
+    for (const auto& report : reports) failed.insert({report.code, report.text});
+    EXPECT_EQ(orphans(), Ints{});
+  });
+  EXPECT_GT(refusals, 0);
+  // The lists of the candidates and of the pairs found are the host's to give.
+  EXPECT_TRUE(failed.contains({2036, "SOPAPA;"}));
+  EXPECT_TRUE(failed.contains({18036, "SOPACO;"}));
 }
 
 TEST_F(CatchingUp, ACompositeCurveStaysUnlessAMemberHasShrunk) {
