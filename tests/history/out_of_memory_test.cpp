@@ -9,16 +9,22 @@
 #include "history/forms/form_cleanup.h"
 #include "history/forms/label_queries.h"
 #include "history/forms/listings.h"
+#include "history/paths/face_following.h"
 #include "history/paths/labels.h"
+#include "history/paths/rename_rules.h"
 #include "history/records/solid_status.h"
+#include "history/reevaluation/pairing.h"
 #include "history/trees/numbered_trees.h"
 #include "history/trees/tree_builder.h"
 #include "history/trees/tree_queries.h"
+#include "samples/histories.h"
 #include "samples/solids.h"
 #include "standin/entities/model.h"
 #include "support/status.h"
 #include "tests/fixture.h"
 #include "tests/history/elements.h"
+#include "tests/history/paths/references.h"
+#include "tests/history/wire_fixture.h"
 #include "tests/refused_allocations.h"
 
 namespace yelt {
@@ -33,7 +39,7 @@ constexpr int kLongList = 1100;
 constexpr int kManyParents = 1000;
 static_assert(kManyParents * sizeof(Element) >= refusals::kLargeBytes, "only the long lists are refused");
 
-class OutOfMemory : public HostTest {
+class OutOfMemory : public WireTest {
  protected:
   /// Refuses the first long list that `succeeds` asks for, then the second, and so on, until a run is refused
   /// nothing. Each refused run must fail; gives how many were refused.
@@ -170,6 +176,50 @@ TEST_F(OutOfMemory, ANodeTreeFailsAtTheStepOfItsExpansion) {
   // The solid's expansion at the room for its parameters, then the construction at that expansion.
   const Ints expected{3, 5};
   EXPECT_NE(std::search(codes.begin(), codes.end(), expected.begin(), expected.end()), codes.end());
+}
+
+TEST_F(OutOfMemory, TheRulesOfAWideBranch) {
+  const Element solid = solidOf(Ints(kLongList + 1, primitiveWith(PrimitiveType::Cuboid)));
+  standin::setBlock(solid, Block::History, samples::oneSidedHistory(kLongList + 1));
+  EXPECT_GT(refuseEachList([&] {
+              ScopedList<FaceRenameRule> renames, links;
+              const bool built = sijlo1(solid, 0, data, renames, data, links, error) == 0;
+              EXPECT_EQ(takeReports().empty(), built);
+              return built;
+            }),
+            0);
+}
+
+TEST_F(OutOfMemory, ManyFacesFollowed) {
+  constexpr FaceName a{1, 3}, b{2, 3};
+  const std::vector<FaceName> faces(kLongList, a);
+  EXPECT_GT(refuseEachList([&] {
+              ScopedTree tree;
+              ScopedList<FaceRenameRule> renames, links;
+              ScopedList<FaceName> results;
+              EXPECT_TRUE(renames.array().append({a, b}));
+              const bool followed = sijlou(FollowMode::LocalToEnd, 0, 0, data, tree, data, renames, data, links,
+                                           faces.data(), kLongList, data, results, error) == 0;
+              EXPECT_EQ(takeReports().empty(), followed);
+              return followed;
+            }),
+            0);
+}
+
+TEST_F(OutOfMemory, TheSharersOfALongProfile) {
+  Points corners;
+  for (int n = 0; n <= kLongList; ++n) corners.push_back({static_cast<double>(n), static_cast<double>(n % 2), 0});
+  const Ints profile = lines(corners);
+  const Element twin = prism(profile), primitive = prism(profile);
+  solidOf({twin, primitive});
+  EXPECT_GT(refuseEachList([&] {
+              alignas(kUnitBytes) ProfilePair only{};
+              ScopedDescriptor pairs{EntryKind::Bits64};
+              const bool paired = sopaco(primitive, &only, pairs, error) == 0;
+              EXPECT_EQ(takeReports().empty(), paired);
+              return paired;
+            }),
+            0);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "history/short_list.h"
 #include "history/trees/tree_queries.h"
 #include "platform/entities.h"
+#include "support/class_report.h"
 
 namespace yelt {
 
@@ -128,9 +129,12 @@ Fault listLeaves(Element solid, int branch, WorkArray<int>& leaves) {
 
   const int top = parentCountOf(solid) == 1 ? 1 : branch == 0 ? -tripleCount : branch;
   int leafCount = 0;
-  if (csgbrn(reinterpret_cast<const CsgTriple*>(triples.table<int>().data()), tripleCount, top, leaves.data(),
-             leafCount, error) != 0)
-    return {14, error};
+  // The walk of the branch keeps a list of its own, which may be refused room.
+  if (unlessOutOfMemory(1, [&] {
+        return csgbrn(reinterpret_cast<const CsgTriple*>(triples.table<int>().data()), tripleCount, top, leaves.data(),
+                      leafCount, error);
+      }) != 0)
+    return {14, error != Status::Ok ? error : Status::NoMemory};
   leaves.truncate(leafCount);
   return {};
 }
