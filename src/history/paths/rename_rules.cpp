@@ -228,8 +228,11 @@ int sijlo1(const Element& solid, const int& branch, const void* renameBase, Work
   if (const Fault fault = findContributors(element, branch, contributors)) return report.fail(fault);
   ScopedList<Element> operations;
   ScopedList<int> ranks;
-  if (soulot(kOperandsOnly, solid, platform::data, operations, platform::data, ranks, error) != 0)
-    return report.fail(4);
+  // The listing walks the solid's links in a list of its own, which may be refused room.
+  if (unlessOutOfMemory(1, [&] {
+        return soulot(kOperandsOnly, solid, platform::data, operations, platform::data, ranks, error);
+      }) != 0)
+    return report.fail(4, error != Status::Ok ? error : Status::NoMemory);
 
   for (int n : oneTo(operations.size())) {
     const Element designation = operations.entries()[n];
