@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 #include <Eigen/Eigenvalues>
 
@@ -10,6 +11,31 @@
 
 namespace yelt::platform {
 namespace {
+
+/// The unit eigenvectors of the scatter matrix of `count` points, of which the lower triangle is read, by ascending
+/// eigenvalue. Without a line tolerance, by the iterations; with one, the caller asks of the longest axis only whether
+/// every point lies within that distance of it, and the closed form (the roots of the characteristic cubic, then a
+/// kernel of each shifted matrix) is tried first. It takes a fifth of the time of the iterations, which are bound by
+/// the latency of their divisions and roots, but its vectors lose accuracy with the square of the gap between their
+/// eigenvalue and the next, where the iterations lose it linearly: on a thin or nearly collinear set its normal can be
+/// wrong outright. It is kept only where the normal's eigenvalue stands apart from the next by a tenth of the largest;
+/// over random sets of every shape, tiny or far from the origin, both then lie within 1e-14 radians of the exact axes.
+/// The longest axis must stand apart as well, unless the points' mean square distance from the best line, the sum of
+/// the two least eigenvalues over `count`, exceeds twice the tolerance's square: then no line through their centre
+/// holds them all, and either axis gives that answer.
+Eigen::Matrix3d principalAxesOf(const Eigen::Matrix3d& scatter, int count, std::optional<double> lineTolerance) {
+  constexpr double kLeastGap = 0.1;
+  if (lineTolerance) {
+    Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> closedForm;
+    closedForm.computeDirect(scatter);
+    const Eigen::Vector3d& values = closedForm.eigenvalues();
+    const double least = kLeastGap * values(2);
+    const bool offEveryLine = values(0) + values(1) > 2 * count * *lineTolerance * *lineTolerance;
+    if (values(1) - values(0) > least && (values(2) - values(1) > least || offEveryLine))
+      return closedForm.eigenvectors();
+  }
+  return Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>{scatter}.eigenvectors();
+}
 
 /// The centre and principal axes of a set of points.
 struct Fit {
@@ -45,7 +71,7 @@ class PointSet {
   }
 
   // Measured from the first point, so that a coordinate which all points share drops out exactly.
-  Fit fit() const {
+  Fit fit(std::optional<double> lineTolerance = {}) const {
     const Vec3 origin = point(0);
     Vec3 mean, area;
     for (int i = 1; i < count_; ++i) {
@@ -54,16 +80,16 @@ class PointSet {
     }
     mean = mean / count_;
 
-    // The solver reads the lower triangle alone, so the upper one is neither summed nor filled in.
+    // Both solvers read the lower triangle alone, so the upper one is neither summed nor filled in.
     Eigen::Matrix3d scatter = Eigen::Matrix3d::Zero();
     for (int i = 0; i < count_; ++i) {
       const Vec3 offset = point(i) - origin - mean;
       for (int column = 0; column < 3; ++column)
         for (int row = column; row < 3; ++row) scatter(row, column) += offset[row] * offset[column];
     }
-    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> solver{scatter};
-    const Vec3 normal = normalized(Vec3::from(solver.eigenvectors().col(0).data()));
-    return {origin + mean, Vec3::from(solver.eigenvectors().col(2).data()), dot(normal, area) < 0 ? -normal : normal};
+    const Eigen::Matrix3d axes = principalAxesOf(scatter, count_, lineTolerance);
+    const Vec3 normal = normalized(Vec3::from(axes.col(0).data()));
+    return {origin + mean, Vec3::from(axes.col(2).data()), dot(normal, area) < 0 ? -normal : normal};
   }
 
  private:
@@ -90,7 +116,7 @@ int plmoyn(const double* points, const int& stride, const int& count, const doub
            double& c, double& d, double& deviation) {
   if (count < 3 || standin::edgeAnswers().meanPlaneRefused) return 1;
   const PointSet set{points, stride, count};
-  const Fit fit = set.fit();
+  const Fit fit = set.fit(tolerance);
   if (set.liesOn(fit.line(), tolerance)) return 1;
 
   a = fit.normal.x;

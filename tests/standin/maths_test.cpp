@@ -59,6 +59,33 @@ TEST_F(HostMaths, TheMeanPlaneOfASaddleLiesMidway) {
   EXPECT_EQ(plmoyn(row, 3, 3, 0.001, normal.x, normal.y, normal.z, d, deviation), 1);
 }
 
+// Rectangles in the plane through `corner` of normal (2, -1, 2) / 3, anticlockwise about it: well spread, square (no
+// longest axis), far from the origin, nearly collinear and nearly coincident. The normal of a thin set is
+// ill-conditioned, and a solver that lost accuracy with the square of its conditioning would miss it by far more than
+// the bound.
+TEST_F(HostMaths, TheMeanPlaneKeepsItsAccuracyOnThinTinyAndDistantSets) {
+  const Vec3 normal = Vec3{2, -1, 2} / 3, along = normalized({1, 2, 0}), across = cross(normal, along);
+  struct Case {
+    Vec3 corner;
+    double length, width, tolerance;
+  };
+  for (const auto& [corner, length, width, tolerance] : {Case{{0, 0, 0}, 10, 6, 1e-3},
+                                                         {{0, 0, 0}, 4, 4, 1e-3},
+                                                         {{1e5, -2e5, 3e5}, 10, 6, 1e-3},
+                                                         {{3, 1, -2}, 10, 0.01, 1e-3},
+                                                         {{-7, 5, 4}, 10, 0.003, 1e-3},
+                                                         {{3, 1, -2}, 1e-5, 6e-6, 1e-9}}) {
+    std::array<Vec3, 5> points;
+    const double ats[][2] = {{0, 0}, {0.4, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (int i = 0; i < 5; ++i) points[i] = corner + ats[i][0] * length * along + ats[i][1] * width * across;
+    Vec3 found;
+    double d = 0, deviation = 0;
+    ASSERT_EQ(plmoyn(&points[0].x, 3, 5, tolerance, found.x, found.y, found.z, d, deviation), 0) << corner;
+    EXPECT_TRUE(isNear(found, normal, 1e-9)) << corner << ' ' << width;
+    EXPECT_LT(deviation, 1e-9 * length) << corner << ' ' << width;
+  }
+}
+
 TEST_F(HostMaths, ARayThroughCornersIsCountedRightly) {
   const Vec2 arrow[] = {{0, 0}, {4, -2}, {2, 0}, {4, 2}};
   for (auto [x, y, expected] : {std::tuple{-1.0, 0.0, 1},
