@@ -12,6 +12,17 @@
 namespace yelt::platform {
 namespace {
 
+/// Whether the middle eigenvalue of a positive semidefinite 3 x 3 matrix, of which the lower triangle is read, may
+/// exceed a tenth of the largest. Where it does, its product with the largest, one of the three pairwise products that
+/// the 2 x 2 principal minors sum, exceeds a tenth of the largest's square, and so a 90th of the trace's square; the
+/// test asks for a 200th, which leaves room for rounding.
+bool mayStandApart(const Eigen::Matrix3d& m) {
+  const double trace = m(0, 0) + m(1, 1) + m(2, 2);
+  const double minors = m(0, 0) * m(1, 1) - m(1, 0) * m(1, 0) + m(0, 0) * m(2, 2) - m(2, 0) * m(2, 0) +
+                        m(1, 1) * m(2, 2) - m(2, 1) * m(2, 1);
+  return minors >= trace * trace / 200;
+}
+
 /// The unit eigenvectors of the scatter matrix of `count` points, of which the lower triangle is read, by ascending
 /// eigenvalue. Without a line tolerance, by the iterations; with one, the caller asks of the longest axis only whether
 /// every point lies within that distance of it, and the closed form (the roots of the characteristic cubic, then a
@@ -22,10 +33,10 @@ namespace {
 /// over random sets of every shape, tiny or far from the origin, both then lie within 1e-14 radians of the exact axes.
 /// The longest axis must stand apart as well, unless the points' mean square distance from the best line, the sum of
 /// the two least eigenvalues over `count`, exceeds twice the tolerance's square: then no line through their centre
-/// holds them all, and either axis gives that answer.
+/// holds them all, and either axis gives that answer. Where `mayStandApart` rules the closed form out, it is not tried.
 Eigen::Matrix3d principalAxesOf(const Eigen::Matrix3d& scatter, int count, std::optional<double> lineTolerance) {
   constexpr double kLeastGap = 0.1;
-  if (lineTolerance) {
+  if (lineTolerance && mayStandApart(scatter)) {
     Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> closedForm;
     closedForm.computeDirect(scatter);
     const Eigen::Vector3d& values = closedForm.eigenvalues();
