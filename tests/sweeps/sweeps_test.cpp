@@ -6,16 +6,25 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string_view>
 
+#include "history/reevaluation/comparison.h"
+#include "history/reevaluation/decoding.h"
+#include "history/reevaluation/joining.h"
+#include "history/reevaluation/turned_profile.h"
+#include "history/wires/composite_curves.h"
+#include "history/wires/in_place_update.h"
+#include "history/wires/merging.h"
 #include "platform/maths.h"
 #include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
 #include "support/elements.h"
 #include "support/status.h"
 #include "tests/fixture.h"
+#include "tests/history/wire_fixture.h"
 #include "tests/sweeps/damage.h"
 #include "tests/sweeps/own_memory.h"
 
@@ -264,6 +273,90 @@ TEST_F(HostTest, APlaneWhoseAxesAreSpoiltEndsEveryRoadThroughItAtOnce) {
     EXPECT_NE(std::ranges::find(standin::reports(), refused), standin::reports().end())
         << ::testing::PrintToString(standin::reports());
     EXPECT_EQ(standin::live(), standin::LiveCounts{});
+  }
+}
+
+/// Routines that a host may call by themselves, each on a small wire.
+class WireTools : public WireTest {
+ protected:
+  struct Case {
+    const char* routine;
+    std::function<int(int& error)> call;
+  };
+
+  static Element square() { return composite(lines({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}})); }
+  static Element shiftedSquare() { return composite(lines({{0, 0, 5}, {10, 0, 5}, {10, 10, 5}, {0, 10, 5}})); }
+  static int merged(int mode, int& error) {
+    ScopedList<Element> list;
+    fill(list, lines({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}));
+    return soecon(mode, platform::data, list, error);
+  }
+};
+
+TEST_F(WireTools, OurOwnFailedAllocationGivesNoMemoryAndNoException) {
+  int answer = 0;
+  const Case cases[] = {
+      {"ccvsup",
+       [](int& error) {
+         const Element wire = square();
+         return ccvsup(wire, firstOnChain(wire, Chain::Members), error);
+       }},
+      {"ccvsun",
+       [](int& error) {
+         const Element wire = square();
+         return ccvsun(wire, firstOnChain(wire, Chain::Members), error);
+       }},
+      {"invccv", [](int& error) { return invccv(square(), error); }},
+      {"eprccv", [](int& error) { return eprccv(designationOf(square()), designationOf(shiftedSquare()), error); }},
+      {"eprcrv",
+       [](int& error) {
+         return eprcrv(designationOf(line({}, {1, 0, 0})), designationOf(line({}, {0, 2, 0})), error);
+       }},
+      {"socmat", [](int& error) { return socmat(designationOf(square()), designationOf(shiftedSquare()), error); }},
+      {"sotcme", [&](int& error) { return sotcme(square(), 1, answer, error); }},
+      {"sotcco", [&](int& error) { return sotcco(square(), shiftedSquare(), answer, error); }},
+      {"soecon", [](int& error) { return merged(0, error); }},
+      {"soecon", [](int& error) { return merged(2, error); }},
+      {"soddcd",
+       [](int& error) {
+         ScopedList<int> curves, senses, loops, counts;
+         return soddcd(DecodingMode::KeepOld, designationOf(prism(rectangle())), platform::data, curves, senses, loops,
+                       counts, error);
+       }},
+      {"sodecl",
+       [](int& error) {
+         const Element primitive = designationOf(prism(rectangle()));
+         const ProfilePair pair{primitive, primitive};
+         ScopedList<int> oldSide, newSide;
+         return sodecl(&pair, 1, platform::data, oldSide, newSide, error);
+       }},
+      {"sovser",
+       [](int& error) {
+         ScopedList<int> counts, news;
+         int state = 0;
+         return sovser(designationOf(prism(rectangle())), platform::data, counts, news, state, error);
+       }},
+      {"sofuva",
+       [](int& error) {
+         const ProfilePair pair{designationOf(revolution({line({5, 0, 0}, {5, 0, 10})})), 0};
+         ScopedList<int> oldSide, newSide;
+         return sofuva(&pair, 1, 1, platform::data, oldSide, newSide, error);
+       }},
+  };
+  for (const auto& [routine, call] : cases) {
+    bool reached = true;
+    for (int allocation = 1; reached; ++allocation) {
+      SCOPED_TRACE(std::string(routine) + ", allocation " + std::to_string(allocation));
+      standin::reset();
+      int error = 0, result = 0;
+      failOwnAllocation(allocation);
+      EXPECT_NO_THROW(result = call(error));
+      reached = ownAllocationFailed();
+      failOwnAllocation(0);
+      EXPECT_TRUE(result == 0 || error == Status::NoMemory) << error;
+      EXPECT_EQ(reached, result != 0);
+      EXPECT_EQ(standin::live(), standin::LiveCounts{});
+    }
   }
 }
 

@@ -5,6 +5,7 @@
 #include "history/wires/curves.h"
 #include "platform/entities.h"
 #include "platform/geometry.h"
+#include "support/class_report.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"
 
@@ -155,13 +156,15 @@ int sotcpa(const Element& old, const Element& fresh, const int& operationsAllowe
 
 int sotcme(const Element& element, const int& operationsAllowed, int& free, int& error) {
   bool isFree = false;
-  const Fault fault = checkFreedom(element, operationsAllowed == 1, isFree);
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory},
+                                        [&] { return checkFreedom(element, operationsAllowed == 1, isFree); });
   free = isFree && !fault;
   return Report::stepAndError("SOTCME;", error).finish(fault);
 }
 
 int sotcco(const Element& old, const Element& fresh, int& likeness, int& error) {
-  return Report::stepAndError("SOTCCO;", error).finish(compare(old, fresh, likeness));
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] { return compare(old, fresh, likeness); });
+  return Report::stepAndError("SOTCCO;", error).finish(fault);
 }
 
 void surcot(const Element& designation, double& left, double& right, double& bottom, double& top, int& error) {

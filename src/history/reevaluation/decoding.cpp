@@ -7,6 +7,7 @@
 #include "history/reevaluation/replacement.h"
 #include "history/wires/curves.h"
 #include "history/wires/merging.h"
+#include "support/class_report.h"
 #include "support/scope_exit.h"
 #include "support/status.h"
 
@@ -170,7 +171,8 @@ int soddcd(const int& mode, const Element& primitive, const void* base, WorkArra
            WorkArrayDescriptor& senses, WorkArrayDescriptor& loops, WorkArrayDescriptor& pieceCounts, int& error) {
   curves = senses = loops = pieceCounts = {.kind = EntryKind::Bits32};
   ProfileDecoding decoding{mode, primitive, {{base, curves}, {base, senses}, {base, loops}, {base, pieceCounts}}};
-  return Report::stepAndError("SODDCD;", error).finish(decoding.run());
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] { return decoding.run(); });
+  return Report::stepAndError("SODDCD;", error).finish(fault);
 }
 
 int sodccv(const Element& primitive, const void* base, WorkArrayDescriptor& elements, int& error) {

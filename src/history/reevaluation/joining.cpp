@@ -13,6 +13,7 @@
 #include "history/wires/primitive_copies.h"
 #include "platform/contours.h"
 #include "platform/entities.h"
+#include "support/class_report.h"
 #include "support/status.h"
 
 namespace yelt {
@@ -209,7 +210,7 @@ int sovser(const Element& primitive, const void* base, WorkArrayDescriptor& piec
            int& listState, int& error) {
   pieceCounts = news = {.start = 0, .kind = EntryKind::Bits32};
   ProfileJoin join{primitive, base, pieceCounts, news};
-  const Fault fault = join.run();
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] { return join.run(); });
   const Fault cleanUp = join.cleanUp();
   listState = join.listState;
   if (fault || cleanUp) {

@@ -13,6 +13,7 @@
 #include "history/wires/curves.h"
 #include "history/wires/merging.h"
 #include "history/wires/primitive_copies.h"
+#include "support/class_report.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"
 
@@ -195,7 +196,8 @@ class TurnedProfile {
 int sofuva(const ProfilePair* pairs, const int& pairCount, const int& removalAllowed, const void* base,
            WorkArrayDescriptor& oldSide, WorkArrayDescriptor& newSide, int& error) {
   TurnedProfile profile{{pairs, pairCount}, removalAllowed != 0};
-  const Fault fault = profile.run(base, oldSide, newSide);
+  const Fault fault =
+      unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] { return profile.run(base, oldSide, newSide); });
   const Fault cleanUp = profile.cleanUp();
   return Report::stepAndError("SOFUVA ", error).finish(fault ? fault : cleanUp);
 }

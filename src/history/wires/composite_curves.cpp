@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "history/logical.h"
 #include "history/wires/curves.h"
@@ -197,6 +198,16 @@ void dropSenseBit(std::uint8_t* bits, int position, int count) {
   }
 }
 
+/// Gives what `body` gives, or 1 with the error word NoMemory when one of our own containers cannot grow inside it.
+template <class Body>
+int failingForNoMemory(int& error, Body body) {
+  constexpr int kNoRoom = -1;
+  const int result = unlessOutOfMemory(kNoRoom, body);
+  if (result != kNoRoom) return result;
+  error = Status::NoMemory;
+  return 1;
+}
+
 enum class RemovedMember { Erased, Kept };
 
 // Block 2 is rewritten first: it is the one change that can fail for lack of room.
@@ -240,11 +251,11 @@ int dplccv(const Element& element, const Placement& placement, Element& copy, in
 }
 
 int ccvsup(const Element& curve, const Element& member, int& error) {
-  return removeMember(curve, member, RemovedMember::Erased, error);
+  return failingForNoMemory(error, [&] { return removeMember(curve, member, RemovedMember::Erased, error); });
 }
 
 int ccvsun(const Element& curve, const Element& member, int& error) {
-  return removeMember(curve, member, RemovedMember::Kept, error);
+  return failingForNoMemory(error, [&] { return removeMember(curve, member, RemovedMember::Kept, error); });
 }
 
 int invccv(const Element& curve, int& error) {
@@ -256,7 +267,16 @@ int invccv(const Element& curve, int& error) {
     return 1;
   }
   platform::invbi2(head.data() + kCountBytes, count);
-  for (Element member : chainOf(curve, Chain::Members)) platform::modchn(Chain::Members, member, curve);
+  const bool reordered = unlessOutOfMemory(false, [&] {
+    for (Element member : chainOf(curve, Chain::Members)) platform::modchn(Chain::Members, member, curve);
+    return true;
+  });
+  // The members are listed before any moves, so that the curve stays as it was when the list finds no room.
+  if (!reordered) {
+    platform::invbi2(head.data() + kCountBytes, count);
+    error = Status::NoMemory;
+    return 1;
+  }
 
   // The lengths of the members lie between the whole length and two spare reals.
   const Table<double> lengths = blockOf(curve, Block::Lengths).as<double>();

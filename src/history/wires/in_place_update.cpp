@@ -285,51 +285,55 @@ int pucrep(const Element& target, const Element& source, const int& block, int& 
 
 int eprcrv(const Element& target, const Element& source, int& error) {
   const Report report = Report::stepAndError("EPRCRV;", error);
-  constexpr int kFirstDerived = 44, kSecondDerived = 10;
+  return report.unlessOutOfMemory([&] {
+    constexpr int kFirstDerived = 44, kSecondDerived = 10;
 
-  if (elementOf(target) == 0) return report.fail(5, Status::WrongType);
-  if (elementOf(source) == 0) return report.fail(6, Status::WrongType);
-  const Element targetEdge = edgeOfCurve(elementOf(target)), sourceEdge = edgeOfCurve(elementOf(source));
-  if (targetEdge == 0) return report.fail(1, Status::WrongType);
-  if (sourceEdge == 0) return report.fail(2, Status::WrongType);
+    if (elementOf(target) == 0) return report.fail(5, Status::WrongType);
+    if (elementOf(source) == 0) return report.fail(6, Status::WrongType);
+    const Element targetEdge = edgeOfCurve(elementOf(target)), sourceEdge = edgeOfCurve(elementOf(source));
+    if (targetEdge == 0) return report.fail(1, Status::WrongType);
+    if (sourceEdge == 0) return report.fail(2, Status::WrongType);
 
-  BlockReplacement replacement;
-  return report.finish(updateEdges(
-      {targetEdge}, {sourceEdge},
-      {{Block::Range, 4}, {Block::Header, 3}, {Block::Lengths, 11}, {kFirstDerived, 12}, {kSecondDerived, 13}},
-      {.eraseLink = 16, .relinkAttachment = 7, .readPlane = 14, .copyPlane = 15, .relinkPlane = 10}, replacement));
+    BlockReplacement replacement;
+    return report.finish(updateEdges(
+        {targetEdge}, {sourceEdge},
+        {{Block::Range, 4}, {Block::Header, 3}, {Block::Lengths, 11}, {kFirstDerived, 12}, {kSecondDerived, 13}},
+        {.eraseLink = 16, .relinkAttachment = 7, .readPlane = 14, .copyPlane = 15, .relinkPlane = 10}, replacement));
+  });
 }
 
 int eprccv(const Element& target, const Element& source, int& error) {
   const Report report = Report::stepAndError("EPRCCV;", error);
+  return report.unlessOutOfMemory([&] {
+    const Element targetCurve = elementOf(target), sourceCurve = elementOf(source);
+    if (targetCurve == 0) return report.fail(6, Status::WrongType);
+    const std::vector<Element> targets = chainOf(targetCurve, Chain::Members);
+    const std::vector<Element> sources = chainOf(sourceCurve, Chain::Members);
+    if (sourceCurve == 0 || sources.size() != targets.size()) return report.fail(7, Status::WrongType);
 
-  const Element targetCurve = elementOf(target), sourceCurve = elementOf(source);
-  if (targetCurve == 0) return report.fail(6, Status::WrongType);
-  const std::vector<Element> targets = chainOf(targetCurve, Chain::Members);
-  const std::vector<Element> sources = chainOf(sourceCurve, Chain::Members);
-  if (sourceCurve == 0 || sources.size() != targets.size()) return report.fail(7, Status::WrongType);
-
-  BlockReplacement replacement;
-  if (const Fault fault = replacement.replace(targetCurve, sourceCurve, {{Block::Header, 1}, {Block::Lengths, 2}}))
-    return report.fail(fault);
-  return report.finish(updateEdges(
-      targets, sources, {{Block::Header, 3}, {Block::Range, 4}, {Block::Lengths, 5}},
-      {.eraseLink = 17, .relinkAttachment = 9, .readPlane = 15, .copyPlane = 16, .relinkPlane = 11}, replacement));
+    BlockReplacement replacement;
+    if (const Fault fault = replacement.replace(targetCurve, sourceCurve, {{Block::Header, 1}, {Block::Lengths, 2}}))
+      return report.fail(fault);
+    return report.finish(updateEdges(
+        targets, sources, {{Block::Header, 3}, {Block::Range, 4}, {Block::Lengths, 5}},
+        {.eraseLink = 17, .relinkAttachment = 9, .readPlane = 15, .copyPlane = 16, .relinkPlane = 11}, replacement));
+  });
 }
 
 int socmat(const Element& old, const Element& fresh, int& error) {
   const Report report = Report::stepAndError("SOCMAT;", error);
+  return report.unlessOutOfMemory([&] {
+    if (old == fresh) return report.ok();
+    const Element target = elementOf(old), source = elementOf(fresh);
+    if (target == 0) return report.fail(9, Status::WrongType);
+    if (source == 0) return report.fail(10, Status::WrongType);
+    if (const Fault fault = updateElement(old, fresh, target, source)) return report.fail(fault);
 
-  if (old == fresh) return report.ok();
-  const Element target = elementOf(old), source = elementOf(fresh);
-  if (target == 0) return report.fail(9, Status::WrongType);
-  if (source == 0) return report.fail(10, Status::WrongType);
-  if (const Fault fault = updateElement(old, fresh, target, source)) return report.fail(fault);
-
-  const Element updated = elementOf(old);
-  if (updated == 0) return report.fail(11, Status::WrongType);
-  platform::visreg(updated);
-  return report.ok();
+    const Element updated = elementOf(old);
+    if (updated == 0) return report.fail(11, Status::WrongType);
+    platform::visreg(updated);
+    return report.ok();
+  });
 }
 
 int sordid(const Element& old, const Element& fresh, int& error) {

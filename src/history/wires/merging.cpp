@@ -12,6 +12,7 @@
 #include "platform/contours.h"
 #include "platform/curve_chains.h"
 #include "platform/entities.h"
+#include "support/class_report.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"
 
@@ -159,8 +160,16 @@ class ChainMerger {
   ChainMerger(int mode, Table<Element> curves, Table<int> companions, bool turnsWhenReversed)
       : mode_(mode), curves_(curves), companions_(companions), turnsWhenReversed_(turnsWhenReversed) {}
 
-  /// The results overwrite the two lists from their start.
+  /// The results overwrite the two lists from their start. Scratch of our own that finds no room fails as the work area
+  /// does.
   Fault run() {
+    return unlessOutOfMemory(Fault{1, Status::NoMemory}, [this] { return merge(); });
+  }
+
+  int resultCount() const { return resultCount_; }
+
+ private:
+  Fault merge() {
     if (curves_.empty()) return {};
     if (!chained_.assign(curves_.size(), 0) || !starts_.assign(curves_.size(), 1) ||
         !reversed_.assign(curves_.size(), 0))
@@ -171,9 +180,6 @@ class ChainMerger {
     return makeComposites();
   }
 
-  int resultCount() const { return resultCount_; }
-
- private:
   Fault orientAsListed() {
     std::vector<int> senses(curves_.size());
     if (platform::sensco(curves_.data(), curves_.size(), senses.data(), modelTolerance(), error_) != 0)
