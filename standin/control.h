@@ -69,6 +69,9 @@ struct EdgeAnswers {
   bool meanPlaneRefused = false;
   /// `empile` answers 2, not 1, when it has no room for the entry.
   bool pushWithoutRoomAnswersTwo = false;
+  /// `dcdfcs`, asked for the simplest curves, gives one line for a composite curve whose members lie on one line, and
+  /// no curve for its other members.
+  bool straightWireAsOneLine = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

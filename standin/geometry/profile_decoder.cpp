@@ -120,6 +120,10 @@ class Decoder {
     for (std::size_t i = 0; i < elements.size(); ++i) {
       std::vector<WireEdge> edges = *edgesOfWire(elements[i]);
       if (reversed[i]) std::reverse(edges.begin(), edges.end());
+      if (simplifies_ && edgeAnswers().straightWireAsOneLine && edges.size() > 1 && liesOnLine(edges, ends[i])) {
+        addLine(ends[i], static_cast<int>(edges.size()));
+        continue;
+      }
       for (const WireEdge& member : edges) addEdge(member.edge, member.reversed != reversed[i]);
     }
     loopSizes.push_back(static_cast<int>(curves.size() - before));
@@ -129,6 +133,25 @@ class Decoder {
   std::vector<int> loopSizes, curves, senses, groupSizes;
 
  private:
+  static bool liesOnLine(const std::vector<WireEdge>& edges, const WireEnds& whole) {
+    const Vec3 along = normalized(whole.end - whole.start);
+    const auto onLine = [&](const Vec3& point) {
+      return length(cross(along, point - whole.start)) <= pointTolerance();
+    };
+    return std::all_of(edges.begin(), edges.end(), [&](const WireEdge& member) {
+      const std::optional<WireEnds> ends = endsOfWire(member.edge);
+      return typeOfElement(member.edge) == ElementType::LineEdge && ends && onLine(ends->start) && onLine(ends->end);
+    });
+  }
+
+  /// One line for the whole of a wire, which then gives no curve for its other pieces.
+  void addLine(const WireEnds& whole, int pieces) {
+    curves.push_back(tryCreateCurve({{whole.start, whole.end - whole.start}}));
+    groupSizes.push_back(1);
+    groupSizes.insert(groupSizes.end(), pieces - 1, 0);
+    senses.resize(curves.size(), 1);
+  }
+
   void addEdge(Element edge, bool reversed) {
     std::vector<SpaceCurve> stretches;
     if (simplifies_ && typeOfElement(edge) == ElementType::CurveEdge) {

@@ -187,9 +187,9 @@ TEST_P(Sweep, OurOwnFailedAllocationGivesItsStatusAndNoException) {
 }
 
 /// Each rarer answer that the host may give, turned on alone.
-constexpr bool standin::EdgeAnswers::*kEdgeAnswers[] = {&standin::EdgeAnswers::contourLoopsAboveElements,
-                                                        &standin::EdgeAnswers::profileCountWrittenBack,
-                                                        &standin::EdgeAnswers::resizedMemoryMoves};
+constexpr bool standin::EdgeAnswers::*kEdgeAnswers[] = {
+    &standin::EdgeAnswers::contourLoopsAboveElements, &standin::EdgeAnswers::profileCountWrittenBack,
+    &standin::EdgeAnswers::resizedMemoryMoves, &standin::EdgeAnswers::straightWireAsOneLine};
 
 TEST_P(Sweep, TheRarerAnswersOfAHostGiveTheSameResult) {
   for (std::size_t n = 0; n < std::size(kEdgeAnswers); ++n) {

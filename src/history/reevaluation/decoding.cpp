@@ -121,7 +121,9 @@ class ProfileDecoding {
     const Table<int> sizes = groupSizes_.table().slice(piecesUsed_ + 1, pieces);
     const Table<int> types = expectedTypes_.table().slice(piecesUsed_ + 1, pieces);
     const int count = std::accumulate(sizes.begin(), sizes.end(), 0);
-    const bool mayKeep = mode_ % 10 == DecodingMode::KeepOld && count == pieces && conditionOf(n) == kIntact;
+    // One new curve may stand for all the pieces; it is compared with the first of them.
+    const bool mayKeep =
+        mode_ % 10 == DecodingMode::KeepOld && (count == 1 || count == pieces) && conditionOf(n) == kIntact;
     if (count < 0 || count > decoded_.size() - curvesUsed_) return {mayKeep ? 6 : 10, Status::BadMode};
     const Table<Element> curves = decoded_.table().slice(curvesUsed_ + 1, count);
     piecesUsed_ += pieces;
@@ -129,16 +131,17 @@ class ProfileDecoding {
 
     const auto isGone = [](Element curve) { return elementOf(curve) == 0; };
     if (mayKeep && std::any_of(curves.begin(), curves.end(), isGone)) return {count == 1 ? 14 : 26, Status::WrongType};
-    if (mayKeep && haveTypes(curves, types)) return keepOld(n, curves);
+    if (mayKeep && (count == 1 ? hasType(curves[1], types[1]) : haveTypes(curves, types))) return keepOld(n, curves);
     piecesOf(n) = count;
     return out_.curves.appendAll(curves) ? Fault{} : Fault{3, Status::NoMemory};
   }
 
+  static bool hasType(Element curve, int type) { return typeOf(elementOf(curve)) == type; }
+
   /// The loop may run against a composite curve.
   static bool haveTypes(Table<const Element> curves, Table<const int> types) {
-    const auto isOfType = [](Element curve, int type) { return typeOf(elementOf(curve)) == type; };
-    return std::equal(curves.begin(), curves.end(), types.begin(), isOfType) ||
-           std::equal(curves.begin(), curves.end(), std::make_reverse_iterator(types.end()), isOfType);
+    return std::equal(curves.begin(), curves.end(), types.begin(), hasType) ||
+           std::equal(curves.begin(), curves.end(), std::make_reverse_iterator(types.end()), hasType);
   }
 
   Fault keepOld(int n, Table<const Element> duplicates) {

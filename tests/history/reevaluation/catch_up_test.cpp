@@ -219,6 +219,22 @@ TEST_F(CatchingUp, ASweepIsDecodedProfileByProfile) {
   }
 }
 
+// A host may give one curve for all the pieces of a composite curve. Of the kind of its first piece, that curve leaves
+// the composite curve in place, and the elements after it are still compared with their own kinds.
+TEST_F(CatchingUp, OneCurveForAWholeCompositeCurveKeepsIt) {
+  standin::edgeAnswers().straightWireAsOneLine = true;
+  const Element bottom = composite(lines({{0, 0, 0}, {5, 0, 0}, {10, 0, 0}}));
+  const Element top = arc(5, 0, kPi, platform::PlaneData::of({5, 10, 0}, {1, 0, 0}, {0, 1, 0}));
+  const Ints profile{bottom, line({10, 0, 0}, {10, 10, 0}), top, line({0, 10, 0}, {0, 0, 0})};
+  const Element primitive = prism(profile);
+  const int before = elementCount();
+  ScopedList<int> curves, senses, loops, counts;
+  ASSERT_EQ(soddcd(DecodingMode::KeepOld, primitive, platform::data, curves, senses, loops, counts, error), 0);
+  EXPECT_EQ(valuesOf(curves.entries()), profile);
+  EXPECT_EQ(valuesOf(counts.entries()), (Ints{1, 1, 1, 1, 2, 2, 2, 2}));
+  EXPECT_EQ(elementCount(), before);
+}
+
 TEST_F(CatchingUp, ATurnedLineGainsTwoRadii) {
   const Element wall = line({5, 0, 0}, {5, 0, 10}), primitive = revolution({wall});
   ASSERT_EQ(turn(primitive), 0);
