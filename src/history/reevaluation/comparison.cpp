@@ -125,8 +125,10 @@ Fault sumSides(Element surface, platform::PatchSideLengths& sums) {
   const auto* grid = blockOf(surface, Block::Header).record<platform::PatchGridHead>();
   if (!grid) return {4, Status::MissingBlock};
   const int columns = grid->columns, rows = grid->rows;
+  // A grid without records has four empty sides; one that its block 45 does not hold is refused as a missing block.
+  if (columns < 1 || rows < 1) return {};
   const auto patches = lengths.table<platform::PatchSideLengths>(0, columns * rows);
-  if (columns < 1 || patches.empty()) return {3, Status::MissingBlock};
+  if (patches.empty()) return {3, Status::MissingBlock};
 
   for (int row : oneTo(rows)) {
     sums.left += patches[row].left;

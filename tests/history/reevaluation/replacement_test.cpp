@@ -258,6 +258,19 @@ TEST_F(Replacing, ComparisonWeighsFreedomAndLikeness) {
   surcot(surface(5), straight.x, straight.y, round.x, round.y, error);
   EXPECT_TRUE(isNear({straight.x, straight.y, 0}, {9, 9, 0}, 1e-6));
   EXPECT_TRUE(isNear({round.x, round.y, 0}, {5 * kPi, 5 * kPi, 0}, 1e-6));
+
+  // A grid of no rows has four empty sides; one of more records than its block 45 holds is refused.
+  const Element empty = standin::create(ElementType::Surface);
+  standin::setBlock(empty, Block::Lengths, std::vector<double>(8, 1.0));
+  for (const auto& [rows, records, code] : {std::tuple{0, 3, 0}, {1, 2, 3202}}) {
+    standin::setBlock(empty, Block::Header, std::vector<std::int16_t>{std::int16_t(rows), std::int16_t(records), 0, 0});
+    straight = round = {-1, -1};
+    surcot(designationOf(empty), straight.x, straight.y, round.x, round.y, error);
+    EXPECT_EQ(lastCode(), code);
+    if (code == 0) {
+      EXPECT_EQ((std::vector{straight.x, straight.y, round.x, round.y}), std::vector(4, 0.0));
+    }
+  }
 }
 
 struct ProfilePairing : WireTest {
