@@ -12,9 +12,11 @@
 #include <string_view>
 
 #include "history/reevaluation/comparison.h"
+#include "history/reevaluation/decoded_profile.h"
 #include "history/reevaluation/decoding.h"
 #include "history/reevaluation/joining.h"
 #include "history/reevaluation/turned_profile.h"
+#include "history/wires/axis_proximity.h"
 #include "history/wires/composite_curves.h"
 #include "history/wires/in_place_update.h"
 #include "history/wires/merging.h"
@@ -335,6 +337,22 @@ TEST_F(WireTools, OurOwnFailedAllocationGivesNoMemoryAndNoException) {
          ScopedList<int> counts, news;
          int state = 0;
          return sovser(designationOf(prism(rectangle())), platform::data, counts, news, state, error);
+       }},
+      {"prxvdr",
+       [](int& error) {
+         reevaluation::DecodedProfile::List curves, senses, groupSizes, origins;
+         fill(curves, {line({5, 0, 0}, {5, 0, 10})});
+         for (auto* list : {&senses, &groupSizes, &origins}) fill(*list, {1});
+         prxvdr(designationOf(line({}, {0, 0, 1})), platform::data, curves, senses, groupSizes, origins, 0, error);
+         return static_cast<int>(error != 0);
+       }},
+      {"prxvd2",
+       [](int& error) {
+         reevaluation::DecodedProfile::List curves, senses;
+         fill(curves, {line({0, 0, 0}, {5, 0, 0}), line({5, 0, 0}, {0, 0, 10})});
+         fill(senses, {1, 1});
+         int contact = 0;
+         return prxvd2(designationOf(line({}, {0, 0, 1})), platform::data, curves, senses, contact, error);
        }},
       {"sofuva",
        [](int& error) {

@@ -216,19 +216,20 @@ int sodrep(const ProfilePair* pairs, const int& pairCount, Element* news, const 
 int sodecl(const ProfilePair* pairs, const int& pairCount, const void* base, WorkArrayDescriptor& oldSide,
            WorkArrayDescriptor& newSide, int& error) {
   const Report report = Report::stepAndError("SODECL;", error);
+  return report.unlessOutOfMemory([&] {
+    const Element primitive = lastPrimitiveOf(pairs, pairCount);
+    if (primitive == 0) return report.fail(1, Status::WrongType);
+    if (typeOf(primitive) != ElementType::Primitive) return report.fail(2, Status::WrongType);
+    if (!standsOnProfile(subtypeOf(primitive))) return report.ok();
 
-  const Element primitive = lastPrimitiveOf(pairs, pairCount);
-  if (primitive == 0) return report.fail(1, Status::WrongType);
-  if (typeOf(primitive) != ElementType::Primitive) return report.fail(2, Status::WrongType);
-  if (!standsOnProfile(subtypeOf(primitive))) return report.ok();
-
-  ScopedList<Element> news;
-  if (sodccv(pairs[pairCount - 1].primitive, platform::data, news, error) != 0) return report.fail(3);
-  Leftovers unlinked;
-  unlinked.watch(news.entries());
-  if (sodrep(pairs, pairCount, news.entries().data(), news.size(), base, oldSide, newSide, error) != 0)
-    return report.fail(4);
-  return report.ok();
+    ScopedList<Element> news;
+    if (sodccv(pairs[pairCount - 1].primitive, platform::data, news, error) != 0) return report.fail(3);
+    Leftovers unlinked;
+    unlinked.watch(news.entries());
+    if (sodrep(pairs, pairCount, news.entries().data(), news.size(), base, oldSide, newSide, error) != 0)
+      return report.fail(4);
+    return report.ok();
+  });
 }
 
 }  // namespace yelt

@@ -4,6 +4,7 @@
 
 #include "history/wires/curves.h"
 #include "platform/entities.h"
+#include "support/class_report.h"
 #include "support/shared_blocks.h"
 #include "support/status.h"
 #include "support/work_array.h"
@@ -271,7 +272,10 @@ void prxvge(const double& tolerance, const Element& axis, const void* base, Work
 void prxvdr(const Element& axis, const void* base, WorkArrayDescriptor& curves, WorkArrayDescriptor& senses,
             WorkArrayDescriptor& groupSizes, WorkArrayDescriptor& origins, const LogicalByte& closed, int& error) {
   const ProfileLists lists{{base, curves}, {base, senses}, {base, groupSizes}, {base, origins}};
-  Report::stepAndError("PRXVDR; ", error).finish(holdsTrue(closed) ? Fault{} : closeTowardsAxis(axis, lists));
+  const Fault fault =
+      holdsTrue(closed) ? Fault{}
+                        : unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] { return closeTowardsAxis(axis, lists); });
+  Report::stepAndError("PRXVDR; ", error).finish(fault);
 }
 
 void prxvg2(const double& tolerance, const Element& axis, const void* base, WorkArrayDescriptor& curves,
@@ -285,7 +289,10 @@ void prxvg2(const double& tolerance, const Element& axis, const void* base, Work
 int prxvd2(const Element& axis, const void* base, WorkArrayDescriptor& curves, WorkArrayDescriptor& senses,
            int& contact, int& error) {
   contact = AxisContact::None;
-  return Report::stepAndError("PRXVD2;", error).finish(closeAlongAxis(axis, {base, curves}, {base, senses}, contact));
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] {
+    return closeAlongAxis(axis, {base, curves}, {base, senses}, contact);
+  });
+  return Report::stepAndError("PRXVD2;", error).finish(fault);
 }
 
 }  // namespace yelt
