@@ -315,6 +315,7 @@ TEST_F(WireTools, OurOwnFailedAllocationGivesNoMemoryAndNoException) {
          return eprcrv(designationOf(line({}, {1, 0, 0})), designationOf(line({}, {0, 2, 0})), error);
        }},
       {"socmat", [](int& error) { return socmat(designationOf(square()), designationOf(shiftedSquare()), error); }},
+      {"sordid", [](int& error) { return sordid(square(), shiftedSquare(), error); }},
       {"sotcme", [&](int& error) { return sotcme(square(), 1, answer, error); }},
       {"sotcco", [&](int& error) { return sotcco(square(), shiftedSquare(), answer, error); }},
       {"soecon", [](int& error) { return merged(0, error); }},

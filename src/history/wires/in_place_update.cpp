@@ -338,22 +338,23 @@ int socmat(const Element& old, const Element& fresh, int& error) {
 
 int sordid(const Element& old, const Element& fresh, int& error) {
   const Report report = Report::stepAndError("SORDID;", error);
+  return report.unlessOutOfMemory([&] {
+    if (typeOf(fresh) != ElementType::CompositeCurve) return report.fail(1, Status::WrongType);
+    if (typeOf(old) != ElementType::CompositeCurve) return report.fail(2, Status::WrongType);
+    if (!blockOf(fresh, Block::Header)) return report.fail(3, WireStatus::Unreadable);
 
-  if (typeOf(fresh) != ElementType::CompositeCurve) return report.fail(1, Status::WrongType);
-  if (typeOf(old) != ElementType::CompositeCurve) return report.fail(2, Status::WrongType);
-  if (!blockOf(fresh, Block::Header)) return report.fail(3, WireStatus::Unreadable);
-
-  // The former members are only taken off here, and erased once the curve stands on the new ones: a failure at any
-  // point leaves the curve as it was.
-  MemberRebuild rebuild{old};
-  if (const Fault fault = appendMembersOf(fresh, old)) return report.fail(fault);
-  for (Element member : rebuild.former()) {
-    platform::cotelf(old);
-    if (ccvsun(old, member, error) != 0) return report.fail(14);
-  }
-  if (memberCountOf(old) == 0 && platform::ccvdes(old, error) != 0) return report.fail(14);
-  rebuild.keep();
-  return report.ok();
+    // The former members are only taken off here, and erased once the curve stands on the new ones: a failure at any
+    // point leaves the curve as it was.
+    MemberRebuild rebuild{old};
+    if (const Fault fault = appendMembersOf(fresh, old)) return report.fail(fault);
+    for (Element member : rebuild.former()) {
+      platform::cotelf(old);
+      if (ccvsun(old, member, error) != 0) return report.fail(14);
+    }
+    if (memberCountOf(old) == 0 && platform::ccvdes(old, error) != 0) return report.fail(14);
+    rebuild.keep();
+    return report.ok();
+  });
 }
 
 }  // namespace yelt
