@@ -224,6 +224,8 @@ struct ReportedCall {
 // A failed look-up of a designation is the routine's own error 27; another failure passes on the host's error word,
 // which is 36 here.
 TEST_F(HostTest, AFailedHostCallIsReportedAtItsStepWithItsErrorWord) {
+  // One case a line.
+  // clang-format off
   const ReportedCall cases[] = {
       {"PrismReevaluation", "giucnz", 1, {1027, "SORAT3;"}},
       {"PrismReevaluation", "giucnz", 2, {4027, "SORAT3;"}},
@@ -232,6 +234,7 @@ TEST_F(HostTest, AFailedHostCallIsReportedAtItsStepWithItsErrorWord) {
       {"Migration", "giucnz", 106, {4027, "SOLOUG;"}},
       {"VaseReevaluation", "moddes", 3, {14036, "SORDID;"}},
   };
+  // clang-format on
   for (const auto& [name, routine, call, report] : cases) {
     SCOPED_TRACE(std::string(name) + ", " + routine);
     const Road& road = *std::ranges::find(roads(), name, &Road::name);
