@@ -1,5 +1,7 @@
 #include "faceted/runs.h"
 
+#include <algorithm>
+
 #include "faceted/run_walk.h"
 #include "platform/maths.h"
 #include "support/report.h"
@@ -51,8 +53,8 @@ int phcont(const std::int16_t* run, const int& count, const PolyEdge* edges, con
   const Report report = Report::icod("PHCONT", error);
   const EdgeChain chain{{run, count}, edges};
   const int total = pairs.count + chain.size();
-  if (total > PackedPolySolid::kMaxCount || PairList::unitsFor(total) > room.capacity)
-    return report.fail(1, Status::BadMode);
+  if (PairList::unitsFor(total) > room.capacity) return report.fail(1, Status::BadMode);
+  if (total > PackedPolySolid::kMaxCount) return report.fail(1, Status::TooLarge);
 
   const Table<VertexEdgePair> added{pairs.entries().end(), count};
   const auto write = [&](int position, int from, int) { added[position] = {word(from), run[position - 1]}; };
@@ -100,8 +102,10 @@ int solpmf(PolyLoop& loop, PolyLoop&, const Vec3& reference, Vec3* work, const V
 int phmoy(const Vec3* vertices, const int&, const PolyEdge* edges, const int&, PolyLoop& loop, PolyLoop&, double& nx,
           double& ny, double& nz, const void*, int& error) {
   const Report report = Report::icod("PHMOYL", error);
+  // A point for each word of the runs but their counts: padding included, a loop with eight or more takes a work array.
   ScratchArray<Vec3, 7> points;
-  if (!points.obtain(edgeCountOf(loop))) return report.fail(1, Status::NoMemory);
+  const int edgeWords = kWordsPerUnit * (loop.units - PolyLoop::kHeadUnits) - loop.runCount;
+  if (!points.obtain(std::max(edgeWords, edgeCountOf(loop)))) return report.fail(1, Status::NoMemory);
 
   solpmf(loop, loop, loop.normal, points.data(), vertices, edges, error);
   if (error > 0) return report.fail(2);

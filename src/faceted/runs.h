@@ -20,7 +20,8 @@ struct PairListRoom {
 
 inline constexpr int kBrokenChain = 400;
 
-/// Appends each edge of a run with the vertex at which it is entered. Fails with 256 without room, or kBrokenChain.
+/// Appends each edge of a run with the vertex at which it is entered. Fails with 256 without room, with 527 past 32767
+/// pairs, or with kBrokenChain.
 YELT_ROUTINE int phcont(const std::int16_t* run, const int& count, const PolyEdge* edges, const void* unused,
                         PairList& pairs, PairListRoom& room, int& error);
 
