@@ -4,6 +4,7 @@
 #include <random>
 #include <set>
 
+#include "faceted/cut/loop_pieces.h"
 #include "faceted/edge_chains.h"
 #include "faceted/hooks.h"
 #include "faceted/polygon_normals.h"
@@ -97,6 +98,55 @@ TEST_F(FacetToolkit, DirectionsComeFromTheChaining) {
                                     {1, icodText(1, "SOFPT1")}}));
 }
 
+TEST_F(FacetToolkit, APairListNeverCountsPastTheFormat) {
+  OwnedPolySolid solid = frame();
+  // Room enough for 32770 pairs, which a 16-bit count cannot hold.
+  std::vector<std::uint64_t> units(16386);
+  auto& pairs = *reinterpret_cast<PairList*>(units.data());
+  pairs.count = 32766;
+  PairListRoom room{16386, 0};
+  EXPECT_EQ(phcont(firstRunOf(solid).data(), 4, solid->edges().data(), nullptr, pairs, room, error), 1);
+  EXPECT_EQ(std::tuple(error, pairs.count, room.used), std::tuple(527, 32766, 0));
+  pairs.count = 32763;
+  EXPECT_EQ(phcont(firstRunOf(solid).data(), 4, solid->edges().data(), nullptr, pairs, room, error), 0);
+  EXPECT_EQ(std::tuple(pairs.count, room.used), std::tuple(32767, 16385));
+  EXPECT_EQ(takeReports(), (Reports{{527, icodText(1, "PHCONT")}}));
+}
+
+TEST_F(FacetToolkit, AChordThatIsAlreadyAnEdgeNeedsNoRoom) {
+  // A square 1-2-3-4 cut along its diagonal 1-3, which a second loop already uses as an edge.
+  Facets facets;
+  for (Vec3 corner : {Vec3{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {3, -1, 0}}) facets.vertex(corner);
+  facets.rings = {{1, 2, 3, 4}, {1, 5, 3}};
+  OwnedPolySolid solid = facets.solid();
+  const PolyLoop& square = firstLoopOf(solid);  // the pieces take less than twice as much, with their heads
+  const std::array<SideFlag, 5> vertexSides{PlaneSide::OnPlane, PlaneSide::Negative, PlaneSide::OnPlane,
+                                            PlaneSide::Positive, PlaneSide::Negative};
+  std::vector<SideFlag> edgeSides(solid->edgeCount + 1, PlaneSide::Crossing);
+
+  const auto divide = [&](PackedPolySolid& record, std::vector<std::uint64_t>& area) {
+    EdgeTableState state{record.edgeCount, 0};
+    auto& pieces = *reinterpret_cast<PieceArea*>(area.data());
+    pieces.capacity = static_cast<std::int16_t>(area.size());
+    phface(record.vertices().data(), record.vertexCount, vertexSides.data(), record.edges().data(), state,
+           edgeSides.data(), record.faces().nth(1).loops().nth(1), record.faces().nth(1).loops().nth(1), {}, pieces,
+           pieces, error);
+    return std::pair(state.count, static_cast<int>(pieces.count));
+  };
+  std::vector<std::uint64_t> area(8 * square.units);
+  const int edges = solid->edgeCount;
+  EXPECT_EQ(divide(*solid, area), std::pair(edges, 2));
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(edgeSides[edges - 1], PlaneSide::OnPlane);  // the diagonal is the last edge that the writer made
+
+  // Without the second loop the chord is new, and there is no room behind the table for it.
+  facets.rings.pop_back();
+  OwnedPolySolid alone = facets.solid();
+  EXPECT_EQ(divide(*alone, area).first, alone->edgeCount);
+  EXPECT_EQ(error, 250);
+  EXPECT_EQ(takeReports(), (Reports{{250, icodText(1, "PHFAC1")}, {250, icodText(4, "PHFACE")}}));
+}
+
 TEST_F(FacetToolkit, AnEdgeIsFoundInRunsAndAfterThem) {
   OwnedPolySolid solid = frame();
   *firstLoopOf(solid).runs().nth(2).edges().end() = -6;
@@ -167,10 +217,17 @@ TEST_F(FacetToolkit, ALoopsNormalIsRefittedOnItsOwnSide) {
   EXPECT_TRUE(isNear(refit(warped, {0, 0, 1}), {0, 0, 1}, 0.01));
   refit(PlanarPolygon{{{{0, 0}, {1, 0}, {2, 0}, {3, 0}}}}.asSolid(), {0, 0, 1});
   refit(frame(), {1, 0, 0});
+
+  // Seven edges in two runs, padded to ten words: the points do not fit the seven of the built-in array.
+  const OwnedPolySolid notched = PlanarPolygon{{{{0, 0}, {6, 0}, {0, 6}}, {{1, 1}, {1, 2}, {2, 2}, {2, 1}}}}.asSolid();
+  standin::failAllocation(1);
+  refit(notched, {0, 0, 1});
+  EXPECT_TRUE(standin::allocationFailed());
   EXPECT_EQ(takeReports(), (Reports{{-2, icodText(3, "SOLPMF")},
                                     {-2, icodText(6, "SOLPMF")},
                                     {23, icodText(4, "SOLPMF")},
-                                    {23, icodText(2, "PHMOYL")}}));
+                                    {23, icodText(2, "PHMOYL")},
+                                    {36, icodText(1, "PHMOYL")}}));
 }
 
 TEST_F(FacetToolkit, ProjectionsDropTheLargestComponents) {

@@ -69,9 +69,11 @@ bool hasRoomForChord(const EdgeTableState& state) {
   return state.wordsLeft >= cut::kWordsPerEdge && state.count < PackedPolySolid::kMaxCount;
 }
 
-/// Finds or appends the edge between two vertices in the plane.
+/// Finds or appends the edge between two vertices in the plane. Only a new edge needs room behind the table.
 int chordBetween(int first, int second, PolyEdge* edges, EdgeTableState& state, SideFlag* edgeSides, int& chord) {
   const int before = state.count;
+  const std::int16_t ends[] = {word(first), word(second)};
+  if (first != second && verif5(edges, state.count, ends, chord) != 0 && !hasRoomForChord(state)) return cut::kNoRoom;
   int error = 0;
   if (phcreb(edges, state.count, first, second, chord, error) != 0) return error;
   state.wordsLeft -= cut::kWordsPerEdge * (state.count - before);
@@ -304,23 +306,24 @@ int phfac1(const SideFlag* vertexSides, PolyEdge* edges, EdgeTableState& edgeSta
 
   clearPieces(pieces);
   int chord = 0;
-  if (!hasRoomForChord(edgeState)) return report.fail(1, cut::kNoRoom);
   if (const int status = chordBetween(firstVertex, secondVertex, edges, edgeState, edgeSides, chord))
     return report.fail(1, status);
 
-  const Table<const VertexEdgePair> boundary = pairs.entries().slice(1, loop.runs().nth(1).edgeCount);
-  for (SideFlag side : {Negative, Positive}) {
-    const Run outline = boundaryOnSide(side, boundary, Table<const SideFlag>::unbounded(vertexSides), chord);
-    std::vector<Table<const std::int16_t>> pieceRuns;
-    const RunSlot* slot = runs;
-    for (const PolyRun& run : loop.runs()) {
-      if (slot == runs || slot->vertexCounts[side] > 0)
-        pieceRuns.push_back(slot == runs ? tableOf(outline) : run.edges());
-      ++slot;
+  return report.unlessOutOfMemory([&] {
+    const Table<const VertexEdgePair> boundary = pairs.entries().slice(1, loop.runs().nth(1).edgeCount);
+    for (SideFlag side : {Negative, Positive}) {
+      const Run outline = boundaryOnSide(side, boundary, Table<const SideFlag>::unbounded(vertexSides), chord);
+      std::vector<Table<const std::int16_t>> pieceRuns;
+      const RunSlot* slot = runs;
+      for (const PolyRun& run : loop.runs()) {
+        if (slot == runs || slot->vertexCounts[side] > 0)
+          pieceRuns.push_back(slot == runs ? tableOf(outline) : run.edges());
+        ++slot;
+      }
+      if (!addPiece(pieces, side, loop, normal, pieceRuns)) return report.fail(1, cut::kNoRoom);
     }
-    if (!addPiece(pieces, side, loop, normal, pieceRuns)) return report.fail(1, cut::kNoRoom);
-  }
-  return report.ok();
+    return report.ok();
+  });
 }
 
 int phfac2(const Vec3* vertices, const int& vertexCount, const SideFlag* vertexSides, PolyEdge* edges,
@@ -329,10 +332,12 @@ int phfac2(const Vec3* vertices, const int& vertexCount, const SideFlag* vertexS
   const Report report = Report::stepOnly("PHFAC2", error);
 
   clearPieces(pieces);
-  ChordDivision division{vertices, edges, edgeState, edgeSides, loop, pairs.entries()};
-  if (const Fault fault = division.orderTrace({vertexSides, vertexCount})) return report.fail(fault);
-  if (const Fault fault = division.addChords()) return report.fail(fault);
-  return report.finish(division.writePieces(pieces));
+  return report.unlessOutOfMemory([&] {
+    ChordDivision division{vertices, edges, edgeState, edgeSides, loop, pairs.entries()};
+    if (const Fault fault = division.orderTrace({vertexSides, vertexCount})) return report.fail(fault);
+    if (const Fault fault = division.addChords()) return report.fail(fault);
+    return report.finish(division.writePieces(pieces));
+  });
 }
 
 }  // namespace yelt
