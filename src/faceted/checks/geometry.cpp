@@ -1,15 +1,15 @@
 #include "faceted/checks/geometry.h"
 
+#include <algorithm>
 #include <limits>
-#include <set>
 #include <utility>
-#include <vector>
 
 #include "faceted/checks/findings.h"
 #include "faceted/checks/validity.h"
 #include "faceted/run_walk.h"
 #include "platform/maths.h"
 #include "support/shared_blocks.h"
+#include "support/work_array.h"
 
 namespace yelt {
 namespace {
@@ -90,32 +90,58 @@ class CloseVertices {
   static constexpr std::size_t kListedPairs = 4;
 
   CloseVertices(Table<const Vec3> vertices, double squaredLimit) {
+    struct Swept {
+      double along;
+      int vertex;
+      auto operator<=>(const Swept&) const = default;
+    };
     constexpr Vec3 kSweep{0.4142, 0.5772, 0.6931};
-    std::vector<std::pair<double, int>> order;
+    WorkArray<Swept> order;
+    if (!order.reserve(vertices.size())) {
+      comparePairs(vertices, squaredLimit);
+      return;
+    }
     for (int vertex : vertices.numbers())
-      if (const double along = dot(kSweep, vertices[vertex]); std::isfinite(along)) order.emplace_back(along, vertex);
+      if (const double along = dot(kSweep, vertices[vertex]); std::isfinite(along)) (void)order.append({along, vertex});
     std::sort(order.begin(), order.end());
 
     for (auto first = order.begin(); first != order.end(); ++first) {
       for (auto second = first + 1; second != order.end(); ++second) {
-        const double gap = second->first - first->first;
+        const double gap = second->along - first->along;
         if (gap * gap > std::max(smallestSquared, squaredLimit)) break;
-        const double squared = squaredDistance(vertices[first->second], vertices[second->second]);
+        const double squared = squaredDistance(vertices[first->vertex], vertices[second->vertex]);
         smallestSquared = std::min(smallestSquared, squared);
-        if (squared <= squaredLimit) add(std::minmax(first->second, second->second));
+        if (squared <= squaredLimit) add(std::minmax(first->vertex, second->vertex));
       }
     }
   }
 
   double smallestSquared = kInfinity;
   int pairCount = 0;
-  std::set<std::pair<int, int>> firstPairs;
+  std::pair<int, int> firstPairs[kListedPairs];  ///< in increasing order; the first `listedCount()` are in use
+
+  int listedCount() const { return std::min<int>(pairCount, kListedPairs); }
 
  private:
+  /// Every pair, with no memory of its own: where there is none to sort the vertices.
+  void comparePairs(Table<const Vec3> vertices, double squaredLimit) {
+    for (int first : vertices.numbers())
+      for (int second = first + 1; second <= vertices.size(); ++second) {
+        const double squared = squaredDistance(vertices[first], vertices[second]);
+        smallestSquared = std::min(smallestSquared, squared);
+        if (squared <= squaredLimit) add({first, second});
+      }
+  }
+
   void add(std::pair<int, int> pair) {
+    const int listed = listedCount();
     ++pairCount;
-    firstPairs.insert(pair);
-    if (firstPairs.size() > kListedPairs) firstPairs.erase(std::prev(firstPairs.end()));
+    std::pair<int, int>* const end = firstPairs + listed;
+    std::pair<int, int>* const place = std::lower_bound(firstPairs, end, pair);
+    if (place == firstPairs + kListedPairs) return;
+    std::copy_backward(place, std::min(end, firstPairs + kListedPairs - 1),
+                       std::min(end + 1, firstPairs + kListedPairs));
+    *place = pair;
   }
 };
 
@@ -182,7 +208,7 @@ void sovet7(const PackedPolySolid& solid, double& distance, int* context, int& r
   const CloseVertices close{solid.vertices(), squaredTolerance()};
   std::fill_n(context, kContextSize, 0);
   *context++ = close.pairCount;
-  for (const auto& [first, second] : close.firstPairs) {
+  for (const auto& [first, second] : Table<const std::pair<int, int>>{close.firstPairs, close.listedCount()}) {
     *context++ = first;
     *context++ = second;
   }

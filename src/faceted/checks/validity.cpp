@@ -1,8 +1,8 @@
 #include "faceted/checks/validity.h"
 
+#include <cstdio>
 #include <cstring>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "faceted/checks/findings.h"
 #include "faceted/checks/geometry.h"
@@ -122,15 +122,41 @@ class ChainCheck {
   int* context_;
 };
 
+bool joinSameVertices(const PolyEdge& edge, const PolyEdge& other) {
+  return (edge.a == other.a && edge.b == other.b) || (edge.a == other.b && edge.b == other.a);
+}
+
+/// Each edge with the later ones between the same two vertices, compared pair by pair. It needs no memory, and serves
+/// when there is none to sort the edges.
+void listDuplicatesByPairs(Table<const PolyEdge> edges, int* context) {
+  const auto twinsAfter = [&](int edge, auto visit) {
+    for (int later = edge + 1; later <= edges.size(); ++later)
+      if (joinSameVertices(edges[edge], edges[later])) visit(later);
+  };
+  int first = 0, largest = 1;
+  for (int edge : edges.numbers()) {
+    int size = 1;
+    twinsAfter(edge, [&](int) { ++size; });
+    if (size > largest) {
+      first = edge;
+      largest = size;
+    }
+  }
+  if (first == 0) return;
+  tally(context, kContextSize - 1, first);
+  twinsAfter(first, [&](int twin) { tally(context, kContextSize - 1, twin); });
+}
+
 /// Lists the largest set of edges between the same two vertices; of equals, the one that starts first.
 void listDuplicates(Table<const PolyEdge> edges, int* context) {
   struct Keyed {
     int low, high, number;
     auto operator<=>(const Keyed&) const = default;
   };
-  std::vector<Keyed> sorted;
+  WorkArray<Keyed> sorted;
+  if (!sorted.resizeUncleared(edges.size())) return listDuplicatesByPairs(edges, context);
   for (int n : edges.numbers())
-    sorted.push_back({std::min(edges[n].a, edges[n].b), std::max(edges[n].a, edges[n].b), n});
+    sorted.data()[n - 1] = {std::min(edges[n].a, edges[n].b), std::max(edges[n].a, edges[n].b), n};
   std::sort(sorted.begin(), sorted.end());
 
   Table<Keyed> largest;
@@ -256,17 +282,28 @@ class GradedCheck {
   int result_ = 0;
 };
 
-/// A number too wide for its six columns shows as asterisks, so that the text keeps its length.
-std::string infoText(Table<const int> context) {
-  constexpr std::size_t kColumns = 6;
-  std::string text = "INFO:";
-  for (int value : context) {
-    std::string digits = std::to_string(value);
-    if (digits.size() > kColumns) digits.assign(kColumns, '*');
-    text.append(kColumns + 1 - digits.size(), ' ').append(digits);
+/// The 40 characters of the report. A number too wide for its six columns shows as asterisks, so that the text keeps
+/// its length.
+struct InfoText {
+  static constexpr int kColumns = 6;
+  static constexpr int kLength = 40;
+
+  explicit InfoText(Table<const int> context) {
+    char* next = std::copy_n("INFO:", 5, text);
+    for (int value : context) {
+      char digits[16];
+      const int width = std::snprintf(digits, sizeof digits, "%d", value);
+      *next++ = ' ';
+      if (width > kColumns)
+        next = std::fill_n(next, kColumns, '*');
+      else
+        next = std::copy_n(digits, width, std::fill_n(next, kColumns - width, ' '));
+    }
   }
-  return text;
-}
+  std::string_view view() const { return {text, kLength}; }
+
+  char text[kLength + 1] = {};
+};
 
 }  // namespace
 
@@ -275,7 +312,7 @@ void soveto(PackedPolySolid& solid, const int& level, const int& mode, int& long
   const Table<int> explanation{context, 5};
   std::fill(explanation.begin(), explanation.end(), 0);
   result = GradedCheck{solid, level, mode, context}.run(longestRun, valence);
-  if (result != 0) Report::send(result, infoText(explanation));
+  if (result != 0) Report::send(result, InfoText{explanation}.view());
 }
 
 void sovet1(const PackedPolySolid& solid, const int& mode, const int& level, int& result) {

@@ -189,10 +189,28 @@ TEST_F(SolidChecks, TheSweepFindsTheSamePairsAsComparingAll) {
     }
     expected.resize(10);
 
-    std::vector<int> context(10);
-    double distance = 0;
-    sovet7(*solid, distance, context.data(), error);
-    EXPECT_EQ(std::tuple(context, distance, error), std::tuple(expected, smallest, expected[0] > 0));
+    // Without room to sort the vertices, every pair is compared.
+    for (bool refused : {false, true}) {
+      std::vector<int> context(10);
+      double distance = 0;
+      standin::failAllocation(refused);
+      sovet7(*solid, distance, context.data(), error);
+      EXPECT_EQ(standin::allocationFailed(), refused);
+      EXPECT_EQ(std::tuple(context, distance, error), std::tuple(expected, smallest, expected[0] > 0));
+    }
+  }
+}
+
+TEST_F(SolidChecks, EdgesBetweenTheSameVerticesAreFoundWithoutRoomToSortThem) {
+  OwnedPolySolid solid = damagedCube([](auto& s) { s->edges()[11] = s->edges()[9] = s->edges()[4]; });
+  std::swap(solid->edges()[11].a, solid->edges()[11].b);
+  for (bool refused : {false, true}) {
+    std::array<int, 10> context;
+    int result = -1;
+    standin::failAllocation(refused);
+    sovet4(*solid, EdgeChecks::All, context.data(), result);
+    EXPECT_EQ(standin::allocationFailed(), refused);
+    EXPECT_EQ(std::pair(result, context), std::pair(3, std::array{3, 4, 9, 11, 0, 0, 0, 0, 0, 0}));
   }
 }
 
