@@ -131,13 +131,15 @@ int solpxt(const Vec3* vertices, const PolyEdge* edges, PackedPolySolid& solid, 
   const Report report = Report::icod("SOLPXT", error);
   const int edge = flattestLowEdge({vertices, solid.vertexCount}, {edges, solid.edgeCount});
   if (edge == 0) return report.fail(1, Status::BadTopology);
-  const EdgeUses found{solid, edge};
-  if (found.size() != 2) return report.fail(2, Status::BadTopology);
-  if (solmcx(solid, solid, error) != 0) return report.fail(3);
+  return report.unlessOutOfMemory([&] {
+    const EdgeUses found{solid, edge};
+    if (found.size() != 2) return report.fail(2, Status::BadTopology);
+    if (solmcx(solid, solid, error) != 0) return report.fail(3);
 
-  group = solid.atUnit<PolyLoop>(found.uses[0].loopUnit).group;
-  if (group != solid.atUnit<PolyLoop>(found.uses[1].loopUnit).group) return report.fail(4, Status::BadTopology);
-  return report.ok();
+    group = solid.atUnit<PolyLoop>(found.uses[0].loopUnit).group;
+    if (group != solid.atUnit<PolyLoop>(found.uses[1].loopUnit).group) return report.fail(4, Status::BadTopology);
+    return report.ok();
+  });
 }
 
 int flafc1(const PackedPolySolid& solid, const PackedPolySolid&, const int& loopCount,
@@ -170,23 +172,25 @@ int flfc01(const int& mode, const int& edge, const int& expected, const PackedPo
   AxisProjection view{.sign = 1};
   if (withAngles && phaxis(along, view.u, view.v, view.dropped, view.sign, error) != 0) return report.fail(4);
 
-  const EdgeUses found{solid, edge};
-  if (found.size() != expected ||
-      std::any_of(found.uses.begin(), found.uses.end(), [](EdgeUse use) { return use.runWord == 0; }))
-    return report.fail(1, Status::BadTopology);
-  for (int i = 0; i < expected; ++i) {
-    const PolyLoop& loop = solid.atUnit<PolyLoop>(found.uses[i].loopUnit);
-    const int sense = passesBackward(loop, found.uses[i], edges) ? -1 : 1;
-    loops[i] = {loopNumberOf(solid, found.places[i]), sense * view.sign, 0};
-    if (!withAngles) continue;
+  return report.unlessOutOfMemory([&] {
+    const EdgeUses found{solid, edge};
+    if (found.size() != expected ||
+        std::any_of(found.uses.begin(), found.uses.end(), [](EdgeUse use) { return use.runWord == 0; }))
+      return report.fail(1, Status::BadTopology);
+    for (int i = 0; i < expected; ++i) {
+      const PolyLoop& loop = solid.atUnit<PolyLoop>(found.uses[i].loopUnit);
+      const int sense = passesBackward(loop, found.uses[i], edges) ? -1 : 1;
+      loops[i] = {loopNumberOf(solid, found.places[i]), sense * view.sign, 0};
+      if (!withAngles) continue;
 
-    // The vector into the loop keeps the edge's length, as the tolerance does.
-    const double tolerance = 0.5 * pointTolerance() * largestComponent(along);
-    int failed = 0;
-    platform::ftheta({}, sense * cross(loop.normal, along), view.u, view.v, tolerance, loops[i].angle, failed);
-    if (failed) return report.fail(2, Status::BadTopology);
-  }
-  return report.ok();
+      // The vector into the loop keeps the edge's length, as the tolerance does.
+      const double tolerance = 0.5 * pointTolerance() * largestComponent(along);
+      int failed = 0;
+      platform::ftheta({}, sense * cross(loop.normal, along), view.u, view.v, tolerance, loops[i].angle, failed);
+      if (failed) return report.fail(2, Status::BadTopology);
+    }
+    return report.ok();
+  });
 }
 
 int sodri(const int& edge, const LoopOccurrence* loops, const PackedPolySolid& solid, std::uint8_t& convex,

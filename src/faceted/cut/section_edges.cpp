@@ -129,14 +129,16 @@ int barnu2(PackedPolySolid& solid, SideFlag* loopSides, int& loopCount, const Si
   inPlane.truncate(inPlaneCount);
 
   SectionOutline outline{solid, loopSides, loopCount, faceSides, plane.normal};
-  for (std::int16_t edge : inPlane) {
-    int times = 0;
-    if (const Fault fault = outline.weigh(edge, times)) return report.fail(fault);
-    if (times > 0) solid.edges()[edge].mark = 0;
-    std::fill_n(list + count, times, edge);
-    count += times;
-  }
-  return report.ok();
+  return report.unlessOutOfMemory([&] {
+    for (std::int16_t edge : inPlane) {
+      int times = 0;
+      if (const Fault fault = outline.weigh(edge, times)) return report.fail(fault);
+      if (times > 0) solid.edges()[edge].mark = 0;
+      std::fill_n(list + count, times, edge);
+      count += times;
+    }
+    return report.ok();
+  });
 }
 
 int rchba0(const PackedPolySolid& solid, const SideFlag* edgeSides, std::int16_t* list, int& count) {

@@ -103,8 +103,10 @@ int splitEdge(PackedPolySolid& solid, int& edge, const Variant& variant) {
 
 int splitAndReport(PackedPolySolid& solid, int& edge, const Variant& variant, int& error) {
   const Report report = Report::icod("PLYAPT", error);
-  const int status = splitEdge(solid, edge, variant);
-  return status == Status::Ok ? report.ok() : report.fail(1, status);
+  return report.unlessOutOfMemory([&] {
+    const int status = splitEdge(solid, edge, variant);
+    return status == Status::Ok ? report.ok() : report.fail(1, status);
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory_resource>
+#include <new>
 #include <unordered_map>
 
 #include "faceted/projection.h"
@@ -259,6 +260,19 @@ class HoleBridger {
   int error_ = 0;  ///< of the last angle or crossing test
 };
 
+/// The lists of the bridger stand for the table of candidate bridges, which is taken first: a list that cannot grow is
+/// that table refused.
+constexpr Fault kNoTables{1, Status::NoMemory};
+
+template <class Body>
+Fault unlessOutOfTables(Body body) {
+  try {
+    return body();
+  } catch (const std::bad_alloc&) {
+    return kNoTables;
+  }
+}
+
 bool hasRoom(const PairList& boundary, const std::vector<Hole<std::int16_t>>& holes) {
   const int pairs = mergedCount(boundary, holes);
   return pairs <= PackedPolySolid::kMaxCount &&
@@ -271,15 +285,17 @@ int crecomo(const Vec3* vertices, const void*, const PolyLoop& loop, const RunSl
             PairList& boundary, RetryTolerance& closest, const double& tolerance, const int& sign, const int& axisU,
             const int& axisV, int& error) {
   const Report report = Report::icod("CRECOMO", error);
-  const auto marked = markedHoles(loop, slots, holes);
-  if (!hasRoom(boundary, marked)) return report.fail(1, Status::NoMemory);
+  const Fault fault = unlessOutOfTables([&]() -> Fault {
+    const auto marked = markedHoles(loop, slots, holes);
+    if (!hasRoom(boundary, marked)) return kNoTables;
 
-  const auto scan = [&](int boundaryVertex, int holeVertex, const int* connected, int& hit, int& status) {
-    return intbar(boundaryVertex, holeVertex, vertices, loop, slots, connected, holes, boundary, tolerance, axisU,
-                  axisV, hit, status);
-  };
-  const BridgeRules rules{vertices, {axisU, axisV, 0, sign}, tolerance, closest, [](int) { return 0; }, scan};
-  const Fault fault = HoleBridger{boundary, marked, rules}.run(loop.runCount);
+    const auto scan = [&](int boundaryVertex, int holeVertex, const int* connected, int& hit, int& status) {
+      return intbar(boundaryVertex, holeVertex, vertices, loop, slots, connected, holes, boundary, tolerance, axisU,
+                    axisV, hit, status);
+    };
+    const BridgeRules rules{vertices, {axisU, axisV, 0, sign}, tolerance, closest, [](int) { return 0; }, scan};
+    return HoleBridger{boundary, marked, rules}.run(loop.runCount);
+  });
   boundary.unitsUsed = static_cast<std::int16_t>(PairList::unitsFor(boundary.count));
   return report.finish(fault);
 }
@@ -287,14 +303,16 @@ int crecomo(const Vec3* vertices, const void*, const PolyLoop& loop, const RunSl
 int ystccm(const Vec3* vertices, const int&, const int& edgeCount, const int* runs, const DisplayContour& contour,
            DisplayContour& boundary, RetryTolerance& closest, const double& tolerance, const int& sign,
            const int& axisU, const int& axisV, int& error) {
-  const auto bridgeEdge = [&](int k) { return edgeCount + k; };
-  const auto scan = [&](int boundaryVertex, int holeVertex, const int* connected, int& hit, int& status) {
-    return ystiba(boundaryVertex, holeVertex, vertices, runs, connected, contour, boundary, tolerance, axisU, axisV,
-                  hit, status);
-  };
-  const BridgeRules rules{vertices, {axisU, axisV, 0, sign}, tolerance, closest, bridgeEdge, scan};
-  const auto holes = holesOf(runs, contour);
-  const Fault fault = HoleBridger{boundary, holes, rules}.run(runs[0]);
+  const Fault fault = unlessOutOfTables([&] {
+    const auto bridgeEdge = [&](int k) { return edgeCount + k; };
+    const auto scan = [&](int boundaryVertex, int holeVertex, const int* connected, int& hit, int& status) {
+      return ystiba(boundaryVertex, holeVertex, vertices, runs, connected, contour, boundary, tolerance, axisU, axisV,
+                    hit, status);
+    };
+    const BridgeRules rules{vertices, {axisU, axisV, 0, sign}, tolerance, closest, bridgeEdge, scan};
+    const auto holes = holesOf(runs, contour);
+    return HoleBridger{boundary, holes, rules}.run(runs[0]);
+  });
 
   char text[40] = "";
   if (fault) std::snprintf(text, sizeof text, "ICOD = %11d   (YSYCCM);", fault.step);
