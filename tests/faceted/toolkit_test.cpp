@@ -113,7 +113,7 @@ TEST_F(FacetToolkit, APairListNeverCountsPastTheFormat) {
   EXPECT_EQ(takeReports(), (Reports{{527, icodText(1, "PHCONT")}}));
 }
 
-TEST_F(FacetToolkit, AChordThatIsAlreadyAnEdgeNeedsNoRoom) {
+TEST_F(FacetToolkit, ASquareIsDividedAlongADiagonalThatIsAlreadyAnEdge) {
   // A square 1-2-3-4 cut along its diagonal 1-3, which a second loop already uses as an edge.
   Facets facets;
   for (Vec3 corner : {Vec3{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {3, -1, 0}}) facets.vertex(corner);
@@ -135,7 +135,10 @@ TEST_F(FacetToolkit, AChordThatIsAlreadyAnEdgeNeedsNoRoom) {
   };
   std::vector<std::uint64_t> area(8 * square.units);
   const int edges = solid->edgeCount;
+  standin::failAllocation(1);  // a loop of one short run asks the host for nothing
   EXPECT_EQ(divide(*solid, area), std::pair(edges, 2));
+  EXPECT_FALSE(standin::allocationFailed());
+  standin::failAllocation(0);
   EXPECT_EQ(error, 0);
   EXPECT_EQ(edgeSides[edges - 1], PlaneSide::OnPlane);  // the diagonal is the last edge that the writer made
 

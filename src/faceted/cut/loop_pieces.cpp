@@ -228,40 +228,65 @@ class ChordDivision {
   Run chords_;
 };
 
-/// A loop's corners, and how many of them lie on each side.
-struct Census {
-  RecordArea<PairList> pairs;
-  WorkArray<RunSlot> runs;
+/// A loop's corners, and how many of them lie on each side. A loop of one short run, or of a few runs, needs no work
+/// array for them.
+class Census {
+ public:
   int total[3] = {};
   int firstOnPlane = 0;  ///< of the outer boundary
   int lastOnPlane = 0;
 
-  Fault take(const PolyLoop& loop, const PolyEdge* edges, Table<const SideFlag> vertexSides) {
-    if (edgeCountOf(loop) > PackedPolySolid::kMaxCount) return {1, Status::TooLarge};
-    PairListRoom room{PairList::unitsFor(edgeCountOf(loop)), 1};
-    if (!pairs.obtain(room.capacity) || !runs.assign(loop.runCount, {})) return {98, Status::NoMemory};
+  const PairList& pairs() const { return *pairs_; }
+  const RunSlot* runs() const { return runs_; }
 
-    RunSlot* slot = runs.begin();
+  Fault take(const PolyLoop& loop, const PolyEdge* edges, Table<const SideFlag> vertexSides) {
+    constexpr int kFewEdges = 17;
+    const int edgeCount = edgeCountOf(loop);
+    if (edgeCount > PackedPolySolid::kMaxCount) return {1, Status::TooLarge};
+    PairListRoom room{PairList::unitsFor(edgeCount), 1};
+    if (loop.runCount == 1 && edgeCount < kFewEdges) {
+      room.capacity = kBuiltInPairUnits;
+    } else {
+      if (!pairUnits_.assign(room.capacity, 0)) return {98, Status::NoMemory};
+      pairs_ = reinterpret_cast<PairList*>(pairUnits_.data());
+    }
+    if (loop.runCount > kBuiltInRuns) {
+      if (!runSlots_.assign(loop.runCount, {})) return {98, Status::NoMemory};
+      runs_ = runSlots_.data();
+    }
+
+    RunSlot* slot = runs_;
     for (const PolyRun& run : loop.runs()) {
-      const int before = pairs->count;
+      const int before = pairs_->count;
       int error = 0;
-      if (phcont(run.edges().data(), run.edgeCount, edges, nullptr, *pairs, room, error) != 0) return {1, error};
+      if (phcont(run.edges().data(), run.edgeCount, edges, nullptr, *pairs_, room, error) != 0) return {1, error};
       if (run.edgeCount < 3) return {2, kShortRun};
       slot->firstWord = word(2 * before);
-      for (const VertexEdgePair& corner : pairs->entries().slice(before + 1, run.edgeCount))
+      for (const VertexEdgePair& corner : pairs_->entries().slice(before + 1, run.edgeCount))
         count(corner.vertex, vertexSides[corner.vertex], *slot);
       ++slot;
     }
     return {};
   }
 
+ private:
+  static constexpr int kBuiltInPairUnits = 10;
+  static constexpr int kBuiltInRuns = 9;
+
   void count(int vertex, SideFlag side, RunSlot& slot) {
     ++slot.vertexCounts[side];
     ++total[side];
-    if (side != OnPlane || &slot != runs.begin()) return;
+    if (side != OnPlane || &slot != runs_) return;
     lastOnPlane = vertex;
     if (firstOnPlane == 0) firstOnPlane = vertex;
   }
+
+  std::uint64_t shortPairs_[kBuiltInPairUnits] = {};
+  RunSlot fewRuns_[kBuiltInRuns] = {};
+  WorkArray<std::uint64_t> pairUnits_;
+  WorkArray<RunSlot> runSlots_;
+  PairList* pairs_ = reinterpret_cast<PairList*>(shortPairs_);
+  RunSlot* runs_ = fewRuns_;
 };
 
 }  // namespace
@@ -285,14 +310,14 @@ int phface(const Vec3* vertices, const int& vertexCount, const SideFlag* vertexS
 
   if (onPlane > 2) {
     if (!anyNegative && !anyPositive) return report.ok();
-    if (phfac2(vertices, vertexCount, vertexSides, edges, edgeState, edgeSides, loop, loop, census.runs.data(),
-               *census.pairs, plane, pieces, pieces, error) != 0)
+    if (phfac2(vertices, vertexCount, vertexSides, edges, edgeState, edgeSides, loop, loop, census.runs(),
+               census.pairs(), plane, pieces, pieces, error) != 0)
       return report.fail(5);
   } else if (!anyNegative || !anyPositive) {
     pieces.side = anyPositive ? Positive : Negative;
   } else if (onPlane < 2) {
     return report.fail(3, kEdgeCrossesPlane);
-  } else if (phfac1(vertexSides, edges, edgeState, edgeSides, loop, loop.normal, *census.pairs, census.runs.data(),
+  } else if (phfac1(vertexSides, edges, edgeState, edgeSides, loop, loop.normal, census.pairs(), census.runs(),
                     census.firstOnPlane, census.lastOnPlane, pieces, pieces, error) != 0) {
     return report.fail(4);
   }
