@@ -188,9 +188,10 @@ int soajpt(PackedPolySolid& solid, PackedPolySolid&, PackedPolySolid&, const pla
       return report.fail(2, Status::BadTopology);
     int newEdge = number;
     LoopPlace loops[2];
-    // With tolerances that disagree, the point may be taken for an end of the edge, which then still crosses.
+    // With tolerances that disagree, the point may be taken for an end of the edge, which then still crosses. A lack of
+    // memory stays one: a caller may do without a solid that cannot be cut, but must not lose a sound one.
     if (plyapt(solid, solid, newEdge, point, loops, error) != 0 || newEdge == number)
-      return report.fail(1, Status::BadTopology);
+      return report.fail(1, error == Status::NoMemory ? Status::NoMemory : Status::BadTopology);
 
     sideOfVertex[solid.vertexCount] = PlaneSide::OnPlane;
     sideOfEdge[number] = sideOfVertex[edge.a];
