@@ -72,6 +72,8 @@ struct EdgeAnswers {
   /// `dcdfcs`, asked for the simplest curves, gives one line for a composite curve whose members lie on one line, and
   /// no curve for its other members.
   bool straightWireAsOneLine = false;
+  /// `wsdifa` judges every chord of a curve too far from it, and splits it at nine tenths of its way.
+  bool curveChordsSplit = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

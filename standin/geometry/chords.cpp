@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "standin/answers.h"
+#include "standin/control.h"
 #include "standin/geometry/curve.h"
 #include "support/element_types.h"
 
@@ -145,6 +146,7 @@ int wsdifa(const int& mode, const Vec3* ends, const Element& element, const int*
     point = station.point;
     return answer(Status::Ok, error);
   };
+  if (standin::edgeAnswers().curveChordsSplit && !Surface::of(element)) return advise(Chord::Split, 0.9);
   // No split brings a chord closer than its own ends are.
   for (int end : {0, 1}) {
     deviation = distance(stretch(end).point, ends[end]);

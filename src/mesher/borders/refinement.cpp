@@ -104,12 +104,14 @@ class Refiner {
     return sweep == Sweep::Others || side.onInputEdge();
   }
 
-  /// The loop goes on as the part of the triangle that keeps the first half of a split side.
+  /// The loop goes on as the part of the triangle that keeps the first half of a split side. The walk limit counts
+  /// every step since the last ring that closed, splits and restarts included, so a side that keeps splitting is
+  /// stopped by it; a ring broken by a 0 link hands its count on to the next one.
   Fault refineTriangle(int loop, Sweep sweep) {
     constexpr int kMostSplits = 100;
-    int splits = 0, steps = 0;
+    int splits = 0;
     for (int halfEdge = run.loops[loop].firstHalfEdge; halfEdge != 0;) {
-      if (++steps > mostSteps_) return {13, Status::OutOfOrder};
+      if (++steps_ > mostSteps_) return {13, Status::OutOfOrder};
       bool split = false;
       if (isDue(run.halfEdges[halfEdge], sweep))
         if (const Fault fault = examine(halfEdge, sweep, split)) return fault;
@@ -118,10 +120,12 @@ class Refiner {
         if (run.loops.size() > mostLoops_) return {12, Status::OutOfOrder};
         if (++splits > kMostSplits) return {11, Status::OutOfOrder};
         run.loops[loop].firstHalfEdge = halfEdge;
-        steps = 0;
       } else {
         halfEdge = run.halfEdges[halfEdge].next;
-        if (halfEdge == run.loops[loop].firstHalfEdge) break;
+        if (halfEdge == run.loops[loop].firstHalfEdge) {
+          steps_ = 0;
+          break;
+        }
       }
     }
     return {};
@@ -180,6 +184,7 @@ class Refiner {
   double target_;
   std::int64_t mostLoops_;
   int mostSteps_;
+  int steps_ = 0;
 };
 
 bool updateNormal(int loop, int& error) {

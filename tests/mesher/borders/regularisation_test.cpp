@@ -241,6 +241,19 @@ TEST_F(MeshRatios, RefinementBringsBackBorderPointsThatTheGridDrewOffTheirCurve)
   EXPECT_LT(farthestFromOutline(0.3F), 0.3 * 0.05);
 }
 
+TEST_F(MeshRatios, RefinementStopsASideThatKeepsSplittingAtTheWalkLimit) {
+  // The first border side of the first triangle splits at every look, and the walk goes on from each split without
+  // starting its count again. It gets past twice the half-edges there were, the walk limit, long before the loops
+  // reach ten times their number.
+  const Element surface = freeFormSurface(1, 1);
+  const Element face = trimmedFace(surface, {polygonOnPatches(surface, {{1, 1}, {2, 1}, {2, 2}, {1, 2}})});
+  setRatio(Option::RefinementRatio, 0.5F);
+  standin::edgeAnswers().curveChordsSplit = true;
+  EXPECT_EQ(MeshRun(face, 10).error, 3999);
+  const Reports reports = takeReports();
+  EXPECT_EQ(reports.at(0), (standin::SentReport{3999, icodText(13, "YSYRAF")}));
+}
+
 TEST_F(MeshRatios, RefinementLeavesSeveralPatchesAlone) {
   const Element ball = sphere(10).solid;
   const MeshRun plain{ball, 0.1};
