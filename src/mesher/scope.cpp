@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "mesher/run.h"
+#include "support/class_report.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -17,16 +18,23 @@ constexpr int kStoreUnits = 1 << 20;
 
 class MeshingScopeCache {
  public:
+  /// A store that cannot have its room leaves the cache as it was.
   bool store(Element entity, int key, int value, int expected) {
     if (values_.size() == values_.capacity() && !values_.reserve(std::int64_t{values_.size()} + expected + 1))
       return false;
-    if (!values_.append(value)) return false;
-    if (entity != lastEntity_ || values_.size() == 1) {
+    bool inFirstSeries = inFirstSeries_;
+    if (entity != lastEntity_ || values_.empty()) {
       const auto earlier = places_.lower_bound({entity, INT_MIN});
-      inFirstSeries_ = earlier == places_.end() || earlier->first.first != entity;
-      lastEntity_ = entity;
+      inFirstSeries = earlier == places_.end() || earlier->first.first != entity;
     }
-    if (inFirstSeries_) places_.try_emplace({entity, key}, values_.size());
+    if (inFirstSeries && !unlessOutOfMemory(false, [&] {
+          places_.try_emplace({entity, key}, values_.size() + 1);
+          return true;
+        }))
+      return false;
+    if (!values_.append(value)) return false;  // the room is reserved
+    lastEntity_ = entity;
+    inFirstSeries_ = inFirstSeries;
     return true;
   }
 

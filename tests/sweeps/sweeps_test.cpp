@@ -20,6 +20,7 @@
 #include "history/wires/composite_curves.h"
 #include "history/wires/in_place_update.h"
 #include "history/wires/merging.h"
+#include "mesher/scope.h"
 #include "platform/maths.h"
 #include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
@@ -380,6 +381,28 @@ TEST_F(WireTools, OurOwnFailedAllocationGivesNoMemoryAndNoException) {
       EXPECT_EQ(standin::live(), standin::LiveCounts{});
     }
   }
+}
+
+TEST_F(HostTest, ACacheEntryWithoutRoomLeavesTheCacheAsItWas) {
+  const auto lookUp = [this](Element entity, int key) {
+    int found = 0, value = 0;
+    ysyvlc(entity, key, found, value, error);
+    return std::pair{found, value};
+  };
+  ASSERT_EQ(ysyvin(mesher::ScopeMode::Outermost, error), 0);
+  ASSERT_EQ(ysyvec(7, 1, 10, 1, error), 0);
+  failOwnAllocation(1);
+  EXPECT_EQ(ysyvec(9, 1, 20, 1, error), 1);
+  EXPECT_TRUE(ownAllocationFailed());
+  failOwnAllocation(0);
+  EXPECT_EQ(error, Status::NoMemory);
+  EXPECT_EQ(takeReports(), (Reports{{Status::NoMemory, icodText(2, "YSYVEC")}}));
+  // Entity 9 never began a series, so the next entries of 7 still belong to its first one.
+  ASSERT_EQ(ysyvec(7, 2, 30, 1, error), 0);
+  EXPECT_EQ(lookUp(9, 1), std::pair(0, 0));
+  EXPECT_EQ(lookUp(7, 1), std::pair(-1, 10));
+  EXPECT_EQ(lookUp(7, 2), std::pair(-1, 30));
+  ysyvou(error);
 }
 
 }  // namespace
