@@ -12,6 +12,7 @@
 #include "platform/items.h"
 #include "platform/topology_tables.h"
 #include "platform/utilities.h"
+#include "support/class_report.h"
 #include "support/elements.h"
 #include "support/report.h"
 #include "support/scope_exit.h"
@@ -24,6 +25,14 @@ using namespace mesher;
 namespace {
 
 constexpr int kDummyEdge = -1;
+
+/// Room for `count` contexts; false when there is no memory for it.
+bool tryReserve(std::vector<PatchContext>& contexts, std::size_t count) {
+  return unlessOutOfMemory(false, [&] {
+    contexts.reserve(count);
+    return true;
+  });
+}
 
 int surfaceClassOf(Element surface) {
   constexpr int kCylinder = 7, kCone = 9;
@@ -52,7 +61,8 @@ class TopologyInput {
     Element element = 0;
     if (platform::giucnz(designation, element, error_) != 0) return {5, error_};
     if (const Fault fault = readBodies(designation, element)) return fault;
-    return wanted_.size() >= 2 ? followWantedOrder() : Fault{};
+    if (wanted_.size() < 2) return {};
+    return unlessOutOfMemory(Fault{0, Status::NoMemory}, [this] { return followWantedOrder(); });
   }
 
  private:
@@ -107,9 +117,12 @@ class TopologyInput {
     if (faces == 0) return {};
     if (!run.patches.reserve(wanted_.empty() ? run.patches.size() + faces : wanted_.size()))
       return {3, Status::NoMemory};
-    run.contexts.reserve(run.contexts.size() + faces);
-    if (!edgeMap_.assign(edges, 0) || !vertexMap_.assign(vertexRecords, 0)) return {4, Status::NoMemory};
-    edges_.assign(edges, std::nullopt);
+    if (!tryReserve(run.contexts, run.contexts.size() + faces)) return {3, Status::NoMemory};
+    if (!edgeMap_.assign(edges, 0) || !vertexMap_.assign(vertexRecords, 0) || !unlessOutOfMemory(false, [&] {
+          edges_.assign(edges, std::nullopt);
+          return true;
+        }))
+      return {4, Status::NoMemory};
 
     platform::istch2();
     for (int face = 0; platform::isblvf(face) == 0;)
@@ -128,8 +141,12 @@ class TopologyInput {
     if (platform::giucnz(surface, surfaceElement, error_) != 0) return {5, error_};
     patch.surfaceClass = surfaceClassOf(surfaceElement);
 
-    if (!run.patches.append(patch)) return {3, Status::NoMemory};
-    run.contexts.emplace_back();
+    // A host may go on past the count of faces that it gave.
+    if (!run.patches.append(patch) || !unlessOutOfMemory(false, [] {
+          run.contexts.emplace_back();
+          return true;
+        }))
+      return {3, Status::NoMemory};
     if (run.patches.size() > 1) run.patches[run.patches.size() - 1].next = run.patches.size();
     return readBoundary(face);
   }

@@ -20,8 +20,11 @@
 #include "history/wires/composite_curves.h"
 #include "history/wires/in_place_update.h"
 #include "history/wires/merging.h"
+#include "mesher/input.h"
+#include "mesher/run.h"
 #include "mesher/scope.h"
 #include "platform/maths.h"
+#include "samples/solids.h"
 #include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
 #include "support/elements.h"
@@ -403,6 +406,27 @@ TEST_F(HostTest, ACacheEntryWithoutRoomLeavesTheCacheAsItWas) {
   EXPECT_EQ(lookUp(7, 1), std::pair(-1, 10));
   EXPECT_EQ(lookUp(7, 2), std::pair(-1, 30));
   ysyvou(error);
+}
+
+TEST_F(HostTest, TheTopologyInputFailsWith36WhenItsOwnRoomRunsOut) {
+  const samples::Sample can = samples::cylinder();
+  // Two faces out of the loader's order, so that the patches are ordered too.
+  const Element wanted[] = {can.faces[2], can.faces[0]};
+  int allocation = 1;
+  for (;; ++allocation) {
+    SCOPED_TRACE(allocation);
+    failOwnAllocation(allocation);
+    EXPECT_NO_THROW(ysyt01(can.solid, 2, wanted, error));
+    const bool failed = ownAllocationFailed();
+    failOwnAllocation(0);
+    ysyt03();
+    if (!failed) break;
+    EXPECT_EQ(error, Status::NoMemory);
+    takeReports();
+  }
+  EXPECT_EQ(error, 0);
+  EXPECT_GT(allocation, 3);
+  EXPECT_EQ(standin::live(), standin::LiveCounts{});
 }
 
 }  // namespace
