@@ -4,6 +4,7 @@
 
 #include "mesher/pass_driver.h"
 #include "platform/entities.h"
+#include "support/class_report.h"
 #include "support/elements.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -121,7 +122,11 @@ int ysyne3(const int& patch, int& error) {
     const int part = run.patches.size() + 1;
     if (!run.patches.append({.face = -part, .signedSurface = run.patches[patch].signedSurface, .nextSubPatch = patch}))
       return report.fail(4, Status::NoMemory);
-    run.contexts.emplace_back();
+    if (!unlessOutOfMemory(false, [] {
+          run.contexts.emplace_back();
+          return true;
+        }))
+      return report.fail(4, Status::NoMemory);
     run.patches[last].nextSubPatch = part;
     last = part;
 

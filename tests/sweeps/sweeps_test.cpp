@@ -21,6 +21,8 @@
 #include "history/wires/in_place_update.h"
 #include "history/wires/merging.h"
 #include "mesher/input.h"
+#include "mesher/options.h"
+#include "mesher/pass_driver.h"
 #include "mesher/run.h"
 #include "mesher/scope.h"
 #include "platform/maths.h"
@@ -31,6 +33,7 @@
 #include "support/status.h"
 #include "tests/fixture.h"
 #include "tests/history/wire_fixture.h"
+#include "tests/mesher/mesh_checker.h"
 #include "tests/sweeps/damage.h"
 #include "tests/sweeps/own_memory.h"
 
@@ -426,6 +429,57 @@ TEST_F(HostTest, TheTopologyInputFailsWith36WhenItsOwnRoomRunsOut) {
   }
   EXPECT_EQ(error, 0);
   EXPECT_GT(allocation, 3);
+  EXPECT_EQ(standin::live(), standin::LiveCounts{});
+}
+
+TEST_F(HostTest, SplittingPatchesIntoRegionsFailsWith36WhenItsOwnRoomRunsOut) {
+  // More regions than any other run here has faces, so that the table of contexts has to grow for them.
+  const Element top = samples::freeFormBlock(6, 6).solid;
+  meshtest::presetDisplay();
+  {
+    // The passes are repeated at the sag of this run, which splits nothing.
+    const meshtest::MeshRun takesTheTolerances{top, 0.01};
+  }
+  meshtest::setOptions({{mesher::Option::RepeatPasses, 1}});
+  ASSERT_EQ(ysyini(error), 0);
+  takeReports();
+  const auto patchCount = [] {
+    int count = 0;
+    for (int ignored = 0; ysysio(mesher::ContextMode::Load, count + 1, ignored) == 0;) ++count;
+    standin::reports().pop_back();
+    return count;
+  };
+  const auto interiorPass = [&](int allocation) {
+    mesher::MesherRunArrays arrays;
+    EXPECT_EQ(ysyt01(top, 0, nullptr, error), 0);
+    EXPECT_EQ(ysyne1(1, arrays, error), 0);
+    const int patches = patchCount();
+    failOwnAllocation(allocation);
+    EXPECT_NO_THROW(ysyne1(2, arrays, error));
+    const bool failed = ownAllocationFailed();
+    failOwnAllocation(0);
+    const bool split = patchCount() > patches;
+    ysyt03();
+    int ignored = 0;
+    ysysi2(mesher::SpareMode::Release, ignored);
+    for (WorkAreaDescriptor& area : arrays.areas) platform::detes64(area.handle);
+    return std::pair{failed, split};
+  };
+  // The table of contexts keeps its room from one run to the next, so only the first split can find it short.
+  bool splitFailed = false;
+  for (int allocation = 1;; ++allocation) {
+    SCOPED_TRACE(allocation);
+    const auto [failed, split] = interiorPass(allocation);
+    if (!failed) {
+      EXPECT_EQ(error, 0);
+      EXPECT_TRUE(split);
+      break;
+    }
+    EXPECT_EQ(error, Status::NoMemory);
+    const Reports reports = takeReports();
+    splitFailed |= std::ranges::count(reports, standin::SentReport{Status::NoMemory, icodText(4, "YSYNE3")}) == 1;
+  }
+  EXPECT_TRUE(splitFailed);
   EXPECT_EQ(standin::live(), standin::LiveCounts{});
 }
 
