@@ -9,6 +9,7 @@
 #include "mesher/loop_division.h"
 #include "mesher/triangulation.h"
 #include "platform/maths.h"
+#include "support/class_report.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -264,7 +265,9 @@ int ysytr1(const int& loop, const int& pointCount, const int&, const int& triang
            const int& check, int& error) {
   const Report report = Report::icod("YSYTR1", error);
 
-  const Fault fault = triangulateGroup(loop, pointCount, isSet(triangulate), arrays, isSet(check));
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] {
+    return triangulateGroup(loop, pointCount, isSet(triangulate), arrays, isSet(check));
+  });
   if (fault.status == kLeftForLater) return report.failSilently(kLeftForLater);
   if (fault.status != Status::Malformed || !run.switches.tolerateFailures) return report.finish(fault);
   return isSet(triangulate) ? ysyges(Drop::Group, 0, 0, loop, error) : report.ok();

@@ -184,20 +184,22 @@ class GroupTriangulation {
 int ysytri(MesherRunArrays& arrays, int& error) {
   const Report report = Report::icod("YSYTRI", error);
 
-  // Settling a group may add to the list, or drop a whole patch from it, so the list is taken off first.
-  std::vector<int> groups;
-  for (int group = std::exchange(run.firstPending, 0); run.loops.has(group);
-       group = std::exchange(run.loops[group].nextPending, 0))
-    groups.push_back(group);
+  return report.unlessOutOfMemory([&] {
+    // Settling a group may add to the list, or drop a whole patch from it, so the list is taken off first.
+    std::vector<int> groups;
+    for (int group = std::exchange(run.firstPending, 0); run.loops.has(group);
+         group = std::exchange(run.loops[group].nextPending, 0))
+      groups.push_back(group);
 
-  for (int group : groups) {
-    if (!run.loops.has(group)) continue;
-    if (run.loops[group].state == LoopState::Deleted)
-      setGroupState(group, LoopState::Deleted);
-    else if (const Fault fault = GroupTriangulation{group, arrays}.settle())
-      return report.fail(fault);
-  }
-  return report.ok();
+    for (int group : groups) {
+      if (!run.loops.has(group)) continue;
+      if (run.loops[group].state == LoopState::Deleted)
+        setGroupState(group, LoopState::Deleted);
+      else if (const Fault fault = GroupTriangulation{group, arrays}.settle())
+        return report.fail(fault);
+    }
+    return report.ok();
+  });
 }
 
 int ysytr0(const int& loop, const int& pointCount, const int& startHalfEdge, const int& triangulate,

@@ -151,6 +151,20 @@ TEST_F(MesherOutOfMemory, InteriorPassGivesNoMemoryForItsOwnLists) {
   EXPECT_GT(refuseEachLongArray(prepareFor(ysyfr3), [&] { return ysyfr3(error); }), 0);
 }
 
+TEST_F(MesherOutOfMemory, TriangulationGivesNoMemoryForItsOwnLists) {
+  // One coarse cell holds the whole hole, so a single group of hundreds of points is laid flat and split.
+  const auto holeInOneGroup = [&] {
+    preparePlateWithHole(30, Polygons::Never);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(ysyne1(2, arrays, error), 0);
+    ASSERT_EQ(ysymm3(1, error), 0);
+    ASSERT_EQ(ysymm5(error), 0);
+  };
+  EXPECT_GT(refuseEachLongArray(holeInOneGroup, [&] { return ysytri(arrays, error); }), 0);
+  // The fine square has more groups waiting than the refused length holds.
+  EXPECT_GT(refuseEachLongArray([&] { assembleFineSquare(); }, [&] { return ysytri(arrays, error); }), 0);
+}
+
 TEST_F(MesherOutOfMemory, TriangleTablesOfAPatchNeedNoListOfTheirOwn) {
   const auto triangulated = [&] {
     preparePlateWithHole(2.5, Polygons::Never);
