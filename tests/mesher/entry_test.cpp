@@ -1,5 +1,6 @@
 // The mesher's entry in its four modes, on shapes whose meshes can be counted by hand, and its failures.
 #include <algorithm>
+#include <set>
 
 #include "faceted/checks/validity.h"
 #include "mesher/options.h"
@@ -138,6 +139,29 @@ TEST_F(MesherEntry, PointsThatFacesShareAreListedOnce) {
   MeshRun run{cuboid().solid, 0.1};
   EXPECT_EQ(run.out1.count, 8);
   EXPECT_EQ(run.out2.count, 0);
+}
+
+TEST_F(MesherEntry, PointsWithoutRoomFailInTheirCollectionOrInTheCallersArray) {
+  presetMode(4);
+  // A fine grid, so that the collections need more room than the stages before them took.
+  const Element plane = cuboid({100, 50, 1}).faces[5];
+  const MeshRun clean{plane, 0.1, 2};
+  ASSERT_GT(clean.out1.count, 1000);
+  std::set<int> stepsSeen;
+  failEachAllocation([&] {
+    const MeshRun run{plane, 0.1, 2};
+    // Some room is only asked for, and a run that does without it gives the same points.
+    if (run.error == 0) {
+      EXPECT_EQ(run.out1.count, clean.out1.count);
+      EXPECT_EQ(run.out2.count, clean.out2.count);
+      return;
+    }
+    EXPECT_TRUE(standin::allocationFailed());
+    for (int step : {2, 3})
+      if (std::ranges::count(standin::reports(), standin::SentReport{36, icodText(step, "YSYMPT")}) == 1)
+        stepsSeen.insert(step);
+  });
+  EXPECT_EQ(stepsSeen, (std::set<int>{2, 3}));
 }
 
 TEST_F(MesherEntry, HoleStaysOpen) {
