@@ -1,5 +1,7 @@
 #include "mesher/output/normals.h"
 
+#include <algorithm>
+
 #include "mesher/grid/bar_chains.h"
 #include "mesher/grid/result_view.h"
 #include "mesher/output/surface_normal.h"
@@ -34,8 +36,10 @@ SurfaceNormal::SurfaceNormal(Element surface, int sense) : surface_(surface), se
   int units = 0;
   std::int64_t address = 0;
   if (platform::adrpln(surface, units, address) == 1) {
-    isPlane_ = units >= unitsFor(sizeof(platform::PlaneData));
-    if (isPlane_) planeNormal_ = sense_ * normalized(atDataAddress<platform::PlaneData>(address)->normal());
+    // A plane whose axes are parallel has no normal.
+    if (units >= unitsFor(sizeof(platform::PlaneData)))
+      planeNormal_ = sense_ * normalized(atDataAddress<platform::PlaneData>(address)->normal());
+    isPlane_ = planeNormal_ != Vec3{};
   } else if (platform::adrsur(surface, columns_, rows_, units, address) == 1) {
     patches_ = atDataAddress<double>(address);
   }
@@ -117,14 +121,18 @@ int ysynrm(const int& table, int& error) {
   ResultView result;
   if (const Fault fault = result.open(table)) return report.fail(3, fault.status);
 
-  WorkArray<Vec3> corners;
+  // Room for a corner at each bar and the normal after them; a table of fewer than 100 bars needs no host array.
+  constexpr int kBuiltInCorners = 100;
+  ScratchArray<Vec3, kBuiltInCorners> corners;
+  int room = std::max(header->barCount, 0) + 1;
+  if (!corners.obtain(room)) return report.fail(7, Status::NoMemory);
   return report.finish(result.tryEachCell([&](const TessNode&, TessCell& cell) -> Fault {
     const Table<int> chain = cell.loopCount >= 1 ? cell.outerBars() : Table<int>{};
-    if (!corners.resizeUncleared(chain.size() + 1)) return {7, Status::NoMemory};
+    if (chain.size() + 1 > room && !corners.obtain(room = chain.size() + 1)) return {7, Status::NoMemory};
     if (yszmas(ChainOutput::Coordinates + ChainOutput::UnitNormal, chain.size(), chain.data(), result.bars.data(),
                result.points.data(), nullptr, corners.data(), error) != 0)
       return {3, error};
-    cell.normal = corners.back();
+    cell.normal = corners.data()[chain.size()];
     return {};
   }));
 }

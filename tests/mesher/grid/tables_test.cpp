@@ -286,6 +286,28 @@ TEST_F(GridTables, APlaneHasOneNormalAndATableIsRemadeOnlyWhenTooSmall) {
   EXPECT_EQ(std::count(values.begin(), values.end(), Vec3{0, 0, -1}), 4);
 }
 
+TEST_F(GridTables, PointNormalsOfAPlaneWithoutANormalAreRefused) {
+  const Element plane = standin::createPlane({.x = {1, 0, 0}, .y = {2, 0, 0}, .origin = {}});
+  int normals = 0;
+  EXPECT_EQ(ysynor(plane, 3, 0, 1, normals, error), 1);
+  EXPECT_EQ(takeReports(), (Reports{{27, icodText(10, "YSYNOR")}}));
+}
+
+TEST_F(GridTables, CellNormalsTakeAHostArrayOnlyForAHundredBarsOrMore) {
+  for (const auto& [columns, rows] : {std::pair{4, 5}, {10, 10}}) {
+    const int table = unitGrid(columns, rows);
+    const int bars = columns * (rows + 1) + rows * (columns + 1);
+    standin::failAllocation(1);
+    EXPECT_EQ(ysynrm(table, error), bars >= 100 ? 1 : 0) << bars;
+    EXPECT_EQ(standin::allocationFailed(), bars >= 100);
+    standin::failAllocation(0);
+    const Reports refused{{36, "ICOD =           7 ;"}};
+    EXPECT_EQ(takeReports(), bars >= 100 ? refused : Reports{});
+    ASSERT_EQ(ysynrm(table, error), 0);
+    for (const Polygon& cell : Result{table}.cells) EXPECT_TRUE(isNear(cell.normal, {0, 0, 1}, 1e-12));
+  }
+}
+
 TEST_F(GridTables, ADamagedTableIsRefused) {
   const int table = unitGrid(2, 2);
   int copy = 0;
