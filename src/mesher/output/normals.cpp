@@ -1,6 +1,7 @@
 #include "mesher/output/normals.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "mesher/grid/bar_chains.h"
 #include "mesher/grid/result_view.h"
@@ -86,8 +87,11 @@ int ysynor(const Element& surface, const int& pointCount, const int& parameterTa
   if (pointCount < 0 || pointCount > INT_MAX / 3) return report.fail(3, Status::NoMemory);
   BlockView normals;
   if (normalTable != 0 && !(normals = locateTable(normalTable, error))) return report.fail(1);
-  if (normalTable == 0 || normals.as<Vec3>().size() < pointCount)
-    if (!(normals = makeTable(sizeof(double), 3 * pointCount, normalTable, error))) return report.fail(3);
+  if (normalTable == 0 || normals.as<Vec3>().size() < pointCount) {
+    if (platform::yutinis(sizeof(double), 3 * pointCount, normalTable, error) != 0) return report.fail(3);
+    if (!(normals = locateTable(normalTable, error))) return report.fail(4);
+    std::memset(normals.data(), 0, normals.bytes());
+  }
 
   Element element = 0;
   if (platform::giucnz(surface, element, error) != 0) return report.fail(9, Status::WrongType);

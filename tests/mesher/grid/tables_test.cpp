@@ -286,11 +286,17 @@ TEST_F(GridTables, APlaneHasOneNormalAndATableIsRemadeOnlyWhenTooSmall) {
   EXPECT_EQ(std::count(values.begin(), values.end(), Vec3{0, 0, -1}), 4);
 }
 
-TEST_F(GridTables, PointNormalsOfAPlaneWithoutANormalAreRefused) {
+TEST_F(GridTables, PointNormalsFailAtTheStepOfAPlaneWithoutNormalOrOfANewTableNotFound) {
   const Element plane = standin::createPlane({.x = {1, 0, 0}, .y = {2, 0, 0}, .origin = {}});
   int normals = 0;
   EXPECT_EQ(ysynor(plane, 3, 0, 1, normals, error), 1);
   EXPECT_EQ(takeReports(), (Reports{{27, icodText(10, "YSYNOR")}}));
+
+  // A new table that the store makes, then cannot find.
+  normals = 0;
+  ASSERT_TRUE(standin::failCallOf("yuttab", 1, 27));
+  EXPECT_EQ(ysynor(standin::createPlane({}), 3, 0, 1, normals, error), 1);
+  EXPECT_EQ(takeReports(), (Reports{{27, icodText(4, "YSYNOR")}}));
 }
 
 TEST_F(GridTables, CellNormalsTakeAHostArrayOnlyForAHundredBarsOrMore) {
