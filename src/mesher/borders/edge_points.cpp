@@ -51,31 +51,44 @@ class Chain {
     for (int n : oneTo(size() / 2)) std::swap((*this)[n], (*this)[size() + 1 - n]);
   }
 
+  /// How the arc length of a structural point goes on when the optional point after it is removed.
+  enum class Removal {
+    KeepsStretch,  ///< the point's arc length still runs through the removed point; the total leaves that piece out
+    Remeasures,    ///< the arc length is measured afresh to the new neighbour
+  };
+
   /// Measures the chain from its end. A segment no longer than `bound` loses an end that is not structural; or else it
   /// gets no length, and its start moves to its end. The chain's own start stays where it is.
-  void measure(double bound) {
+  void measure(double bound, Removal removal) {
     const Table<PatchPointRecord> points = side_.points.table();
     const auto positionAt = [&](int n) -> const Vec3& { return points[(*this)[n].point].position; };
     int kept = size();  // the survivors gather from here on
     measures_[kept] = 0;
+    length_ = 0;
     for (int n = size() - 1; n >= 1; --n) {
       const ChainPoint earlier = (*this)[n];
       PatchPointRecord& point = points[earlier.point];
-      double length = distance(point.position, positionAt(kept));
+      double length = distance(point.position, positionAt(kept)), counted = length;
       if (length <= bound) {
         if (!earlier.isStructural()) continue;
         if (!(*this)[kept].isStructural()) {
-          length = distance(point.position, positionAt(++kept));
+          if (removal == Removal::KeepsStretch) {
+            length += measures_[kept] - measures_[kept + 1];
+            counted = 0;
+            ++kept;
+          } else {
+            length = counted = distance(point.position, positionAt(++kept));
+          }
         } else if (n > 1) {
-          length = 0;
+          length = counted = 0;
           if (point.lock != kLocked) point.position = positionAt(kept);
         }
       }
       (*this)[--kept] = earlier;
       measures_[kept] = measures_[kept + 1] + length;
+      length_ += counted;
     }
     dropBefore(kept);
-    length_ = arcLength(1);
   }
 
   void parametrise() {
@@ -83,6 +96,7 @@ class Chain {
     for (int n : oneTo(size() - 1))
       spacings_[n] = ((*this)[n].isStructural() ? 0 : spacing(n)) + (arcLength(n) - arcLength(n + 1));
     for (double& measure : measures_) measure = length_ > kNegligible ? 1 - measure / length_ : 0;
+    measures_[1] = 0;
     measures_.back() = 1;
   }
 
@@ -152,7 +166,7 @@ class ChainMerger {
 
   Fault merge() {
     for (Cursor* side : {&master_, &other_}) {
-      side->chain.measure(bound_);
+      side->chain.measure(bound_, side == &master_ ? Chain::Removal::KeepsStretch : Chain::Removal::Remeasures);
       side->chain.parametrise();
     }
     const double tolerance = 0.9 * smallestGap();
@@ -304,7 +318,7 @@ int ysyr12(int& count, SideListRow* sideList, PatchPoints& points, const double&
   Chain kept{{1, points}, sideList, count, lengths};
   if (count == 2) points[kept[1].point].lock = points[kept[2].point].lock = kLocked;
 
-  kept.measure(bound);
+  kept.measure(bound, Chain::Removal::KeepsStretch);
   count = commonCount = kept.size();
   const Table<CommonPoint> places{common, commonCount};
   for (int n : oneTo(count)) places[n] = {{kept[n].point, kept[n].point}, CommonPoint::Segment::None};

@@ -117,6 +117,26 @@ TEST_F(EdgePoints, ShortSegmentsOfALoneSideCollapse) {
   EXPECT_EQ(error, 3999);
 }
 
+TEST_F(EdgePoints, ARemovedPointKeepsItsStretchInTheArcLengthOfThePointBeforeIt) {
+  // The chain turns at an optional point within the bound of its start. Its ends lie within the bound of each other,
+  // but the arc between them, through the removed point, is longer: the one segment left is a normal one.
+  TestChain side{{0, 0.04, 0}, 0};
+  side.points[3].position.y = 0.045;
+  side.chain[0].mark = side.chain[2].mark = PointMark::Vertex;
+  side.chain[1].mark = PointMark::Interior;
+  int count = 3, commonCount = 0;
+  double lengths[3];
+  side.writeTo(rows, 1);
+  common.resize(count);
+  ASSERT_EQ(ysyr12(count, rows.data(), side.points, kBound, commonCount, common.data(), lengths, error), 0);
+  ASSERT_EQ(commonCount, 2);
+  EXPECT_EQ(common[0].pointOf(1), 1);
+  EXPECT_EQ(common[1].pointOf(1), 3);
+  EXPECT_EQ(common[0].segment, Segment::Normal);
+  EXPECT_NEAR(lengths[0], 0.04 + std::hypot(0.04, 0.045), 1e-12);
+  EXPECT_EQ(side.points[3].position, (Vec3{0, 0.045, 0}));
+}
+
 /// A circular edge of a sample: the circle about `centre` in its plane z = centre.z.
 struct Rim {
   Vec3 centre;
