@@ -76,6 +76,16 @@ class MesherOutOfMemory : public HostTest {
     ASSERT_EQ(ysysio(ContextMode::Load, 1, error), 0);
   }
 
+  /// The plate with a hole, through both passes and as far as its assembled loops, all of them waiting to be
+  /// triangulated.
+  void assemblePlateWithHole(double step) {
+    preparePlateWithHole(step, Polygons::Never);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(ysyne1(2, arrays, error), 0);
+    ASSERT_EQ(ysymm3(1, error), 0);
+    ASSERT_EQ(ysymm5(error), 0);
+  }
+
   /// The interior pass of the loaded patch, as far as the step before `last`.
   void passUpTo(int (*last)(int&)) {
     for (int (*step)(int&) : {ysyfa4, ysyfa8, ysyft1}) ASSERT_EQ(step(error), 0);
@@ -153,25 +163,15 @@ TEST_F(MesherOutOfMemory, InteriorPassGivesNoMemoryForItsOwnLists) {
 
 TEST_F(MesherOutOfMemory, TriangulationGivesNoMemoryForItsOwnLists) {
   // One coarse cell holds the whole hole, so a single group of hundreds of points is laid flat and split.
-  const auto holeInOneGroup = [&] {
-    preparePlateWithHole(30, Polygons::Never);
-    if (HasFatalFailure()) return;
-    ASSERT_EQ(ysyne1(2, arrays, error), 0);
-    ASSERT_EQ(ysymm3(1, error), 0);
-    ASSERT_EQ(ysymm5(error), 0);
-  };
-  EXPECT_GT(refuseEachLongArray(holeInOneGroup, [&] { return ysytri(arrays, error); }), 0);
+  EXPECT_GT(refuseEachLongArray([&] { assemblePlateWithHole(30); }, [&] { return ysytri(arrays, error); }), 0);
   // The fine square has more groups waiting than the refused length holds.
   EXPECT_GT(refuseEachLongArray([&] { assembleFineSquare(); }, [&] { return ysytri(arrays, error); }), 0);
 }
 
 TEST_F(MesherOutOfMemory, TriangleTablesOfAPatchNeedNoListOfTheirOwn) {
   const auto triangulated = [&] {
-    preparePlateWithHole(2.5, Polygons::Never);
+    assemblePlateWithHole(2.5);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(ysyne1(2, arrays, error), 0);
-    ASSERT_EQ(ysymm3(1, error), 0);
-    ASSERT_EQ(ysymm5(error), 0);
     ASSERT_EQ(ysytri(arrays, error), 0);
   };
   int triangles = 0, entries = 0, highest = 0;

@@ -45,6 +45,13 @@ struct TestChain {
 
 class EdgePoints : public HostTest {
  protected:
+  /// The one-sided case over the first `count` points of a chain.
+  int regulariseAlone(TestChain& side, int& count, int& commonCount, double* lengths) {
+    side.writeTo(rows, 1);
+    common.resize(side.chain.size());
+    return ysyr12(count, rows.data(), side.points, kBound, commonCount, common.data(), lengths, error);
+  }
+
   /// The master is side 2.
   int merge(TestChain& other, TestChain& master) {
     int counts[] = {static_cast<int>(other.chain.size()), static_cast<int>(master.chain.size())}, count = 0;
@@ -104,16 +111,14 @@ TEST_F(EdgePoints, ShortSegmentsOfALoneSideCollapse) {
   side.chain[4].mark = PointMark::Interior;
   int count = 6, commonCount = 0;
   double lengths[6];
-  side.writeTo(rows, 1);
-  common.resize(count);
-  ASSERT_EQ(ysyr12(count, rows.data(), side.points, kBound, commonCount, common.data(), lengths, error), 0);
+  ASSERT_EQ(regulariseAlone(side, count, commonCount, lengths), 0);
   ASSERT_EQ(commonCount, 5);
   for (int k = 0; k < 4; ++k) EXPECT_EQ(common[k].segment, k == 1 ? Segment::Collapsed : Segment::Normal);
   EXPECT_EQ(side.points[2].position.x, 3.02);
   EXPECT_EQ(common[3].pointOf(1), 4);
 
   count = 1;
-  EXPECT_EQ(ysyr12(count, rows.data(), side.points, kBound, commonCount, common.data(), lengths, error), 1);
+  EXPECT_EQ(regulariseAlone(side, count, commonCount, lengths), 1);
   EXPECT_EQ(error, 3999);
 }
 
@@ -126,9 +131,7 @@ TEST_F(EdgePoints, ARemovedPointKeepsItsStretchInTheArcLengthOfThePointBeforeIt)
   side.chain[1].mark = PointMark::Interior;
   int count = 3, commonCount = 0;
   double lengths[3];
-  side.writeTo(rows, 1);
-  common.resize(count);
-  ASSERT_EQ(ysyr12(count, rows.data(), side.points, kBound, commonCount, common.data(), lengths, error), 0);
+  ASSERT_EQ(regulariseAlone(side, count, commonCount, lengths), 0);
   ASSERT_EQ(commonCount, 2);
   EXPECT_EQ(common[0].pointOf(1), 1);
   EXPECT_EQ(common[1].pointOf(1), 3);
