@@ -332,7 +332,6 @@ int GetIrelsFromPos(Element solid, int position, int length, RukRawCollint* irel
 
 int GetIrelsFromPrim(Element solid, Element primitive, RukRawCollint* irels) {
   constexpr auto report = ClassReport::wideStepAndStatus("GetIrelsFromPrim KO ");
-  if (solid < 1 || primitive < 1 || !irels) return report.fail(9001, Status::WrongType);
   const int rank = rankAmongParents(solid, primitive);
   if (rank < 1) return report.fail(9002, Status::WrongType);
   int position = 0, length = 0;

@@ -192,6 +192,10 @@ TEST_F(HistoryQueriesTest, TheBranchOfAnotherLeafIsFoundBesideTheWayUp) {
   EXPECT_EQ(GetIrelsFromPrim(solid, primitive[6], &irels), 0);
   EXPECT_EQ(GetIrelsFromPos(solid, 11, 500, &irels), 0);
   EXPECT_EQ(irels, (RukRawCollint{3, 4, 5, 6}));
+  // Only the rank and the co-branch are checked before the leaves are read.
+  EXPECT_EQ(GetIrelsFromPrim(0, primitive[6], &irels), 27);
+  EXPECT_EQ(GetIrelsFromPrim(solid, primitive[6], nullptr), 27);
+  EXPECT_EQ(takeCodes(), (Ints{90020027, 90010027, 90040027}));
 }
 
 TEST_F(HistoryQueriesTest, TheBracketShowsItsBranches) {
