@@ -74,7 +74,7 @@ RukSolPath::RukSolPath(KordynModel* model, Element solid, int typApp, RukRawColl
     : model_(model), solid_(solid), kind_(typApp), groupCount_(count), origin_(PathOrigin::Brep) {
   RukLampadaire(solid, "Appel au constructeur 2 de SolPath ");
   if (elements && cards) {
-    brep_ = Brep{*elements, *cards, RukRawCollint{}};
+    takeBrep(*elements, *cards);
   } else {
     platform::RukBftier(Status::WrongType, "Entree Nulle pour BrepElem ou BrepConnexCard;");
     state_ = InitState::Failed;
@@ -82,18 +82,25 @@ RukSolPath::RukSolPath(KordynModel* model, Element solid, int typApp, RukRawColl
 }
 
 RukSolPath::RukSolPath(int typApp, Element brep, KordynModel* model, Element solid)
-    : model_(model),
-      solid_(solid),
-      kind_(typApp),
-      brep_(Brep{{brep}, {1}, RukRawCollint{}}),
-      groupCount_(1),
-      origin_(PathOrigin::Brep) {
+    : model_(model), solid_(solid), kind_(typApp), groupCount_(1), origin_(PathOrigin::Brep) {
   RukLampadaire(solid, "Appel au constructeur 3 de SolPath ");
+  takeBrep({brep}, {1});
 }
 
 RukSolPath::RukSolPath(int typApp, KordynModel* model, Element solid, Element context)
     : model_(model), solid_(solid), context_(context), kind_(typApp), origin_(PathOrigin::Nothing) {
   RukLampadaire(solid, "Appel au constructeur 4 de SolPath ");
+}
+
+void RukSolPath::takeBrep(const RukRawCollint& elements, const RukRawCollint& cards) {
+  // A reference without its lists would be taken for one that is still to be resolved.
+  const bool obtained = unlessOutOfMemory(false, [&] {
+    brep_ = Brep{elements, cards, RukRawCollint{}};
+    return true;
+  });
+  if (obtained) return;
+  platform::RukBftier(Status::NoMemory, "Echec Allocation BrepElem ou BrepConnexCard;");
+  state_ = InitState::Failed;
 }
 
 YELT_DEFINE_COPIES(RukSolPath);

@@ -90,6 +90,8 @@ class YELT_API RukSolPath {
     return Status::Ok;
   }
 
+  /// Copies the lists of a reference built from B-rep elements; when they cannot be had, it fails its check.
+  void takeBrep(const RukRawCollint& elements, const RukRawCollint& cards);
   bool isReady() { return InitSolPath() == InitState::Ready; }
   bool isUnresolved() const { return groupCount_ == kUnresolved; }
 
