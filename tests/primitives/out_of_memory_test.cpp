@@ -2,6 +2,8 @@
 // is a program of its own: the others keep the sanitizers' checks of new and delete.
 
 #include "primitives/queries/history_lines.h"
+#include "primitives/references/factories.h"
+#include "primitives/references/path.h"
 #include "samples/histories.h"
 #include "samples/solids.h"
 #include "tests/primitives/primitive_fixture.h"
@@ -70,6 +72,39 @@ TEST_F(OutOfMemoryTest, HistoryQueriesGiveTheirStatus) {
   EXPECT_EQ(codesOfEachRefusal([&] { return GetYeltHistoryWithoutTri(3, count, rows) == 0; }),
             (Ints{90020036, 90020036}));
   delete[] rows;
+}
+
+TEST_F(OutOfMemoryTest, AReferenceWithoutRoomForItsListsFailsItsCheck) {
+  RukRawCollint elements, cards;
+  for (int element : oneTo(kLongList)) {
+    elements.Append(element);
+    cards.Append(1);
+  }
+  EXPECT_EQ(codesOfEachRefusal([&] {
+              RukSolPath* reference = nullptr;
+              const int status =
+                  CreateSolPathMigr(model, 0, solid, -5, &elements, &cards, nullptr, kLongList, reference);
+              delete reference;
+              return status == 0;
+            }),
+            (Ints{36, 94050027, 36, 94050027}));
+}
+
+TEST_F(OutOfMemoryTest, TheCopiesOfAFaceReferenceHaveTheirRoomBeforeTheFirstIsMade) {
+  RukRawCollint faces, cards{kLongList};
+  for (int face : oneTo(kLongList)) faces.Append(face);
+  RukSolRsur reference{model, solid, -5, &faces, &cards, 1};
+  // The faces, their copies, the copies set by set, the sets' sizes and the copies' senses.
+  for (int granted = 0; granted < 5; ++granted) {
+    RukRawCollint made, sizes;
+    int count = -1;
+    refusals::largeAllocationsBeforeRefusal = granted;
+    EXPECT_EQ(reference.GetBrepForMigration(&made, &sizes, count), 36);
+    EXPECT_EQ(std::exchange(refusals::largeAllocationsBeforeRefusal, -1), -1) << granted;
+    EXPECT_EQ(count, 1);
+    EXPECT_EQ(made.Size() + sizes.Size(), 0);
+    EXPECT_EQ(takeCodes(), Ints{92040036});
+  }
 }
 
 }  // namespace

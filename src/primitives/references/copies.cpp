@@ -3,6 +3,7 @@
 #include "history/scoped_list.h"
 #include "platform/maths.h"
 #include "platform/topology.h"
+#include "support/class_report.h"
 #include "support/elements.h"
 #include "support/status.h"
 
@@ -14,7 +15,8 @@ FaceCopies::~FaceCopies() {
     int surfaceType = 0;
     platform::recfon(face, surface, surfaceType);
     discard(face);
-    if (surface != 0 && dependantsOf(surface).empty()) discard(surface);
+    // Without room to list its dependants the surface stays: it may still carry another face.
+    if (surface != 0 && unlessOutOfMemory(false, [&] { return dependantsOf(surface).empty(); })) discard(surface);
   }
 }
 
@@ -31,6 +33,12 @@ int FaceCopies::replace(std::vector<Element>& faces) {
   return Status::Ok;
 }
 
+void ConnectedFaces::reserve(std::size_t count) {
+  sizes_.reserve(count);
+  faces_.reserve(count);
+  senses_.reserve(count);
+}
+
 int ConnectedFaces::group(const std::vector<Element>& faces) {
   ScopedList<int> list;
   int error = 0;
@@ -45,10 +53,10 @@ int ConnectedFaces::group(const std::vector<Element>& faces) {
   return Status::Ok;
 }
 
-int ConnectedFaces::sew(Element& skin) const {
-  const std::vector<int> senses(faces_.size(), 1);
+int ConnectedFaces::sew(Element& skin) {
+  senses_.assign(faces_.size(), 1);
   int error = 0;
-  if (platform::crevel(count(), sizes_.data(), faces_.data(), senses.data(), skin, error) != 0) return error;
+  if (platform::crevel(count(), sizes_.data(), faces_.data(), senses_.data(), skin, error) != 0) return error;
   return skin < 1 ? Status::WrongType : Status::Ok;
 }
 

@@ -15,6 +15,8 @@ class FaceCopies {
   FaceCopies(const FaceCopies&) = delete;
   ~FaceCopies();
 
+  /// Takes the room for `count` copies. Throws std::bad_alloc when there is none.
+  void reserve(std::size_t count) { copies_.reserve(count); }
   int replace(std::vector<Element>& faces);
   void keep() { copies_.clear(); }
 
@@ -25,14 +27,17 @@ class FaceCopies {
 /// Faces sorted into sets that hang together.
 class ConnectedFaces {
  public:
+  /// Takes the room for `count` faces. Throws std::bad_alloc when there is none.
+  void reserve(std::size_t count);
   int group(const std::vector<Element>& faces);
   int count() const { return static_cast<int>(sizes_.size()); }
   /// Makes one skin of all the sets.
-  int sew(Element& skin) const;
+  int sew(Element& skin);
 
  private:
   std::vector<int> sizes_;
   std::vector<Element> faces_;  ///< set after set
+  std::vector<int> senses_;     ///< each face as it lies
 };
 
 }  // namespace yelt::references

@@ -46,16 +46,19 @@ int RukSolRsur::GetBrepForMigration(RukRawCollint* elements, RukRawCollint* card
   if (!elements || !cards) return report.fail(9202, Status::WrongType);
 
   count = brep_->cards.Size();
-  // Each phase that runs out of memory fails at its own step.
+  // All the room for the faces, their copies and their sets is taken before the first copy is made.
   const auto statusOf = [](auto phase) { return unlessOutOfMemory(int{Status::NoMemory}, phase); };
   std::vector<Element> faces;
   references::FaceCopies copies;
+  references::ConnectedFaces sets;
   if (const int status = statusOf([&] {
         faces.assign(brep_->elements.begin(), brep_->elements.end());
-        return copies.replace(faces);
+        copies.reserve(faces.size());
+        sets.reserve(faces.size());
+        return int{Status::Ok};
       }))
-    return report.fail(9205, status);
-  references::ConnectedFaces sets;
+    return report.fail(9204, status);
+  if (const int status = statusOf([&] { return copies.replace(faces); })) return report.fail(9205, status);
   if (const int status = statusOf([&] { return sets.group(faces); })) return report.fail(9206, status);
   count = sets.count();
   Element skin = 0;
