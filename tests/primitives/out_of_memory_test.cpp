@@ -3,6 +3,7 @@
 
 #include "primitives/queries/history_lines.h"
 #include "primitives/references/factories.h"
+#include "primitives/references/labels.h"
 #include "primitives/references/path.h"
 #include "samples/histories.h"
 #include "samples/solids.h"
@@ -105,6 +106,25 @@ TEST_F(OutOfMemoryTest, TheCopiesOfAFaceReferenceHaveTheirRoomBeforeTheFirstIsMa
     EXPECT_EQ(made.Size() + sizes.Size(), 0);
     EXPECT_EQ(takeCodes(), Ints{92040036});
   }
+}
+
+TEST_F(OutOfMemoryTest, TheLabelLookUpsWalkTheFormsWithoutListingThem) {
+  const Element holder = standin::create(ElementType::ClosedForm, FormKind::Holder);
+  standin::appendToChain(Chain::ResolvedForms, solid, holder);
+  for (int form = 0; form < kLongList; ++form)
+    standin::addParent(holder, standin::create(ElementType::ClosedForm, FormKind::Piece));
+  const Element face = standin::create(ElementType::Face);
+  Element form = 0, primitive = 0, *faces = nullptr;
+  int count = 0, svl = 0, irel = 0, key = 0, attribute = 0, sense = 0, *keys = nullptr;
+  // The first form has no labels to read (the host's 1), and none numbers the face.
+  EXPECT_EQ(codesOfEachRefusal([&] {
+              const Ints statuses{GetFacesFromSvl(solid, 1, form, count, faces, keys),
+                                  GetSvlFromIJrel(2, solid, 1, 0, svl, nullptr),
+                                  IrelFromSolidFace(solid, face, irel, key, primitive, attribute),
+                                  GetFaceOrientation(solid, face, sense)};
+              return statuses == Ints{1, 1, 3, 9007};
+            }),
+            (Ints{90060001, 90060001, 90070000}));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <optional>
 
 #include "platform/entities.h"
 #include "platform/topology.h"
@@ -10,6 +11,7 @@
 #include "primitives/queries/solids.h"
 #include "primitives/stored_blocks.h"
 #include "support/class_report.h"
+#include "support/element_walks.h"
 
 namespace yelt {
 
@@ -24,58 +26,76 @@ constexpr int kNoSolid = 2;
 constexpr int kForeignFace = 3;
 constexpr int kNoLabels = 4;
 
+/// What a visit of one form answers: nothing to go on to the next form, a fault (or none) to stop there.
+using Visited = std::optional<Fault>;
+
+/// Hands the forms of a solid to `visit` in their order until it stops. The first form is not asked for before the
+/// solid is known, nor a form after the one that stops the walk: a host may fail on any. The solid's state and counts
+/// failing is `step`, a form the next.
+template <class Visit>
+Fault visitForms(Element solid, int step, Visit visit) {
+  const SolidInfos infos = solidInfosOf(solid);
+  if (infos.status != Status::Ok) return {step, infos.status};
+  for (int number : oneTo(infos.formCount)) {
+    Element form = 0;
+    if (const int status = GetFR(solid, number, form)) return {step + 1, status};
+    if (const Visited visited = visit(form)) return *visited;
+  }
+  return {};
+}
+
 Fault findLabel(Element solid, int svl, Element& holder, const FaceLabel*& label) {
   if (solid < 1) return {9001, Status::BadArgument};
   if (svl < 1) return {9002, Status::BadArgument};
   if (const int type = typeOf(solid); type != ElementType::Solid && type != ElementType::ClosedForm)
     return {9003, Status::WrongType};
-  std::vector<Element> forms;
-  if (const Fault fault = listForms(solid, 9004, forms)) return fault;
 
-  for (Element form : forms) {
+  const Fault fault = visitForms(solid, 9004, [&](Element form) -> Visited {
     const FaceLabelTable labels = FaceLabelTable::of(form);
-    if (!labels) return {9006, statusOfUnreadLabels(form)};
-    if (svl <= labels.size()) {
-      holder = form;
-      label = &labels.nth(svl);
-      return {};
+    if (!labels) return Fault{9006, statusOfUnreadLabels(form)};
+    if (svl > labels.size()) {
+      svl -= labels.size();
+      return std::nullopt;
     }
-    svl -= labels.size();
-  }
-  return {9007, Status::BadArgument};
+    holder = form;
+    label = &labels.nth(svl);
+    return Fault{};
+  });
+  return fault || label ? fault : Fault{9007, Status::BadArgument};
 }
 
-Fault listFormsToSearch(Element element, std::vector<Element>& forms) {
+/// Hands `visit` the forms that an element's labels are numbered over, in their order.
+template <class Visit>
+Fault visitFormsToSearch(Element element, Visit visit) {
   const auto [type, subtype] = kindOf(element);
-  if (type == ElementType::Solid) return listForms(element, 9004, forms);
+  if (type == ElementType::Solid) return visitForms(element, 9004, visit);
   if (!ElementType::isForm(type)) return {9003, Status::WrongType};
-  if (subtype == FormKind::Holder || subtype == FormKind::Branch)
-    forms = parentsOf(element);
-  else
-    forms = {subtype == FormKind::Piece ? element : parentOf(element, 1)};
-  return {};
+  if (subtype == FormKind::Holder || subtype == FormKind::Branch) {
+    for (Element form : eachParent(element))
+      if (const Visited visited = visit(form)) return *visited;
+    return {};
+  }
+  return visit(subtype == FormKind::Piece ? element : parentOf(element, 1)).value_or(Fault{});
 }
 
 Fault searchLabels(int mode, Element element, int irel, int key, int& svl, RukRawCollint* svls) {
   if (element < 1) return {9001, Status::BadArgument};
   if (irel < 1 || key < 0) return {9002, Status::WrongType};
-  std::vector<Element> forms;
-  if (const Fault fault = listFormsToSearch(element, forms)) return fault;
 
   int number = 0;
-  for (Element form : forms) {
+  return visitFormsToSearch(element, [&](Element form) -> Visited {
     const FaceLabelTable labels = FaceLabelTable::of(form);
-    if (!labels) return {9006, statusOfUnreadLabels(form)};
+    if (!labels) return Fault{9006, statusOfUnreadLabels(form)};
     for (const FaceLabel& label : labels) {
       ++number;
       if (label.irel != irel || (key != 0 && label.key != key)) continue;
       svl = number;
-      if (mode == LabelSearch::First) return {};
-      if (!svls) return {9007, Status::WrongType};
+      if (mode == LabelSearch::First) return Fault{};
+      if (!svls) return Fault{9007, Status::WrongType};
       svls->Append(number);
     }
-  }
-  return {};
+    return std::nullopt;
+  });
 }
 
 Fault searchForm(Element form, int djrel, int& svl) {
@@ -100,9 +120,13 @@ Fault checkFormOfSolid(Element solid, Element form) {
   const SolidInfos infos = solidInfosOf(solid);
   if (infos.status != Status::Ok) return {9005, infos.status};
   if (infos.historyLength == 0) return fail(9006);
-  std::vector<Element> forms;
-  if (const Fault fault = listForms(solid, 9006, forms)) return fault;
-  return std::find(forms.begin(), forms.end(), form) != forms.end() ? Fault{} : fail(9008);
+  bool isOwn = false;
+  const Fault fault = visitForms(solid, 9006, [&](Element own) -> Visited {
+    if (own != form) return std::nullopt;
+    isOwn = true;
+    return Fault{};
+  });
+  return fault || isOwn ? fault : fail(9008);
 }
 
 bool provide(int*& array, int count) {
@@ -110,11 +134,14 @@ bool provide(int*& array, int count) {
   return array != nullptr;
 }
 
-/// 0 when the face is in none of them.
-Element formWithFace(const std::vector<Element>& forms, Element face) {
-  const auto found =
-      std::find_if(forms.begin(), forms.end(), [&](Element form) { return rankAmongParents(form, face); });
-  return found == forms.end() ? 0 : *found;
+/// The first form of the solid that numbers the face; 0 when none does.
+Fault findFormWithFace(Element solid, Element face, int step, Element& found) {
+  found = 0;
+  return visitForms(solid, step, [&](Element form) -> Visited {
+    if (rankAmongParents(form, face) == 0) return std::nullopt;
+    found = form;
+    return Fault{};
+  });
 }
 
 Fault findOrientation(Element solid, Element face, int& sense) {
@@ -122,13 +149,15 @@ Fault findOrientation(Element solid, Element face, int& sense) {
   if (face < 1) return {9002, Status::Ok};
   sense = 0;
   if (typeOf(solid) != ElementType::Solid) return {9003, Status::Ok};
-  std::vector<Element> forms;
-  if (const Fault fault = listForms(solid, 9005, forms)) return fault;
-  if (solidInfosOf(solid).state == SolidState::Faceted) return {9004, Status::Ok};
+  // A failure to read the state is its own; the state of a solid that cannot be read is not known to be 0.
+  const SolidInfos infos = solidInfosOf(solid);
+  if (infos.status != Status::Ok) return {9005, infos.status};
+  if (infos.state == SolidState::Faceted) return {9004, Status::Ok};
 
+  Element form = 0;
+  if (const Fault fault = findFormWithFace(solid, face, 9005, form)) return fault;
   int error = 0;
-  if (const Element form = formWithFace(forms, face))
-    platform::klborn(form, rankAmongParents(form, face), sense, error);
+  if (form != 0) platform::klborn(form, rankAmongParents(form, face), sense, error);
   return sense != 0 ? Fault{} : Fault{9007, error};
 }
 
@@ -137,7 +166,7 @@ Fault findOrientation(Element solid, Element face, int& sense) {
 Fault references::listForms(Element element, int step, std::vector<Element>& forms) {
   const SolidInfos infos = solidInfosOf(element);
   if (infos.status != Status::Ok) return {step, infos.status};
-  forms.assign(infos.formCount, 0);
+  if (!tryResize(forms, infos.formCount)) return {step, Status::NoMemory};
   for (int number : oneTo(infos.formCount))
     if (const int status = GetFR(element, number, forms[number - 1])) return {step + 1, status};
   return {};
@@ -161,7 +190,11 @@ int references::LabelledFaces::read(Element solid, int svl) {
   int* keys = nullptr;
   const int status = GetFacesFromSvl(solid, svl, form, count, found, keys);
   const std::unique_ptr<int[]> arrays[] = {std::unique_ptr<int[]>{found}, std::unique_ptr<int[]>{keys}};
-  faces.assign(found, found + count);
+  if (!unlessOutOfMemory(false, [&] {
+        faces.assign(found, found + count);
+        return true;
+      }))
+    return Status::NoMemory;
   key = count > 0 ? keys[0] : 0;
   return status;
 }
@@ -258,9 +291,9 @@ int IrelFromSolidFace(Element element, Element face, int& irel, int& key, Elemen
   if (ElementType::isForm(typeOf(element))) {
     if (SolideFromFr(form, solid) != Status::Ok) return kNoSolid;
   } else {
-    std::vector<Element> forms;
-    if (const Fault fault = listForms(solid, 1, forms); fault && !forms.empty()) return fault.status;
-    form = formWithFace(forms, face);
+    // A solid whose forms cannot be counted has none that numbers the face; a form that cannot be had is a failure.
+    constexpr int kCounts = 1, kForm = 2;
+    if (const Fault fault = findFormWithFace(solid, face, kCounts, form); fault.step == kForm) return fault.status;
     if (form == 0) return kForeignFace;
   }
 
