@@ -28,6 +28,13 @@ Element findOnChain(Element element, Test matches) {
   return 0;
 }
 
+/// How many elements a form or a holder of forms refers to: its forms.
+int referencedCountOf(Element element) {
+  int count = 0;
+  platform::lectp0(element, count);
+  return count;
+}
+
 Element holderOf(Element solid) {
   const Element found = findOnChain(
       solid, [](TypeAndSubtype kind) { return kind.type == ElementType::Solid || kind.subtype == FormKind::Holder; });
@@ -108,7 +115,7 @@ int GetSolidInfos(Element element, int& state, int& historyLength, int& formCoun
   if (const TypeAndSubtype kind = kindOf(element); kind.type == ElementType::ClosedForm) {
     if (kind.subtype == FormKind::Piece) return report.fail(9002, kNoForms);
     state = SolidState::Smart;
-    formCount = parentCountOf(element);
+    formCount = referencedCountOf(element);
     return Status::Ok;
   }
 
@@ -120,7 +127,8 @@ int GetSolidInfos(Element element, int& state, int& historyLength, int& formCoun
     --formCount;
   } else {
     state = blockOf(element, Block::SmartShape) ? SolidState::Smart : SolidState::Plain;
-    formCount = parentCountOf(holderOf(element));
+    const Element holder = holderOf(element);
+    if (holder != 0) formCount = referencedCountOf(holder);
   }
 
   const SolidHistoryBlock history = historyOf(element);
