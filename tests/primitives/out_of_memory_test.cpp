@@ -76,19 +76,24 @@ TEST_F(OutOfMemoryTest, HistoryQueriesGiveTheirStatus) {
 }
 
 TEST_F(OutOfMemoryTest, AReferenceWithoutRoomForItsListsFailsItsCheck) {
-  RukRawCollint elements, cards;
+  RukRawCollint elements, cards, supportFaces;
   for (int element : oneTo(kLongList)) {
     elements.Append(element);
     cards.Append(1);
+    supportFaces.Append(element);
   }
-  EXPECT_EQ(codesOfEachRefusal([&] {
-              RukSolPath* reference = nullptr;
-              const int status =
-                  CreateSolPathMigr(model, 0, solid, -5, &elements, &cards, nullptr, kLongList, reference);
-              delete reference;
-              return status == 0;
-            }),
-            (Ints{36, 94050027, 36, 94050027}));
+  for (const int kind : {-5, -249}) {
+    const auto made = [&] {
+      RukSolPath* reference = nullptr;
+      const int status =
+          CreateSolPathMigr(model, 0, solid, kind, &elements, &cards, &supportFaces, kLongList, reference);
+      delete reference;
+      return status == 0;
+    };
+    // An edge reference copies its support faces too.
+    const Ints codes = kind == -5 ? Ints{36, 94050027, 36, 94050027} : Ints{36, 94050027, 36, 94050027, 36, 94050027};
+    EXPECT_EQ(codesOfEachRefusal(made), codes) << kind;
+  }
 }
 
 TEST_F(OutOfMemoryTest, TheCopiesOfAFaceReferenceHaveTheirRoomBeforeTheFirstIsMade) {

@@ -18,6 +18,18 @@ namespace {
 
 constexpr int kForeignPrimitive = -3;
 
+/// Whether `copy` found the room for the lists of a reference made from B-rep elements; reports it when it did not.
+template <class Copy>
+bool listsCopied(Copy copy) {
+  if (unlessOutOfMemory(false, [&] {
+        copy();
+        return true;
+      }))
+    return true;
+  platform::RukBftier(Status::NoMemory, "Echec Allocation BrepElem ou BrepConnexCard;");
+  return false;
+}
+
 Fault checkList(const RukRawCollint& list, int emptyStep) {
   if (list.Size() == 0) return {emptyStep, Status::WrongType};
   if (list[1] < 1) return {emptyStep + 1, Status::WrongType};
@@ -94,13 +106,7 @@ RukSolPath::RukSolPath(int typApp, KordynModel* model, Element solid, Element co
 
 void RukSolPath::takeBrep(const RukRawCollint& elements, const RukRawCollint& cards) {
   // A reference without its lists would be taken for one that is still to be resolved.
-  const bool obtained = unlessOutOfMemory(false, [&] {
-    brep_ = Brep{elements, cards, RukRawCollint{}};
-    return true;
-  });
-  if (obtained) return;
-  platform::RukBftier(Status::NoMemory, "Echec Allocation BrepElem ou BrepConnexCard;");
-  state_ = InitState::Failed;
+  if (!listsCopied([&] { brep_ = Brep{elements, cards, RukRawCollint{}}; })) state_ = InitState::Failed;
 }
 
 YELT_DEFINE_COPIES(RukSolPath);
@@ -219,7 +225,7 @@ int RukSolPath::GetAssociatedBrep(RukRawCollint* elements) {
 
 void RukSolPath::setEdgeContext(Element context, const RukRawCollint* supportFaces) {
   context_ = context;
-  if (brep_ && supportFaces) brep_->supportFaces = *supportFaces;
+  if (brep_ && supportFaces && !listsCopied([&] { brep_->supportFaces = *supportFaces; })) state_ = InitState::Failed;
 }
 
 int RukSolPath::copyEdges(const char* message, RukRawCollint* elements, RukRawCollint* cards, int& count) {
