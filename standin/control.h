@@ -74,6 +74,12 @@ struct EdgeAnswers {
   bool straightWireAsOneLine = false;
   /// `wsdifa` judges every chord of a curve too far from it, and splits it at nine tenths of its way.
   bool curveChordsSplit = false;
+  /// A stack's entries move on every push: what `accpil` gave is valid until then only.
+  bool stacksMoveOnPush = false;
+  /// A list that a host routine fills comes back with room for as many entries again as it holds.
+  bool listsWithRoomToSpare = false;
+  /// `mvhnfr` puts what its next two need into a work array of its own, for the caller to release.
+  bool cutPiecesInWorkArray = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

@@ -45,6 +45,12 @@ int empile(const int& stack, const void* entry) {
   if (!found) return kBadStack;
   if (found->bytes.size() == found->bytes.capacity() && !standin::mayAllocate())
     return standin::edgeAnswers().pushWithoutRoomAnswersTwo ? kNoRoom : kBadStack;
+  if (standin::edgeAnswers().stacksMoveOnPush) {
+    std::vector<std::byte> moved;
+    moved.reserve(found->bytes.size() + found->entryBytes);
+    moved.assign(found->bytes.begin(), found->bytes.end());
+    found->bytes.swap(moved);
+  }
   const auto* first = static_cast<const std::byte*>(entry);
   found->bytes.insert(found->bytes.end(), first, first + found->entryBytes);
   return 0;

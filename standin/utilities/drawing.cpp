@@ -6,10 +6,12 @@
 #include "platform/utilities.h"
 #include "platform/visual_words.h"
 #include "standin/answers.h"
+#include "standin/control.h"
 #include "standin/entities/model.h"
 #include "standin/state.h"
 #include "standin/utilities/drawing.h"
 #include "support/shared_blocks.h"
+#include "support/work_array.h"
 
 namespace yelt::standin {
 
@@ -74,9 +76,16 @@ int mvhbel(const Element& element, FloatBox& box, int& noBox, int& error) {
   return answer(standin::attached<OwnPieces>(element) ? Status::Ok : Status::NoDescription, error);
 }
 
-int mvhnfr(const char*, const Element& element, const int&, int& count, WorkArrayDescriptor&, int& error, int) {
+int mvhnfr(const char*, const Element& element, const int&, int& count, WorkArrayDescriptor& pieces, int& error, int) {
   const OwnPieces* own = standin::attached<OwnPieces>(element);
   count = own ? static_cast<int>(own->pieces.size()) : 0;
+  // The numbers of the pieces, which the stand-in itself has no need of.
+  if (own && standin::edgeAnswers().cutPiecesInWorkArray) {
+    pieces = {.kind = EntryKind::Bits64};
+    CallerArray<std::int64_t> numbers{platform::data, pieces};
+    for (int number = 1; number <= count; ++number)
+      if (!numbers.append(number)) return answer(Status::NoMemory, error);
+  }
   return answer(own ? Status::Ok : Status::NoDescription, error);
 }
 
