@@ -10,6 +10,7 @@
 #include "history/forms/form_matching.h"
 #include "history/forms/solid_editing.h"
 #include "history/reevaluation/catch_up.h"
+#include "history/wires/canonical_primitives.h"
 #include "mesher/options.h"
 #include "mesher/result_table.h"
 #include "mesher/scope.h"
@@ -22,12 +23,15 @@
 #include "primitives/queries/migration.h"
 #include "primitives/queries/solids.h"
 #include "samples/features.h"
+#include "samples/piece_tables.h"
 #include "samples/polyhedra.h"
+#include "standin/utilities/drawing.h"
 #include "standin/utilities/faceting.h"
 #include "tests/history/wire_fixture.h"
 #include "tests/mesher/mesh_checker.h"
 #include "tests/visual/display/outputs.h"
 #include "visual/display/tessellation.h"
+#include "visual/hidden_lines/piece_list.h"
 #include "visual/queries/element_box.h"
 #include "visual/queries/mass_data.h"
 
@@ -99,6 +103,16 @@ struct Profiles : WireTest {
   }
 };
 
+/// A rectangle of lines, with a hole in it, to extrude.
+Inputs framedProfile() {
+  const auto lineThrough = [](const Vec3& from, const Vec3& to) { return standin::createCurve(segment(from, to)); };
+  const Vec3 corners[] = {{0, 0, 0}, {10, 0, 0}, {10, 20, 0}, {0, 20, 0}};
+  for (int i = 0; i < 4; ++i) lineThrough(corners[i], corners[(i + 1) % 4]);
+  const Vec3 hole[] = {{2, 2, 0}, {4, 2, 0}, {3, 5, 0}};
+  for (int i = 0; i < 3; ++i) lineThrough(hole[i], hole[(i + 1) % 3]);
+  return {};
+}
+
 /// Nothing to mesh: a tube by faces, the same in one open piece, and a kept square with wires.
 Inputs hostTables(const Camera& camera) {
   const OwnedPolySolid tube = prismPolyhedron({circleRing(4, 5), circleRing(2, 3)}, 0, 3, true);
@@ -109,6 +123,16 @@ Inputs hostTables(const Camera& camera) {
           .camera = camera,
           .shapes = motor.shapes,
           .keptTable = tableByFace(*sheetPolyhedron({rectangleRing({0, 0}, {6, 6})}), true)};
+}
+
+/// An element that the host cuts into pieces itself: a box, which a frame of its own doubles.
+Inputs hostPieces() {
+  constexpr platform::Placement kDoubling{{2, 0, 0}, {0, 2, 0}, {0, 0, 2}, {}};
+  const Element element = standin::create(ForeignType::HostCut);
+  standin::attach(
+      element,
+      standin::OwnPieces{{{hlr::PieceClass::ClosedForm, 0, wordsOf(*boxPolyhedron({1, 0, 0}, {2, 1, 1})), kDoubling}}});
+  return {.element = element, .camera = Camera::towards({1, 2, 3})};
 }
 
 Inputs tablesFromAfar() { return hostTables(Camera::towards({1, 2, 3})); }
@@ -195,6 +219,24 @@ Outcome reevaluate(const Inputs& inputs) {
   int verdict = 0;
   sorat3(inputs.element, inputs.element, verdict, outcome.status);
   for (const Vec3& corner : Profiles::cornersOf(parentsOf(inputs.element))) note(outcome.figures, corner);
+  return outcome;
+}
+
+Outcome extrude(const Inputs&) {
+  Ints profile;
+  for (Element element : standin::allElements())
+    if (typeOf(element) == ElementType::Line) profile.push_back(element);
+  const auto floor = platform::PlaneData::of({}, {1, 0, 0}, {0, 1, 0});
+  const auto top = platform::PlaneData::of({0, 0, 7}, {1, 0, 0}, {0, 1, 0});
+  Element prism = 0;
+  WorkArrayDescriptor list;
+  Outcome outcome;
+  if (sofcpr(static_cast<int>(profile.size()), profile.data(), 0, {0, 0, 1}, floor, top, 0, prism, 0, list,
+             outcome.status) != 0)
+    return outcome;
+  const Table<double> parameters = blockOf(prism, Block::Parameters).as<double>();
+  outcome.figures = {static_cast<double>(parentCountOf(prism)), parameters[14]};
+  standin::erase(prism);
   return outcome;
 }
 
@@ -335,6 +377,7 @@ const std::vector<Road>& roads() {
       {"PrismReevaluation", Profiles::twinPrisms, reevaluate, 250, kPlaced},
       {"VaseReevaluation", Profiles::vase, reevaluate, 250, kPlaced},
       {"SquaringUp", untidyBracket, squareUp, 40},
+      {"CanonicalPrism", framedProfile, extrude, 40},
       {"FilletAnalysis", featuredBracket, analyseFillet, 30},
       {"ExactMass", pointedCone, measure, 60},
       {"FacetedMass", facetedFrame, measure, 250},
@@ -353,6 +396,7 @@ const std::vector<Road>& roads() {
       {"CutProjection", tablesAcrossTheEyePlane, draw<Route::Projection>, 250, kHostDrawn},
       {"ParallelPointerDrawing", bracketFromAfar, draw<Route::Pointers>, 20, kMeshed | kPlaced, true},
       {"CutPointerTables", tablesAcrossTheEyePlane, draw<Route::Pointers>, 250, kHostDrawn},
+      {"HostPieces", hostPieces, draw<Route::Motor>, 250, Reads::Matrices},
   };
   return table;
 }

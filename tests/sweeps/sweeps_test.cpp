@@ -177,10 +177,12 @@ TEST_P(Sweep, AFailedHostCallGivesAStatusOrTheRightResultAndTheNextCallWorks) {
   });
 }
 
+/// The roads that take all their room from the host: displaying a lone surface, and extruding a profile.
+const std::set<std::string_view> kWithoutMemoryOfTheirOwn = {"SurfaceDisplay", "CanonicalPrism"};
+
 TEST_P(Sweep, OurOwnFailedAllocationGivesItsStatusAndNoException) {
   const int count = usedOnJourney(ownAllocationCount);
-  // Displaying a lone surface takes all its room from the host; every other road needs some of its own.
-  EXPECT_EQ(count == 0, std::string_view{road.name} == "SurfaceDisplay") << count;
+  EXPECT_EQ(count == 0, kWithoutMemoryOfTheirOwn.contains(road.name)) << count;
   run(roundsOver(count), [&](int allocation) {
     const Inputs inputs = freshInputs();
     failOwnAllocation(allocation);
@@ -198,7 +200,9 @@ TEST_P(Sweep, OurOwnFailedAllocationGivesItsStatusAndNoException) {
 /// Each rarer answer that the host may give, turned on alone.
 constexpr bool standin::EdgeAnswers::*kEdgeAnswers[] = {
     &standin::EdgeAnswers::contourLoopsAboveElements, &standin::EdgeAnswers::profileCountWrittenBack,
-    &standin::EdgeAnswers::resizedMemoryMoves, &standin::EdgeAnswers::straightWireAsOneLine};
+    &standin::EdgeAnswers::resizedMemoryMoves,        &standin::EdgeAnswers::straightWireAsOneLine,
+    &standin::EdgeAnswers::stacksMoveOnPush,          &standin::EdgeAnswers::listsWithRoomToSpare,
+    &standin::EdgeAnswers::cutPiecesInWorkArray};
 
 TEST_P(Sweep, TheRarerAnswersOfAHostGiveTheSameResult) {
   for (std::size_t n = 0; n < std::size(kEdgeAnswers); ++n) {
@@ -234,12 +238,9 @@ TEST_F(HostTest, AFailedHostCallIsReportedAtItsStepWithItsErrorWord) {
   // One case a line.
   // clang-format off
   const ReportedCall cases[] = {
-      {"PrismReevaluation", "giucnz", 1, {1027, "SORAT3;"}},
-      {"PrismReevaluation", "giucnz", 2, {4027, "SORAT3;"}},
-      {"VaseReevaluation", "socldh", 1, {5036, "SORAT3;"}},
-      {"SquaringUp", "mbuef2", 1, {4036, "SOBRDX ;"}},
-      {"Migration", "giucnz", 106, {4027, "SOLOUG;"}},
-      {"VaseReevaluation", "moddes", 3, {14036, "SORDID;"}},
+      {"PrismReevaluation", "giucnz", 1, {1027, "SORAT3;"}}, {"PrismReevaluation", "giucnz", 2, {4027, "SORAT3;"}},
+      {"VaseReevaluation", "socldh", 1, {5036, "SORAT3;"}},  {"SquaringUp", "mbuef2", 1, {4036, "SOBRDX ;"}},
+      {"Migration", "giucnz", 106, {4027, "SOLOUG;"}},       {"VaseReevaluation", "moddes", 3, {14036, "SORDID;"}},
   };
   // clang-format on
   for (const auto& [name, routine, call, report] : cases) {
