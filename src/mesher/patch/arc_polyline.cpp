@@ -185,7 +185,7 @@ int fouges(const int& surfaceType, const platform::LinkArcHead& arc, const void*
   // The buffer is counted in words, five to a point. One that holds at least two points is used as it is.
   CallerArea<double> words{platform::data, buffer};
   const auto points = [&words] { return reinterpret_cast<PolylinePoint*>(words.data()); };
-  if (words.capacity() < kWordsPerPoint * 2 && !words.reserve(kWordsPerPoint * kFirstRoom))
+  if (words.capacity() < kWordsPerPoint * 2 && !words.reserve(std::int64_t{kWordsPerPoint} * kFirstRoom))
     return report.fail(1, Status::NoMemory);
 
   // Unless it is the end, the second sample only serves to estimate the curvature at the start.

@@ -159,7 +159,7 @@ class PatchShape {
     return std::none_of(speeds_.begin(), speeds_.end(), [&](Vec2 speed) { return dot(speed, steps) > step; });
   }
 
-  std::array<SagForm, 3 * kSamples> forms_;  ///< a sample adds three at most
+  std::array<SagForm, std::size_t{3} * kSamples> forms_;  ///< a sample adds three at most
   int formCount_ = 0;
   std::array<Vec2, kSamples> speeds_;
   SagForm worst_;
