@@ -347,6 +347,32 @@ Outcome display(const Inputs& inputs) {
   return outcome;
 }
 
+/// The entries below, called on their own: each has its own way out for a failure.
+Outcome displayTriangles(const Inputs& inputs) {
+  Output<double> vertices, normals;
+  Output<int> strips;
+  Outcome outcome;
+  gcwtri(kModel, inputs.element, inputs.sag, inputs.step, GROUP(vertices), GROUP(normals), GROUP(strips),
+         outcome.status);
+  if (outcome.status != 0) return outcome;
+  for (const auto* output : {&vertices, &normals}) noteAll(outcome.figures, output->values());
+  noteAll(outcome.figures, strips.values());
+  return outcome;
+}
+
+Outcome displayNamedFaces(const Inputs& inputs) {
+  const int numbers[] = {3, 1, 2, 1};
+  Output<double> vertices, normals;
+  Output<int> strips, faces;
+  Outcome outcome;
+  gcwtrs(kModel, inputs.element, std::ssize(numbers), numbers, inputs.sag, inputs.step, GROUP(vertices), GROUP(normals),
+         GROUP(strips), GROUP(faces), outcome.status);
+  if (outcome.status != 0) return outcome;
+  for (const auto* output : {&vertices, &normals}) noteAll(outcome.figures, output->values());
+  for (const auto* output : {&strips, &faces}) noteAll(outcome.figures, output->values());
+  return outcome;
+}
+
 /// How a drawing is asked for: through the motor; as a projection, which has all the lines and hides none; or through
 /// the host's function pointers.
 enum class Route { Motor, Projection, Pointers };
@@ -387,6 +413,8 @@ const std::vector<Road>& roads() {
       {"MeshToPoints", ball, meshToArrays<4>, 20, kMeshed},
       {"ExactDisplay", plainBracket, display, 20, kMeshed, true},
       {"FacetedDisplay", facetedFrame, display, 250},
+      {"FacetedTriangles", facetedFrame, displayTriangles, 250},
+      {"FacetedNamedFaces", facetedFrame, displayNamedFaces, 250},
       {"SurfaceDisplay", freeForm, display, 100, kMeshed},
       {"ParallelDrawing", bracketFromAfar, draw<Route::Motor>, 20, kMeshed | kPlaced, true},
       {"PerspectiveDrawing", freeFormInPerspective, draw<Route::Motor>, 60, kMeshed | kPlaced, true},

@@ -115,7 +115,12 @@ int ysttpc(const PackedPolySolid& solid, const int& count, const DisplayTriangle
 
   const BlockView cells = makeTable(kUnitBytes, count * kCellUnits, result->cells, error);
   if (!cells) return report.fail(7);
-  const std::vector<TessBar> bars = writeCells(solid.edges(), {triangles, count}, cells);
+  std::vector<TessBar> bars;
+  if (report.unlessOutOfMemory([&] {
+        bars = writeCells(solid.edges(), {triangles, count}, cells);
+        return 0;
+      }) != 0)
+    return 1;
   result->cellCount = count;
 
   const int barCount = static_cast<int>(bars.size());

@@ -197,7 +197,7 @@ int shade(const Request& request, const Outputs& out, int& error) {
 
   for (const OutputArrayGroup& group : {out.vertices, out.normals, out.strips}) group.reset(0);
   state.sixValues = request.variant == Variant::SixValues;
-  const Fault fault = Shading{request, out}.run();
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] { return Shading{request, out}.run(); });
   Report::icod(name, error).finish(fault);
   return call.finish(error);
 }
@@ -309,7 +309,9 @@ int shadeWithFaces(const Request& request, Table<const int> numbers, const Outpu
 
   for (const OutputArrayGroup& group : {out.vertices, out.normals, out.strips}) group.reset(0);
   faceTable.reset(1);
-  return finishThenReport(call, name, shadeAndListFaces(request, numbers, out, faceTable), error);
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory},
+                                        [&] { return shadeAndListFaces(request, numbers, out, faceTable); });
+  return finishThenReport(call, name, fault, error);
 }
 
 int shadeWithBorders(const Request& request, Table<const int> numbers, const Outputs& out,
