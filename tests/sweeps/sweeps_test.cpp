@@ -29,6 +29,7 @@
 #include "samples/solids.h"
 #include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
+#include "standin/utilities/drawing.h"
 #include "support/elements.h"
 #include "support/status.h"
 #include "tests/fixture.h"
@@ -180,6 +181,12 @@ TEST_P(Sweep, AFailedHostCallGivesAStatusOrTheRightResultAndTheNextCallWorks) {
 /// The roads that take all their room from the host: displaying a lone surface, and extruding a profile.
 const std::set<std::string_view> kWithoutMemoryOfTheirOwn = {"SurfaceDisplay", "CanonicalPrism"};
 
+bool isDrawing(const Road& road) {
+  const std::string_view name = road.name;
+  return !name.starts_with("Mesh") &&
+         (name.ends_with("Drawing") || name.ends_with("Tables") || name.ends_with("Projection"));
+}
+
 TEST_P(Sweep, OurOwnFailedAllocationGivesItsStatusAndNoException) {
   const int count = usedOnJourney(ownAllocationCount);
   EXPECT_EQ(count == 0, kWithoutMemoryOfTheirOwn.contains(road.name)) << count;
@@ -187,8 +194,14 @@ TEST_P(Sweep, OurOwnFailedAllocationGivesItsStatusAndNoException) {
     const Inputs inputs = freshInputs();
     failOwnAllocation(allocation);
     Outcome outcome;
+    const int alerts = standin::drawingDesk().memoryAlerts;
     EXPECT_NO_THROW(outcome = road.travel(inputs));
     failOwnAllocation(0);
+    // A drawing that runs out of our memory tells the host so, and leaves its print-out as it found it.
+    EXPECT_FALSE(standin::drawingDesk().printOut);
+    if (isDrawing(road) && outcome.status == Status::NoMemory) {
+      EXPECT_EQ(standin::drawingDesk().memoryAlerts, alerts + 1);
+    }
     if (outcome.status == 0 && !toldOfDroppedFace()) {
       EXPECT_TRUE(sameFigures(outcome, sound));
     }

@@ -4,6 +4,7 @@
 
 #include "mesher/scope.h"
 #include "platform/drawing.h"
+#include "support/class_report.h"
 #include "support/report.h"
 #include "support/scope_exit.h"
 #include "support/shared_blocks.h"
@@ -79,7 +80,8 @@ int vshlr0(RukYeltHLRMotor* const& motor, const int& one, const char* mode, cons
   if (printOutWasOff) platform::lprton();
   run().motor = motor;
 
-  const Fault fault = runStages(one, mode, viewNumber);
+  // Our own memory running out is told as any lack of memory, once the run's tables are given back.
+  const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] { return runStages(one, mode, viewNumber); });
   if (fault.status == Status::NoMemory) {
     run().runStatus = Status::NoMemory;
     platform::vsherr();
