@@ -80,6 +80,8 @@ struct EdgeAnswers {
   bool listsWithRoomToSpare = false;
   /// `mvhnfr` puts what its next two need into a work array of its own, for the caller to release.
   bool cutPiecesInWorkArray = false;
+  /// `velopq` answers "not opaque" for every visual word, as a host that keeps opacity apart from the word's sign does.
+  bool opacityApartFromSign = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

@@ -1,5 +1,6 @@
 #include "platform/visual_words.h"
 
+#include "standin/control.h"
 #include "standin/geometry/records.h"
 
 namespace yelt::platform {
@@ -34,7 +35,7 @@ std::uint8_t flagOf(Field field, int word) { return field.of(word) ? 255 : 0; }
 }  // namespace
 
 int velopq(const int& visual, std::uint8_t& opaque) {
-  opaque = flagOf(kOpaque, visual);
+  opaque = standin::edgeAnswers().opacityApartFromSign ? 0 : flagOf(kOpaque, visual);
   return 0;
 }
 

@@ -219,8 +219,10 @@ class FacetedRoute {
   }
 
   Fault writeFace(const PackedPolySolid& form, int number, const PolyFace& face) {
-    Shade shade = elementShade_.opaque ? elementShade_ : Shade{};
-    if (!shade.opaque && face.attribute < 0 && !readShade(model_, face.attribute, shade, error_)) return {1, error_};
+    // The colour flag tells a colour that a visual word gave from the white default, whatever the face's opacity.
+    const bool ownColour = elementShade_.opaque, faceColour = !ownColour && face.attribute < 0;
+    Shade shade = ownColour ? elementShade_ : Shade{};
+    if (faceColour && !readShade(model_, face.attribute, shade, error_)) return {1, error_};
 
     WorkArray<DisplayTriangle>& triangles = triangulator_.triangles;
     CallerArray<int> strips{strips_.base, strips_.descriptor};
@@ -240,8 +242,8 @@ class FacetedRoute {
     const int sign = face.loopCount == 1 ? -1 : 1;
     if (mesher::isSet(mesher::keepFaceTable) && !state.faces().append({sign * (facesBefore_ + number), strips.size()}))
       return {101, Status::NoMemory};
-    if (yszfan(mesher::logical(shade.opaque), shade.colour, table, triangleList_, vertices_.base, vertices_.descriptor,
-               normals_.base, normals_.descriptor, strips_.base, strips_.descriptor, error_) != 0)
+    if (yszfan(mesher::logical(ownColour || faceColour), shade.colour, table, triangleList_, vertices_.base,
+               vertices_.descriptor, normals_.base, normals_.descriptor, strips_.base, strips_.descriptor, error_) != 0)
       return {26, error_};
     return {};
   }

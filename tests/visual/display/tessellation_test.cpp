@@ -16,6 +16,7 @@
 #include "samples/polyhedra.h"
 #include "samples/solids.h"
 #include "standin/base/services.h"
+#include "standin/control.h"
 #include "standin/entities/model.h"
 #include "standin/topology/face.h"
 #include "standin/utilities/display.h"
@@ -291,6 +292,22 @@ TEST_F(DisplayFacets, AnOpaqueElementWinsOverAnOpaqueFaceAndThatOverWhite) {
       const Shade own = shown.mesh.triangles.at(k).face == 1 ? shadeOf(visualOf(20, true)) : Shade{{1, 1, 1}, false};
       EXPECT_EQ(shown.shades[k], opaque ? shadeOf(visualOf(77, true)) : own);
     }
+  }
+}
+
+// A host may keep opacity apart from the sign of a visual word: a face that a word colours is still flagged so.
+TEST_F(DisplayFacets, AFaceColouredByItsOwnWordIsFlaggedWhateverTheHostSaysOfItsOpacity) {
+  standin::edgeAnswers().opacityApartFromSign = true;
+  OwnedPolySolid facets = boxPolyhedron({0, 0, 0}, {1, 1, 1});
+  facets->faces().nth(2).attribute = visualOf(20, true);
+  const Element box = solidOf({facets});
+  platform::modvis(box, visualOf(77, true));
+  const Shown shown{box, {WithFaces}};
+  ASSERT_EQ(shown.shades.size(), 12u);
+  for (int k = 0; k < 12; ++k) {
+    const bool coloured = shown.mesh.triangles.at(k).face == 1;
+    const Shade expected = coloured ? shadeOf(visualOf(20, true)) : Shade{{1, 1, 1}, false};
+    EXPECT_EQ(shown.shades[k], expected);
   }
 }
 
