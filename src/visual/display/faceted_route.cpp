@@ -118,10 +118,13 @@ class FormTriangulator {
       if (const Fault fault = readLoop(number, loop, *shadedLoop)) return fault;
       ++shadedLoop;
       const int status = cutLoop(loop);
-      if (status == Status::Ok) continue;
+      if (status == Status::Ok) {
+        if (!triangles.appendAll(firstRecord<DisplayTriangleTable>(cut_).triangles())) return {405, Status::NoMemory};
+        continue;
+      }
 
+      // Any other failure of the triangulation, its lack of room included, is this face's failure.
       const bool nothingElse = form_->faceCount == 1 && face.loopCount == 1;
-      if (status == Status::NoMemory) return {22, Status::NoMemory};
       if (status != TriangulationStatus::Impossible || nothingElse) return {22, Status::OutOfOrder};
       triangles.clear();
       break;
@@ -160,7 +163,7 @@ class FormTriangulator {
            platform::data, platform::data, cut_, clip_, error_);
     if (error_ != Status::Ok) return error_;
     highestEdge_ = std::max(highestEdge_, contour.highestEdge);
-    return triangles.appendAll(firstRecord<DisplayTriangleTable>(cut_).triangles()) ? Status::Ok : Status::NoMemory;
+    return Status::Ok;
   }
 
   const PackedPolySolid* form_ = nullptr;

@@ -329,6 +329,25 @@ TEST_F(DisplayFacets, AFaceThatCannotBeTriangulatedIsLeftOutUnlessItIsAllThereIs
             (Reports{{3999, icodText(22, "SOLCHR")}, {4775, icodText(5, "GCWTRI")}}));
 }
 
+// The planar triangulation's own lack of room is, to this route, a face that failed.
+TEST_F(DisplayFacets, ATriangulationWithoutRoomFailsItsFace) {
+  const Element box = solidOf({boxPolyhedron({0, 0, 0}, {1, 1, 1})});
+  const std::string triangulation = "( YSTACT  );";
+  int refused = 0;
+  failEachAllocation([&] {
+    const int error = Shown{box}.error;
+    const Reports reports = takeReports();
+    const bool inTriangulation = std::ranges::any_of(
+        reports, [&](const standin::SentReport& report) { return report.text.ends_with(triangulation); });
+    if (!inTriangulation) return;
+    ++refused;
+    EXPECT_EQ(error, 4775);
+    EXPECT_EQ(Reports(reports.end() - 2, reports.end()),
+              (Reports{{3999, icodText(22, "SOLCHR")}, {4775, icodText(5, "GCWTRI")}}));
+  });
+  EXPECT_GT(refused, 0);
+}
+
 TEST_F(DisplayFacets, ARunIsWalkedFromTheEndAwayFromItsSecondEdge) {
   // A square 1-2-3-4 with edge k from corner k to the next.
   const PolyEdge edges[] = {{1, 2, 0}, {2, 3, 0}, {3, 4, 0}, {4, 1, 0}};
