@@ -48,16 +48,17 @@ void RukYeltHLRMotor::SetOutputHiddenLines(int wanted) { outputHiddenLines = wan
 void RukYeltHLRMotor::CallBackResetInstance() { instanceIndex = 0; }
 
 void RukYeltHLRMotor::StartComputation(int* status) {
+  // A nested call is refused, and must leave the walk and the mesher's options of the running one as they are.
+  const bool nested = hlr::run().running;
+  if (!nested) {
+    chainElem = 0;
+    instanceIndex = 0;
+  }
   const int sharedEdges = modeIsZero(*this);
   std::fflush(nullptr);
 
-  // A nested call is refused, and must leave the walk and the mesher's options of the running one as they are.
   int error = 0;
-  if (!hlr::run().running) {
-    chainElem = 0;
-    instanceIndex = 0;
-    if (ysyohl(sharedEdges, 1, error) != 0 || error != 0) return;
-  }
+  if (!nested && (ysyohl(sharedEdges, 1, error) != 0 || error != 0)) return;
   vshvis(this, "PROJE000", error);
   std::fflush(nullptr);
   if (error != 0 && status) *status = error;

@@ -254,7 +254,10 @@ struct PlainMotor : RukYeltHLRMotor {
     perspective = 0;
     tol = view.tolerance;
   }
-  void GetComputationMode(int& mode) override { mode = 0; }
+  void GetComputationMode(int& mode) override {
+    modeAskedAt.push_back(instanceIndex);
+    mode = 0;
+  }
   void GetWindow(double* window) override { std::copy_n(view.window, 4, window); }
   void GetInstance(int index, int& kind, int& elem, double* matrix) override {
     asked.push_back(index);
@@ -273,6 +276,7 @@ struct PlainMotor : RukYeltHLRMotor {
   Words table = tableOfWhole(*boxPolyhedron({}, {1, 1, 1}));
   Camera view = Camera::towards({1, 2, 3});
   std::vector<int> asked;
+  std::vector<int> modeAskedAt;  ///< the instance that was next each time the mode was asked for
 };
 
 TEST_F(HlrOptions, AMotorOfDefaultsAsksForOneInstanceAndCopiesLeaveThePointersAlone) {
@@ -291,7 +295,11 @@ TEST_F(HlrOptions, AMotorOfDefaultsAsksForOneInstanceAndCopiesLeaveThePointersAl
   plain.StartComputation(&status);
   EXPECT_EQ(status, -7);
   EXPECT_EQ(plain.asked, std::vector({0, 0}));  // one pass sizes the tables, one fills them; each asks for instance 0
+  // A new computation starts its walk of the instances afresh before it asks the host for its mode.
+  plain.modeAskedAt.clear();
   plain.StartComputation(nullptr);
+  ASSERT_FALSE(plain.modeAskedAt.empty());
+  EXPECT_EQ(plain.modeAskedAt.front(), 0);
 
   const auto hiddenBits = [](PlainMotor& motor) {
     int projKind = 0, word = 0, hostFlag = 0, status = -1;
