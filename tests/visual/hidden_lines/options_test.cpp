@@ -319,6 +319,21 @@ TEST_F(HlrOptions, AMotorOfDefaultsAsksForOneInstanceAndCopiesLeaveThePointersAl
   pfnHLRYeltso = nullptr;
 }
 
+// The length of a host's body is the size of the array that the host then fills: only a positive one is taken.
+TEST_F(HlrOptions, AHostBodyWithoutAPositiveLengthIsRefused) {
+  for (int length : {0, -3}) {
+    struct ShortMotor : PlainMotor {
+      void GetBodyPol(int&, int&, double*, int&, int& given) override { given = length; }
+      int length = 0;
+    } host;
+    host.length = length;
+    host.StartComputation(nullptr);
+    // The instance is left out, as any that the host cannot give.
+    EXPECT_EQ(takeReports(), (Reports{{3999, icodText(9, "VSHNFR")}, {3999, icodText(5, "VSHPAR")}})) << length;
+    EXPECT_EQ(standin::live(), standin::LiveCounts{});
+  }
+}
+
 TEST_F(HlrOptions, TheDefaultTolerancesLeaveTheirIntegersBehindTheReals) {
   std::fill_n(&toleranceValue(1), 30, -1.0);
   vshito();
