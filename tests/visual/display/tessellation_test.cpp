@@ -329,6 +329,17 @@ TEST_F(DisplayFacets, AFaceThatCannotBeTriangulatedIsLeftOutUnlessItIsAllThereIs
             (Reports{{3999, icodText(22, "SOLCHR")}, {4775, icodText(5, "GCWTRI")}}));
 }
 
+// A border that one face alone has names no second face: not a face of the form before, whatever their count.
+TEST_F(DisplayFacets, ABorderOfOneFaceNamesNoOtherFaceInALaterForm) {
+  const Element solid =
+      solidOf({sheetPolyhedron({rectangleRing({0, 0}, {1, 1})}), sheetPolyhedron({rectangleRing({0, 0}, {1, 1})}, 2)});
+  const Shown shown{solid, {WithBorders}};
+  ASSERT_EQ(shown.chains.size(), 2u);
+  EXPECT_EQ(shown.chains[0].faces, (BorderWord{0, 1}));
+  EXPECT_EQ(shown.chains[1].faces, (BorderWord{0, 2}));
+  expectChainsAlongTheBorders(shown);
+}
+
 // The planar triangulation's own lack of room is, to this route, a face that failed.
 TEST_F(DisplayFacets, ATriangulationWithoutRoomFailsItsFace) {
   const Element box = solidOf({boxPolyhedron({0, 0, 0}, {1, 1, 1})});
