@@ -82,6 +82,8 @@ struct EdgeAnswers {
   bool cutPiecesInWorkArray = false;
   /// `velopq` answers "not opaque" for every visual word, as a host that keeps opacity apart from the word's sign does.
   bool opacityApartFromSign = false;
+  /// Making, growing or deleting a table of the table store moves every other table, as the store may.
+  bool tablesMoveWithTheStore = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

@@ -49,6 +49,12 @@ class Registry {
     return true;
   }
 
+  template <class Visit>
+  void forEach(Visit visit) {
+    for (Slot& slot : slots_)
+      if (slot.handle != 0) visit(slot.object);
+  }
+
   // The slots stay, at the size that the objects now dropped needed: a run like the last one then neither
   // allocates them afresh nor grows through every size on its way.
   void clear() {

@@ -1,4 +1,5 @@
 #include <numeric>
+#include <utility>
 
 #include "platform/commons.h"
 #include "platform/system.h"
@@ -17,10 +18,20 @@ struct StoredTable {
 
   bool resize(int records) {
     if (records < 0 || !standin::mayAllocate()) return false;
-    if (!memory.resize(dynar, std::lcm(recordBytes, 8), bytesOf(records))) return false;
+    if (!memory.resize(dynar, stride(), bytesOf(records))) return false;
     count = records;
     return true;
   }
+
+  /// Moves the records elsewhere, when there is room for them.
+  void move() {
+    standin::EdgeAnswers& answers = standin::edgeAnswers();
+    const bool moves = std::exchange(answers.resizedMemoryMoves, true);
+    static_cast<void>(memory.resize(dynar, stride(), bytesOf(count)));
+    answers.resizedMemoryMoves = moves;
+  }
+
+  std::int64_t stride() const { return std::lcm(recordBytes, 8); }
 
   std::int64_t bytesOf(int records) const { return std::int64_t{records} * recordBytes; }
   bool holds(int first, int records) const { return first >= 1 && records >= 0 && records <= count - first + 1; }
@@ -33,6 +44,11 @@ struct TableStore {
 };
 
 TableStore& store() { return standin::current<TableStore>(); }
+
+/// After a table is made, grown or deleted, where the others lie may change.
+void moveTables() {
+  if (standin::edgeAnswers().tablesMoveWithTheStore) store().tables.forEach([](StoredTable& table) { table.move(); });
+}
 
 }  // namespace
 
@@ -61,6 +77,7 @@ int yutini(const int& recordBytes, const int& count, int& table, int& error) {
   if (recordBytes < 1) return answer(Status::BadArgument, error);
   StoredTable made{recordBytes, 0, {}};
   if (!made.resize(count)) return answer(Status::NoMemory, error);
+  moveTables();
   table = store().tables.add(std::move(made));
   ++standin::live().tables;
   return answer(Status::Ok, error);
@@ -103,12 +120,15 @@ int yutcop(const int& source, const int& first, const int& count, const int& tar
 int yutmnc(const int& table, const int& count, int& error) {
   StoredTable* found = store().tables.find(table);
   if (!found) return answer(Status::BadArgument, error);
-  return answer(found->resize(count) ? Status::Ok : Status::NoMemory, error);
+  if (!found->resize(count)) return answer(Status::NoMemory, error);
+  moveTables();
+  return answer(Status::Ok, error);
 }
 
 int yutend(int& table, int& error) {
   if (table == 0) return answer(Status::Ok, error);
   if (!store().tables.remove(table)) return answer(Status::BadArgument, error);
+  moveTables();
   --standin::live().tables;
   table = 0;
   return answer(Status::Ok, error);
