@@ -150,6 +150,22 @@ inline TessResultTable* locateResult(int handle, int& error) {
   return locateTable(handle, error).record<TessResultTable>();
 }
 
+/// Makes a table filled with zeros and names it in a field of a result's header, which is found again for that: making
+/// a table may move every other. Where the header lay before is stale afterwards. False, with the store's error word,
+/// when there is no room; the table is then not kept.
+inline bool makeTableOf(int result, int TessResultTable::*field, int recordBytes, int count, int& error) {
+  int made = 0;
+  if (!makeTable(recordBytes, count, made, error)) return false;
+  TessResultTable* header = locateResult(result, error);
+  if (!header) {
+    int ignored = 0;
+    platform::yutends(made, ignored);
+    return false;
+  }
+  header->*field = made;
+  return true;
+}
+
 /// Calls `visit` with each record of a list of TessNodes or TessCells, from the one at `unit`. The walk ends early at a
 /// link that leaves the table, or that has taken it over more records than the table holds.
 template <class Record, class Visit>

@@ -222,6 +222,11 @@ int yszetr(const int& source, int& copy, int& error) {
   if (const Fault fault = original.open(source)) return report.fail(fault.step == 1 ? 1 : 4, GridStatus::Unreadable);
   if (const Fault fault = copyResult(*original.header, roomForTriangles(original), copy))
     return report.fail(fault.step, fault.step == 4 ? GridStatus::Unreadable : GridStatus::Unwritable);
+  // Making the copy's tables may have moved the source's.
+  if (original.open(source)) {
+    discardResult(copy);
+    return report.fail(4, GridStatus::Unreadable);
+  }
 
   const Fault fault = writeTriangles(original, copy);
   if (fault) discardResult(copy);

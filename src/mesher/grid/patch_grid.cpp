@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "mesher/grid/patch_lists.h"
@@ -87,25 +88,43 @@ class Divisions {
   const GridWindow& window_;
 };
 
+/// Names a table that a routine made in a field of the header, or releases it when the header cannot be found.
+bool keepTable(int result, int TessResultTable::*field, int& made, int& error) {
+  TessResultTable* header = locateResult(result, error);
+  if (!header) {
+    discardTable(made);
+    return false;
+  }
+  header->*field = std::exchange(made, 0);
+  return true;
+}
+
+// Every table made may move the others, the header among them, so tables are named by handle and found when used.
 Fault buildGrid(Element surface, const GridWindow& window, const GridFineness& fineness, int& divisions, int& table) {
-  int error = 0, nu = 0, nv = 0;
-  TessResultTable* header = makeGridHeader(surface, table, error);
-  if (!header) return {1, error};
-  if (!makeSingleNode(header->groups, error)) return {4, error};
+  using Header = TessResultTable;
+  int error = 0, nu = 0, nv = 0, made = 0;
+  if (!makeGridHeader(surface, table, error)) return {1, error};
+  if (const Fault fault = makeSingleNode(table, &Header::groups, {4, 14})) return fault;
   if (yszndi(surface, window, window, fineness, divisions, error) != 0) return {5, error};
-  if (yszsuv(divisions, window, window, header->parameters, nu, nv, error) != 0) return {6, error};
+  if (yszsuv(divisions, window, window, made, nu, nv, error) != 0) return {6, error};
+  if (!keepTable(table, &Header::parameters, made, error)) return {2, error};
 
   const GridSize size{nu, nv};
+  if (!makeTableOf(table, &Header::bars, sizeof(TessBar), size.barRoom(), error)) return {10, error};
+  if (!makeTableOf(table, &Header::cells, kUnitBytes, size.cellRoom(), error)) return {12, error};
+  Header* header = locateResult(table, error);
+  if (!header) return {2, error};
   size.writeCounts(*header);
-  const BlockView bars = makeTable(sizeof(TessBar), size.barRoom(), header->bars, error);
-  if (!bars) return {10, error};
-  const BlockView cells = makeTable(kUnitBytes, size.cellRoom(), header->cells, error);
-  if (!cells) return {12, error};
+  const Header written = *header;
+  const BlockView bars = locateTable(written.bars, error), cells = locateTable(written.cells, error);
+  if (!bars || !cells) return {bars ? 13 : 11, error};
 
   if (yszgri(nu, nv, bars.record<TessBar>(), cells.data(), error) != 0) return {7, error};
-  if (yszcar(header->parameters, header->bars, header->cells, header->cellCount, window, header->patches, error) != 0)
+  if (yszcar(written.parameters, written.bars, written.cells, written.cellCount, window, made, error) != 0)
     return {8, error};
-  if (yszs3d(surface, header->pointCount, header->parameters, header->points, error) != 0) return {9, error};
+  if (!keepTable(table, &Header::patches, made, error)) return {2, error};
+  if (yszs3d(surface, written.pointCount, written.parameters, made, error) != 0) return {9, error};
+  if (!keepTable(table, &Header::points, made, error)) return {2, error};
   return {};
 }
 
@@ -153,10 +172,14 @@ TessResultTable* mesher::makeGridHeader(Element surface, int& handle, int& error
   return header;
 }
 
-bool mesher::makeSingleNode(int& handle, int& error) {
-  TessNode* node = makeTable(sizeof(TessNode), 1, handle, error).record<TessNode>();
-  if (node) *node = {TessNode::kSurface, 1, 0, 0, 1, {}};
-  return node != nullptr;
+Fault mesher::makeSingleNode(int result, int TessResultTable::*field, std::pair<int, int> steps) {
+  int error = 0;
+  if (!makeTableOf(result, field, sizeof(TessNode), 1, error)) return {steps.first, error};
+  const TessResultTable* header = locateResult(result, error);
+  TessNode* node = header ? locateTable(header->*field, error).record<TessNode>() : nullptr;
+  if (!node) return {steps.second, error};
+  *node = {TessNode::kSurface, 1, 0, 0, 1, {}};
+  return {};
 }
 
 int yszpav(const Element& element, GridWindow& window, GridWindow&, int& error) {
@@ -230,11 +253,12 @@ int yszsuv(const int& divisions, const GridWindow& window, const GridWindow&, in
   if (!size.fits()) return report.fail(2, Status::NoMemory);
   nu = static_cast<int>(size.nu);
   nv = static_cast<int>(size.nv);
+  // The divisions are read before the parameter table is made, which may move them.
+  const std::vector<Divisions::Line> columns = patches.lines(0), rows = patches.lines(1);
   auto* parameter = makeTable(sizeof(TessParameter), size.points(), parameters, error).record<TessParameter>();
   if (!parameter) return report.fail(2);
 
-  const std::vector<Divisions::Line> columns = patches.lines(0);
-  for (const Divisions::Line& row : patches.lines(1))
+  for (const Divisions::Line& row : rows)
     for (const Divisions::Line& column : columns)
       *parameter++ = {{column.fraction, row.fraction}, column.patch, row.patch, 1};
   return report.ok();

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "mesher/result_table.h"
 #include "support/export.h"
+#include "support/report.h"
 
 namespace yelt {
 namespace mesher {
@@ -54,8 +56,9 @@ struct GridSize {
 
 /// Makes the cleared header of a grid result, with one group; null, with the store's error word, without room.
 TessResultTable* makeGridHeader(Element surface, int& handle, int& error);
-/// Makes a table of one group or patch record, whose list starts at unit 1.
-bool makeSingleNode(int& handle, int& error);
+/// Makes a table of one group or patch record, whose list starts at unit 1, and names it in a field of the header of
+/// `result`. Fails at `steps.first` when the table cannot be made, at `steps.second` when it cannot be found.
+Fault makeSingleNode(int result, int TessResultTable::*field, std::pair<int, int> steps);
 
 }  // namespace mesher
 

@@ -255,8 +255,12 @@ Fault runPass(RefinementPass& pass, int table, int& fresh) {
                       std::int64_t{5} * kTriangleUnits * triangles};
   if (const Fault fault = copyResult(old, room, fresh))
     return {fault.step, fault.step == 4 ? GridStatus::Unreadable : GridStatus::Unwritable};
+  // Making the copy's tables may have moved those of its source.
+  if (pass.old.open(table)) return {1, GridStatus::Unreadable};
   int error = 0;
-  TessResultTable& header = *locateResult(fresh, error);
+  TessResultTable* const found = locateResult(fresh, error);
+  if (!found) return {11, GridStatus::Unwritable};
+  TessResultTable& header = *found;
   header.cellCount = 0;
   for (TessNode& patch : locateTable(header.patches, error).as<TessNode>()) patch.first = 0;
   if (pass.fresh.open(fresh)) return {11, GridStatus::Unwritable};

@@ -89,20 +89,28 @@ Fault copyResult(const TessResultTable& source, const CopyRoom& room, int& copy)
                    {&Header::cells, room.cellUnits, room.cellUnits == 0},
                    {&Header::extra}};
 
+  // Taken first: making the copy's header may move the source's.
+  Header original = source;
   int error = 0;
   Header* header = makeTable(sizeof(int), Header::kWords, copy, error).record<Header>();
   if (!header) return {2, error};
-  Header original = source;
   if (original.extra == 0 || original.extraCount <= 0) original.extra = original.extraCount = 0;
   *header = original;
   // A half-made copy must not name the tables of its source when it is released.
   for (const auto& table : subTables) header->*table.handle = 0;
 
-  for (const auto& [handle, leastCount, withContents] : subTables)
-    if (const Fault fault = copyTable(original.*handle, leastCount, withContents, header->*handle)) {
+  // Making a table may move the others: each is named in the copy's header once that is found again.
+  for (const auto& [handle, leastCount, withContents] : subTables) {
+    int made = 0;
+    Fault fault = copyTable(original.*handle, leastCount, withContents, made);
+    if (!fault && !(header = locateResult(copy, error))) fault = {2, error};
+    if (fault) {
+      discardTable(made);
       discardResult(copy);
       return fault;
     }
+    header->*handle = made;
+  }
   return {};
 }
 

@@ -18,21 +18,25 @@ using namespace mesher;
 
 namespace {
 
+/// Every table made may move the others, the header among them, so tables are named by handle and found when used.
 class SplineGrid {
  public:
-  SplineGrid(Element surface, TessResultTable& header) : surface_(surface), header_(header) {}
+  SplineGrid(Element surface, int table, double sag) : surface_(surface), table_(table), sag_(sag) {}
 
   Fault build(int withNormals) {
+    using Header = TessResultTable;
     if (const Fault fault = chooseCounts()) return fault;
     if (const Fault fault = evaluate(withNormals)) return fault;
-    size_.writeCounts(header_);
 
-    if (!makeSingleNode(header_.groups, error_)) return {5, error_};
-    if (!makeSingleNode(header_.patches, error_)) return {13, error_};
-    const BlockView bars = makeTable(sizeof(TessBar), size_.barRoom(), header_.bars, error_);
-    if (!bars) return {7, error_};
-    const BlockView cells = makeTable(kUnitBytes, size_.cellRoom(), header_.cells, error_);
-    if (!cells) return {9, error_};
+    if (const Fault fault = makeSingleNode(table_, &Header::groups, {5, 6})) return fault;
+    if (const Fault fault = makeSingleNode(table_, &Header::patches, {13, 14})) return fault;
+    if (!makeTableOf(table_, &Header::bars, sizeof(TessBar), size_.barRoom(), error_)) return {7, error_};
+    if (!makeTableOf(table_, &Header::cells, kUnitBytes, size_.cellRoom(), error_)) return {9, error_};
+    Header* header = locateResult(table_, error_);
+    if (!header) return {4, error_};
+    size_.writeCounts(*header);
+    const BlockView bars = locateTable(header->bars, error_), cells = locateTable(header->cells, error_);
+    if (!bars || !cells) return {bars ? 10 : 8, error_};
     if (yszgri(width() - 1, height() - 1, bars.record<TessBar>(), cells.data(), error_) != 0) return {11, error_};
     return {};
   }
@@ -53,8 +57,8 @@ class SplineGrid {
         const int patch[] = {column, row};
         int needed[2] = {};
         if (platform::yprndi(surface_, patch, 1, needed, error_) != 0) return {2, error_};
-        pointsOfColumn(column) = std::max(pointsOfColumn(column), pointsAtSag(needed[0], header_.sag));
-        pointsOfRow(row) = std::max(pointsOfRow(row), pointsAtSag(needed[1], header_.sag));
+        pointsOfColumn(column) = std::max(pointsOfColumn(column), pointsAtSag(needed[0], sag_));
+        pointsOfRow(row) = std::max(pointsOfRow(row), pointsAtSag(needed[1], sag_));
       }
     for (int column : oneTo(columns())) size_.nu += pointsOfColumn(column) - 1;
     for (int row : oneTo(rows())) size_.nv += pointsOfRow(row) - 1;
@@ -62,16 +66,19 @@ class SplineGrid {
   }
 
   Fault evaluate(int withNormals) {
+    using Header = TessResultTable;
     const int count = size_.points();
-    Vec3* points = makeTable(sizeof(Vec3), count, header_.points, error_).record<Vec3>();
-    if (!points) return {1, error_};
-    auto* parameters = makeTable(sizeof(TessParameter), count, header_.parameters, error_).record<TessParameter>();
-    if (!parameters) return {1, error_};
-    Vec3* normals = nullptr;
-    if (withNormals == 1) {
-      if (!(normals = makeTable(sizeof(double), 3 * count, header_.normals, error_).record<Vec3>())) return {1, error_};
-      header_.normalCount = count;
-    }
+    if (!makeTableOf(table_, &Header::points, sizeof(Vec3), count, error_) ||
+        !makeTableOf(table_, &Header::parameters, sizeof(TessParameter), count, error_) ||
+        (withNormals == 1 && !makeTableOf(table_, &Header::normals, sizeof(double), 3 * count, error_)))
+      return {1, error_};
+    Header* header = locateResult(table_, error_);
+    if (!header) return {4, error_};
+    if (withNormals == 1) header->normalCount = count;
+    Vec3* points = locateTable(header->points, error_).record<Vec3>();
+    auto* parameters = locateTable(header->parameters, error_).record<TessParameter>();
+    Vec3* normals = withNormals == 1 ? locateTable(header->normals, error_).record<Vec3>() : nullptr;
+    if (!points || !parameters || (withNormals == 1 && !normals)) return {1, error_};
 
     int startRow = 1;
     for (int row : oneTo(rows())) {
@@ -91,7 +98,8 @@ class SplineGrid {
   }
 
   Element surface_;
-  TessResultTable& header_;
+  int table_;
+  double sag_;
   int patchCounts_[2] = {};
   WorkArray<int> counts_;
   GridSize size_;
@@ -115,7 +123,7 @@ int yszsnu(const Element& surface, const double& sag, const double& step, const 
   header->step = header->stepCopy = step;
   header->complete = 1;
 
-  if (const Fault fault = SplineGrid{elementOf(surface), *header}.build(withNormals)) return report.fail(fault);
+  if (const Fault fault = SplineGrid{elementOf(surface), table, sag}.build(withNormals)) return report.fail(fault);
   return yszblv(table, error) != 0 ? report.fail(12) : report.ok();
 }
 

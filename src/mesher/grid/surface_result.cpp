@@ -1,5 +1,7 @@
 #include "mesher/grid/surface_result.h"
 
+#include <utility>
+
 #include "mesher/grid/cell_triangles.h"
 #include "mesher/grid/point_normals.h"
 #include "mesher/grid/refinement.h"
@@ -20,8 +22,19 @@ bool completeNormals(Element surface, int table, int& error) {
   TessResultTable* header = locateResult(table, error);
   if (!header) return false;
   if (header->normals == 0) return true;
-  header->normalCount = header->pointCount;
-  return ysznor(surface, header->pointCount, header->parameters, 1, header->normals, error) == 0;
+  const int pointCount = header->pointCount, parameters = header->parameters;
+  int normals = std::exchange(header->normals, 0);
+  const int made = ysznor(surface, pointCount, parameters, 1, normals, error);
+  // Remaking the normal table may have moved the header.
+  int located = 0;
+  if (!(header = locateResult(table, located))) {
+    discardTable(normals);
+    if (made == 0) error = located;
+    return false;
+  }
+  header->normals = normals;
+  header->normalCount = pointCount;
+  return made == 0;
 }
 
 }  // namespace

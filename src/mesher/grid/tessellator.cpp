@@ -29,10 +29,22 @@ Fault tessellatePatchwork(Element surface, const GridFineness& fineness, bool wi
   if (yszbar(table, kSkipNoKind, merged, error) != 0 || yszblv(table, error) != 0) return {11, error};
   if (!withNormals) return {};
 
+  // Making the normal table may move the header, which is therefore found again to take its handle.
+  const TessResultTable* before = locateResult(table, error);
+  if (!before) return {12, error};
+  const int pointCount = before->pointCount, parameters = before->parameters;
+  int normals = 0;
+  if (ysznor(surface, pointCount, parameters, 1, normals, error) != 0) {
+    discardTable(normals);
+    return {13, error};
+  }
   TessResultTable* header = locateResult(table, error);
-  if (!header) return {12, error};
-  if (ysznor(surface, header->pointCount, header->parameters, 1, header->normals, error) != 0) return {13, error};
-  header->normalCount = header->pointCount;
+  if (!header) {
+    discardTable(normals);
+    return {14, error};
+  }
+  header->normals = normals;
+  header->normalCount = pointCount;
   return {};
 }
 
@@ -68,17 +80,26 @@ int yszbcv(const Element& surface, const int& tag, const double& sag, const doub
 }
 
 int yszend(int& table, int& error) {
+  using Header = TessResultTable;
   const Report report = Report::icod("YSZEND", error);
   if (table == 0) return report.ok();
-  TessResultTable* header = locateResult(table, error);
-  if (!header) return report.fail(1, error != 0 ? error : GridStatus::Unreadable);
+  if (!locateResult(table, error)) return report.fail(1, error != 0 ? error : GridStatus::Unreadable);
 
+  // Deleting a table may move the header, which is therefore found again after each.
+  constexpr int kUnreadable = GridStatus::Unreadable;
   int step = 2;
-  for (int* handle : {&header->points, &header->parameters, &header->bars, &header->normals, &header->contours,
-                      &header->cells, &header->extra}) {
-    if (platform::yutend(*handle, error) != 0) return report.fail(step);
+  for (int Header::*field : {&Header::points, &Header::parameters, &Header::bars, &Header::normals, &Header::contours,
+                             &Header::cells, &Header::extra}) {
+    Header* header = locateResult(table, error);
+    if (!header) return report.fail(1, error != 0 ? error : kUnreadable);
+    int handle = header->*field;
+    if (platform::yutend(handle, error) != 0) return report.fail(step);
+    if (!(header = locateResult(table, error))) return report.fail(1, error != 0 ? error : kUnreadable);
+    header->*field = handle;
     ++step;
   }
+  Header* header = locateResult(table, error);
+  if (!header) return report.fail(1, error != 0 ? error : kUnreadable);
   header->groups = header->patches = 0;
   table = 0;
   return report.ok();

@@ -263,6 +263,49 @@ TEST_F(GridSurfaces, TheMesherGivesOneTableWhoseStripsCoverIt) {
   }
 }
 
+/// What a result holds, to compare two results by.
+struct Contents {
+  std::vector<Vec3> points, normals;
+  std::vector<int> bars, corners;
+
+  explicit Contents(const Result& result)
+      : points(result.points.begin(), result.points.end()), normals(result.normals.begin(), result.normals.end()) {
+    for (const TessBar& bar : result.bars) bars.insert(bars.end(), {bar.start, bar.end, bar.kind});
+    for (const Polygon& cell : result.cells) corners.insert(corners.end(), cell.corners.begin(), cell.corners.end());
+  }
+  bool operator==(const Contents&) const = default;
+};
+
+// A store may move every table whenever it makes, grows or deletes one; the results are then those of a store that
+// keeps its tables in place.
+TEST_F(GridSurfaces, AStoreThatMovesItsTablesGivesTheSameResults) {
+  for (const KnownSurface& surface : kSurfaces)
+    for (int type : {5, 47}) {
+      SCOPED_TRACE(testing::Message() << surface.name << " of type " << type);
+      const Element element = surface.make(type);
+      std::vector<Contents> kept;
+      for (bool moving : {false, true}) {
+        standin::edgeAnswers().tablesMoveWithTheStore = moving;
+        const int grid = tessellate(element, 0.5);
+        const int triangles = triangulate(grid);
+        int refined = 0;  // only a patchwork is refined
+        ASSERT_EQ(yszraf(element, 0.2, triangles, refined, error), 0);
+        ASSERT_EQ(refined != 0, type == 5);
+        std::vector<int> tables{grid, triangles};
+        if (refined != 0) tables.push_back(refined);
+        for (int table : tables) kept.push_back(Contents{Result{table}});
+        for (int& table : tables) {
+          EXPECT_EQ(yszend(table, error), 0);
+          EXPECT_EQ(table, 0);
+        }
+      }
+      ASSERT_EQ(kept.size() % 2, 0u);
+      EXPECT_FALSE(kept[0].normals.empty());
+      for (std::size_t k = 0; k < kept.size() / 2; ++k)
+        EXPECT_TRUE(kept[k] == kept[k + kept.size() / 2]) << "table " << k + 1;
+    }
+}
+
 using GridMemory = HostTest;
 
 TEST_F(GridMemory, EveryAllocationMayFail) {
