@@ -1,3 +1,4 @@
+#include <new>
 #include <numeric>
 #include <utility>
 
@@ -78,7 +79,11 @@ int yutini(const int& recordBytes, const int& count, int& table, int& error) {
   StoredTable made{recordBytes, 0, {}};
   if (!made.resize(count)) return answer(Status::NoMemory, error);
   moveTables();
-  table = store().tables.add(std::move(made));
+  try {
+    table = store().tables.add(std::move(made));
+  } catch (const std::bad_alloc&) {
+    return answer(Status::NoMemory, error);
+  }
   ++standin::live().tables;
   return answer(Status::Ok, error);
 }
