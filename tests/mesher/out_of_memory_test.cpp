@@ -3,9 +3,12 @@
 // and delete.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "mesher/assembly/assembly.h"
 #include "mesher/assembly/loop_points.h"
+#include "mesher/grid/cell_triangles.h"
+#include "mesher/grid/tessellator.h"
 #include "mesher/input.h"
 #include "mesher/options.h"
 #include "mesher/output/faceted_record.h"
@@ -15,13 +18,16 @@
 #include "mesher/patch/grid_nodes.h"
 #include "mesher/patch/junctions.h"
 #include "mesher/patch/regions.h"
+#include "mesher/scope.h"
 #include "mesher/triangulation.h"
+#include "samples/shapes.h"
 #include "standin/geometry/surface.h"
 #include "support/status.h"
 #include "tests/fixture.h"
 #include "tests/mesher/mesh_checker.h"
 #include "tests/mesher/patch/trimmed_faces.h"
 #include "tests/refused_allocations.h"
+#include "visual/display/table_strips.h"
 
 namespace yelt::meshtest {
 namespace {
@@ -182,6 +188,60 @@ TEST_F(MesherOutOfMemory, TriangleTablesOfAPatchNeedNoListOfTheirOwn) {
                   starts[6], starts[7], area.handle, area.capacity, error);
   });
   EXPECT_GT(triangles, 1000);
+}
+
+// The grid tessellator, its triangulated copy and the strips of a table, with each long array refused in turn: ours
+// give 36, the store's its own status or the one that the routine gives for a table that cannot be made.
+TEST_F(MesherOutOfMemory, GridTessellatorGivesNoMemoryForItsOwnLists) {
+  ASSERT_EQ(ysyvin(ScopeMode::Outermost, error), 0);
+  using namespace samples;
+  const SpaceCurve meridian = arc({}, 10, {0, 2}, {0, 0, -1}, {1, 0, 0});
+  // Poles, whose points merge, and thousands of bars.
+  const Element sphere = standin::createSurface(revolved(meridian, {}, {0, 2}, SurfaceKind::Sphere), 5);
+  // At step 1, three hundred lines of points across it.
+  const standin::PatchShape flat{2, 2, {{}, {300, 0, 0}, {0, 1, 0}, {}}};
+  const Element strip = standin::createSurface({1, 1, {flat}, standin::SurfaceKind::General, {}});
+
+  const auto refuseEach = [&](auto prepare, auto attempt, int notMade) {
+    for (int granted = 0;; ++granted) {
+      SCOPED_TRACE("with long array " + std::to_string(granted + 1) + " refused");
+      prepare();
+      takeReports();
+      refusals::largeAllocationsBeforeRefusal = granted;
+      int result = -1;
+      EXPECT_NO_THROW(result = attempt());
+      if (std::exchange(refusals::largeAllocationsBeforeRefusal, -1) >= 0) {
+        EXPECT_EQ(result, 0);
+        return granted;
+      }
+      EXPECT_EQ(result, 1);
+      EXPECT_TRUE(error == Status::NoMemory || error == notMade) << error;
+      if (result != 1) return granted;
+    }
+  };
+  int table = 0, copy = 0;
+  const auto release = [&] {
+    int ignored = 0;
+    for (int* handle : {&table, &copy}) yszend(*handle, ignored);
+  };
+  for (const auto& [surface, sag, step] : {std::tuple{sphere, 0.01, 1e5}, {strip, 0.1, 1.0}}) {
+    EXPECT_GT(refuseEach(
+                  release, [&] { return yszbcv(surface, 0, sag, step, sag, step, 1, table, error); }, 0),
+              0);
+    EXPECT_GT(
+        refuseEach([&] { yszend(copy, error); }, [&] { return yszetr(table, copy, error); }, GridStatus::Unwritable),
+        0);
+  }
+  for (int triangleList : {0, -1}) {
+    const auto attempt = [&] {
+      ScopedDescriptor vertices, normals, strips;
+      return yszfan(1, {}, copy, triangleList, platform::data, vertices, platform::data, normals, platform::data,
+                    strips, error);
+    };
+    EXPECT_GT(refuseEach([] {}, attempt, 0), 0);
+  }
+  release();
+  EXPECT_EQ(ysyvou(error), 0);
 }
 
 }  // namespace

@@ -297,12 +297,13 @@ Fault placeVertex(int vertex, std::vector<int>& edges) {
 
 int ysyrg6(int& error) {
   const Report report = Report::icod("YSYRG6", error);
-
-  EdgeCollapser collapser;
-  const Fault fault = collapser.collapseAll();
-  if (!fault) return report.ok();
-  failAtEdge(report, fault, collapser.edgeAtFault);
-  return fault.status == Status::NoMemory ? 1 : 0;
+  return report.unlessOutOfMemory([&] {
+    EdgeCollapser collapser;
+    const Fault fault = collapser.collapseAll();
+    if (!fault) return report.ok();
+    failAtEdge(report, fault, collapser.edgeAtFault);
+    return fault.status == Status::NoMemory ? 1 : 0;
+  });
 }
 
 int ysyrg7(const int& edge, int& error) {
@@ -313,17 +314,18 @@ int ysyrg7(const int& edge, int& error) {
 
 int ysyrg5(int& error) {
   const Report report = Report::icod("YSYRG5", error);
+  return report.unlessOutOfMemory([&] {
+    for (int patch : run.patches.numbers())
+      if (run.patches[patch].status == PatchStatus::BoundaryDone)
+        for (PatchPointRecord& point : contextOf(patch).points) point.vertex = 0;
 
-  for (int patch : run.patches.numbers())
-    if (run.patches[patch].status == PatchStatus::BoundaryDone)
-      for (PatchPointRecord& point : contextOf(patch).points) point.vertex = 0;
-
-  std::vector<int> edges;
-  for (int vertex : run.vertices.numbers()) {
-    if (run.vertices[vertex].state == VertexState::Merged) continue;
-    if (const Fault fault = placeVertex(vertex, edges)) return failAtEdge(report, fault, edges.back());
-  }
-  return report.ok();
+    std::vector<int> edges;
+    for (int vertex : run.vertices.numbers()) {
+      if (run.vertices[vertex].state == VertexState::Merged) continue;
+      if (const Fault fault = placeVertex(vertex, edges)) return failAtEdge(report, fault, edges.back());
+    }
+    return report.ok();
+  });
 }
 
 }  // namespace yelt

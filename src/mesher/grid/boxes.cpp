@@ -62,26 +62,28 @@ int yszblv(const int& table, int& error) {
 int yszblc(const int& table, int& error) {
   constexpr Fault kUnsound{4, GridStatus::Unusable};
   const Report report = Report::icod("YSZBLC", error);
-  if (const TessResultTable* header = locateResult(table, error); header && header->contours == 0) return report.ok();
-  ResultView result;
-  if (const Fault fault = result.open(table)) return report.fail(fault);
-  const BlockView contours = locateTable(result.header->contours, error);
-  if (!contours) return report.fail(4);
+  return report.unlessOutOfMemory([&] {
+    if (const TessResultTable* header = locateResult(table, error); header && header->contours == 0) return report.ok();
+    ResultView result;
+    if (const Fault fault = result.open(table)) return report.fail(fault);
+    const BlockView contours = locateTable(result.header->contours, error);
+    if (!contours) return report.fail(4);
 
-  const auto isBar = [&](int bar) { return bar >= 1 && bar <= result.header->barCount; };
-  Fault fault;
-  const auto measure = [&](TessContour& contour, const std::vector<TessChain*>& chains) {
-    contour.box = kEmptyBox;
-    for (TessChain* chain : chains) {
-      const Table<int> bars = chain->bars();
-      chain->box = kEmptyBox;
-      if (!std::all_of(bars.begin(), bars.end(), isBar)) fault = kUnsound;
-      if (!fault && !bars.empty()) fault = addChain(result, bars, ChainOutput::ClosedCoordinates, chain->box);
-      contour.box.addBox(chain->box);
-    }
-  };
-  if (!forEachContour(contours, result.header->contourGroupCount, measure)) return report.fail(kUnsound);
-  return report.finish(fault);
+    const auto isBar = [&](int bar) { return bar >= 1 && bar <= result.header->barCount; };
+    Fault fault;
+    const auto measure = [&](TessContour& contour, const std::vector<TessChain*>& chains) {
+      contour.box = kEmptyBox;
+      for (TessChain* chain : chains) {
+        const Table<int> bars = chain->bars();
+        chain->box = kEmptyBox;
+        if (!std::all_of(bars.begin(), bars.end(), isBar)) fault = kUnsound;
+        if (!fault && !bars.empty()) fault = addChain(result, bars, ChainOutput::ClosedCoordinates, chain->box);
+        contour.box.addBox(chain->box);
+      }
+    };
+    if (!forEachContour(contours, result.header->contourGroupCount, measure)) return report.fail(kUnsound);
+    return report.finish(fault);
+  });
 }
 
 }  // namespace yelt

@@ -265,14 +265,16 @@ int yszbmi(const TessCell& cell, void* target, int& unitsUsed, int& cellCount, c
            const std::int64_t& barIndex, const int&, const std::int64_t& pointIndex, int& barCount, int& lastBlock,
            int& error) {
   const Report report = Report::icod("YSZBMI", error);
-  const Table<TessBar> bars = recordsAt<TessBar>(barIndex);
+  return report.unlessOutOfMemory([&] {
+    const Table<TessBar> bars = recordsAt<TessBar>(barIndex);
 
-  PackedCell packed;
-  if (const Fault fault = packed.pack(cell, bars, recordsAt<Vec3>(pointIndex, pointCount))) return report.fail(fault);
-  if (const Fault fault = packed.triangulate()) return report.fail(fault);
-  TriangleWriter writer{cell, target, unitsUsed, cellCount, bars, barCount, lastBlock};
-  packed.writeTo(writer);
-  return report.ok();
+    PackedCell packed;
+    if (const Fault fault = packed.pack(cell, bars, recordsAt<Vec3>(pointIndex, pointCount))) return report.fail(fault);
+    if (const Fault fault = packed.triangulate()) return report.fail(fault);
+    TriangleWriter writer{cell, target, unitsUsed, cellCount, bars, barCount, lastBlock};
+    packed.writeTo(writer);
+    return report.ok();
+  });
 }
 
 // The loops come off the stack last to first, so splitting one moves none of those that wait.

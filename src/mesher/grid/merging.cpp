@@ -198,30 +198,34 @@ int yszba3(int& barCount, int& pointCount, const int& skippedKind, int& merged, 
 int yszba4(const int& groupCount, const int& contours, const int& oldBarCount, const MergeRecord* work,
            const int& merged, int& error) {
   const Report report = Report::icod("YSZBA4", error);
-  if (merged != 1) return report.ok();
-  const BlockView table = locateTable(contours, error);
-  if (!table) return report.fail(1);
+  return report.unlessOutOfMemory([&] {
+    if (merged != 1) return report.ok();
+    const BlockView table = locateTable(contours, error);
+    if (!table) return report.fail(1);
 
-  const auto renumber = [&](int bar) { return newNumberOf({work, oldBarCount}, bar); };
-  bool anyEmptied = false;
-  const bool walked = forEachContour(table, groupCount, [&](TessContour&, const std::vector<TessChain*>& chains) {
-    int kept = 0;
-    for (TessChain* chain : chains)
-      kept += chain->barCount = renumberBars(chain->bars(), chain->bars().data(), renumber);
-    anyEmptied = anyEmptied || (kept == 0 && !chains.empty());
+    const auto renumber = [&](int bar) { return newNumberOf({work, oldBarCount}, bar); };
+    bool anyEmptied = false;
+    const bool walked = forEachContour(table, groupCount, [&](TessContour&, const std::vector<TessChain*>& chains) {
+      int kept = 0;
+      for (TessChain* chain : chains)
+        kept += chain->barCount = renumberBars(chain->bars(), chain->bars().data(), renumber);
+      anyEmptied = anyEmptied || (kept == 0 && !chains.empty());
+    });
+    return walked && !anyEmptied ? report.ok() : report.fail(9, GridStatus::Unusable);
   });
-  return walked && !anyEmptied ? report.ok() : report.fail(9, GridStatus::Unusable);
 }
 
 int yszba5(const int& patches, const int& cells, const int& oldBarCount, const int& barCount,
            const std::int64_t& barIndex, MergeRecord* work, int& cellCount, int& error) {
   const Report report = Report::icod("YSZBA5", error);
-  BlockView patchTable, cellTable;
-  if (!(patchTable = locateTable(patches, error)) || !(cellTable = locateTable(cells, error))) return report.fail(2);
+  return report.unlessOutOfMemory([&] {
+    BlockView patchTable, cellTable;
+    if (!(patchTable = locateTable(patches, error)) || !(cellTable = locateTable(cells, error))) return report.fail(2);
 
-  CellRenumbering renumbering{patchTable.as<TessNode>(), cellTable, recordsAt<TessBar>(barIndex, barCount)};
-  cellCount = renumbering.run({work, oldBarCount});
-  return cellCount == 0 ? report.fail(1, Status::Malformed) : report.ok();
+    CellRenumbering renumbering{patchTable.as<TessNode>(), cellTable, recordsAt<TessBar>(barIndex, barCount)};
+    cellCount = renumbering.run({work, oldBarCount});
+    return cellCount == 0 ? report.fail(1, Status::Malformed) : report.ok();
+  });
 }
 
 int yszba6(const int& normalCount, const int& oldPointCount, const std::int64_t& normalIndex, const MergeRecord* work,

@@ -244,24 +244,26 @@ int yszndi(const Element& surface, const GridWindow& window, const GridWindow&, 
 int yszsuv(const int& divisions, const GridWindow& window, const GridWindow&, int& parameters, int& nu, int& nv,
            int& error) {
   const Report report = Report::icod("YSZSUV", error);
-  const Table<PatchDivision> records = locateTable(divisions, error).as<PatchDivision>();
-  if (error != 0) return report.fail(1);
-  if (!window.isSound() || records.size() < window.patchCount()) return report.fail(1, GridStatus::Unusable);
+  return report.unlessOutOfMemory([&] {
+    const Table<PatchDivision> records = locateTable(divisions, error).as<PatchDivision>();
+    if (error != 0) return report.fail(1);
+    if (!window.isSound() || records.size() < window.patchCount()) return report.fail(1, GridStatus::Unusable);
 
-  const Divisions patches{records, window};
-  const GridSize size{patches.merge(0), patches.merge(1)};
-  if (!size.fits()) return report.fail(2, Status::NoMemory);
-  nu = static_cast<int>(size.nu);
-  nv = static_cast<int>(size.nv);
-  // The divisions are read before the parameter table is made, which may move them.
-  const std::vector<Divisions::Line> columns = patches.lines(0), rows = patches.lines(1);
-  auto* parameter = makeTable(sizeof(TessParameter), size.points(), parameters, error).record<TessParameter>();
-  if (!parameter) return report.fail(2);
+    const Divisions patches{records, window};
+    const GridSize size{patches.merge(0), patches.merge(1)};
+    if (!size.fits()) return report.fail(2, Status::NoMemory);
+    nu = static_cast<int>(size.nu);
+    nv = static_cast<int>(size.nv);
+    // The divisions are read before the parameter table is made, which may move them.
+    const std::vector<Divisions::Line> columns = patches.lines(0), rows = patches.lines(1);
+    auto* parameter = makeTable(sizeof(TessParameter), size.points(), parameters, error).record<TessParameter>();
+    if (!parameter) return report.fail(2);
 
-  for (const Divisions::Line& row : rows)
-    for (const Divisions::Line& column : columns)
-      *parameter++ = {{column.fraction, row.fraction}, column.patch, row.patch, 1};
-  return report.ok();
+    for (const Divisions::Line& row : rows)
+      for (const Divisions::Line& column : columns)
+        *parameter++ = {{column.fraction, row.fraction}, column.patch, row.patch, 1};
+    return report.ok();
+  });
 }
 
 int yszgri(const int& nu, const int& nv, TessBar* bars, void* cells, int& error) {

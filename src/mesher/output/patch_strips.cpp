@@ -141,24 +141,25 @@ int ysysst(const int& patch, MesherRunArrays& arrays, int& recordCount, const vo
            WorkArrayDescriptor& points, const void* normalBase, WorkArrayDescriptor& normals, const void* stripBase,
            WorkArrayDescriptor& strips, int& error) {
   const Report report = Report::icod("YSYSST", error);
+  return report.unlessOutOfMemory([&] {
+    recordCount = 0;
+    StripMesh mesh;
+    const int copied = copyTriangles(patch, arrays.areas[0], mesh);
+    if (copied > 0) return report.fail(1, copied);
 
-  recordCount = 0;
-  StripMesh mesh;
-  const int copied = copyTriangles(patch, arrays.areas[0], mesh);
-  if (copied > 0) return report.fail(1, copied);
-
-  StripRecords records{claim<int>(arrays.areas[1], StripRecords::roomFor(mesh.start.size() / 3))};
-  if (!records.words) return report.fail(2, Status::NoMemory);
-  coverWithRecords(mesh, records);
-  if (records.count > 0) {
-    Element surface = 0;
-    if (platform::giucnz(run.patches[patch].surface(), surface, error) != 0) return report.fail(4);
-    VertexWriter vertices{patch, surface, {pointBase, points}, {normalBase, normals}};
-    if (const Fault fault = vertices.prepare()) return report.fail(fault);
-    if (const Fault fault = writeRecords(records, vertices, {stripBase, strips})) return report.fail(fault);
-    recordCount = records.count;
-  }
-  return copied == kHasPolygons ? report.fail(5, kHasPolygons) : report.ok();
+    StripRecords records{claim<int>(arrays.areas[1], StripRecords::roomFor(mesh.start.size() / 3))};
+    if (!records.words) return report.fail(2, Status::NoMemory);
+    coverWithRecords(mesh, records);
+    if (records.count > 0) {
+      Element surface = 0;
+      if (platform::giucnz(run.patches[patch].surface(), surface, error) != 0) return report.fail(4);
+      VertexWriter vertices{patch, surface, {pointBase, points}, {normalBase, normals}};
+      if (const Fault fault = vertices.prepare()) return report.fail(fault);
+      if (const Fault fault = writeRecords(records, vertices, {stripBase, strips})) return report.fail(fault);
+      recordCount = records.count;
+    }
+    return copied == kHasPolygons ? report.fail(5, kHasPolygons) : report.ok();
+  });
 }
 
 int ysyg00(MesherRunArrays& arrays, const void* pointBase, WorkArrayDescriptor& points, const void* normalBase,

@@ -90,32 +90,33 @@ int yszfan(const int& colourFlag, const Colour& colour, const int& table, const 
            const void* vertexBase, WorkArrayDescriptor& vertices, const void* normalBase, WorkArrayDescriptor& normals,
            const void* stripBase, WorkArrayDescriptor& strips, int& error) {
   const Report report = Report::icod("YSZFAN", error);
+  return report.unlessOutOfMemory([&] {
+    ResultView result;
+    if (const Fault fault = result.open(table)) return report.fail(fault.step == 1 ? 1 : 2, fault.status);
+    const int verticesBefore = CallerArray<double>{vertexBase, vertices}.size() / 3;
+    if (const Fault fault = appendPoints(result, {vertexBase, vertices}, {normalBase, normals}))
+      return report.fail(fault);
 
-  ResultView result;
-  if (const Fault fault = result.open(table)) return report.fail(fault.step == 1 ? 1 : 2, fault.status);
-  const int verticesBefore = CallerArray<double>{vertexBase, vertices}.size() / 3;
-  if (const Fault fault = appendPoints(result, {vertexBase, vertices}, {normalBase, normals}))
-    return report.fail(fault);
+    TableTriangles source;
+    if (const Fault fault = source.read(result)) return report.fail(fault);
+    ScopedDescriptor work;
+    StripMesh mesh;
+    const int count = source.triangles.size();
+    if (yszext(count, source.triangles.data(), source.uses.data(), result.header->pointCount, work, mesh, error) != 0)
+      return report.fail(7);
 
-  TableTriangles source;
-  if (const Fault fault = source.read(result)) return report.fail(fault);
-  ScopedDescriptor work;
-  StripMesh mesh;
-  const int count = source.triangles.size();
-  if (yszext(count, source.triangles.data(), source.uses.data(), result.header->pointCount, work, mesh, error) != 0)
-    return report.fail(7);
-
-  WorkArray<int> words;
-  if (!words.resizeUncleared(StripRecords::roomFor(count))) return report.fail(15, Status::NoMemory);
-  StripRecords records{words.data()};
-  if (!isSet(triangleList)) {
-    yszsfa(mesh, records);
-    yszst0(mesh, records);
-  }
-  listRemainingTriangles(mesh, records);
-  if (!appendGroups(records, {colour, isSet(colourFlag)}, verticesBefore, {stripBase, strips}))
-    return report.fail(6, Status::NoMemory);
-  return report.ok();
+    WorkArray<int> words;
+    if (!words.resizeUncleared(StripRecords::roomFor(count))) return report.fail(15, Status::NoMemory);
+    StripRecords records{words.data()};
+    if (!isSet(triangleList)) {
+      yszsfa(mesh, records);
+      yszst0(mesh, records);
+    }
+    listRemainingTriangles(mesh, records);
+    if (!appendGroups(records, {colour, isSet(colourFlag)}, verticesBefore, {stripBase, strips}))
+      return report.fail(6, Status::NoMemory);
+    return report.ok();
+  });
 }
 
 int yszext(const int& triangleCount, const TableTriangle* triangles, const BarUses* uses, const int& pointCount,
