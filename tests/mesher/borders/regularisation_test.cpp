@@ -91,6 +91,23 @@ TEST_F(EdgePoints, EachSideGainsThePointsThatOnlyTheOtherHas) {
   EXPECT_EQ(other.points.size(), 5 + 1);
 }
 
+// The master drops the point that lies within the bound after its structural point at 4.9. The dropped segment stays in
+// that point's arc length but not in the chain's length, so the master's parameters fall short of the other's: the
+// master's first segment then spans 0.0002 and sets the tolerance, and only the ends pair directly.
+TEST_F(EdgePoints, ASegmentTheMasterDropsCountsInItsArcLengthsButNotInItsLength) {
+  TestChain master{{0, 0.0505, 4.9, 4.9495, 5}, 0}, other{{5, 4.9, 0.0505, 0}, 0.01};
+  master.chain[3].mark = PointMark::Interior;
+  ASSERT_EQ(merge(other, master), 0);
+
+  const Segment expected[] = {Segment::Normal,    Segment::Collapsed, Segment::Normal,
+                              Segment::Collapsed, Segment::Normal,    Segment::None};
+  ASSERT_EQ(common.size(), std::size(expected));
+  for (std::size_t k = 0; k < common.size(); ++k) EXPECT_EQ(common[k].segment, expected[k]) << k;
+  EXPECT_EQ(master.points.size(), 5 + 2);
+  EXPECT_EQ(other.points.size(), 4 + 2);
+  for (const CommonPoint& place : common) EXPECT_NE(place.pointOf(2), 4);
+}
+
 TEST_F(EdgePoints, LockedPointStaysAndDrawsItsPartner) {
   TestChain master{{0, 5, 10}, 0}, other{{10, 7, 5, 0}, 0.01};
   other.points[2].lock = other.points[3].lock = kLocked;
