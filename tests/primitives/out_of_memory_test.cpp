@@ -2,11 +2,15 @@
 // is a program of its own: the others keep the sanitizers' checks of new and delete.
 
 #include "primitives/queries/history_lines.h"
+#include "primitives/references/edge_chains.h"
 #include "primitives/references/factories.h"
 #include "primitives/references/labels.h"
 #include "primitives/references/path.h"
+#include "primitives/references/resolution.h"
 #include "samples/histories.h"
+#include "samples/shapes.h"
 #include "samples/solids.h"
+#include "standin/geometry/curve.h"
 #include "tests/primitives/primitive_fixture.h"
 #include "tests/refused_allocations.h"
 
@@ -130,6 +134,28 @@ TEST_F(OutOfMemoryTest, TheLabelLookUpsWalkTheFormsWithoutListingThem) {
               return statuses == Ints{1, 1, 3, 9007};
             }),
             (Ints{90060001, 90060001, 90070000}));
+}
+
+TEST_F(OutOfMemoryTest, BranchesAndChainsGiveTheirStatus) {
+  solid = samples::solidWithHistory(samples::oneSidedHistory(kLongList + 1));
+  standin::appendToChain(Chain::ResolvedForms, solid, standin::create(ElementType::ClosedForm, FormKind::Holder));
+  add(PrimitiveType::Cuboid);
+  const Element limit = add(PrimitiveType::SplitPlane);
+  const Element path = elementWithParents(ElementType::Path, {solid, limit});
+  int branch = 0, form = 0;
+  EXPECT_EQ(codesOfEachRefusal([&] { return GetIbranSolFromPrim(1, solid, -1, path, branch, form) == 0; }),
+            (Ints{90050036, 92040004, 90060004}));
+
+  // Edges that touch nowhere make as many chains, in their own order.
+  RukRawCollint edges, cards, ones;
+  for (int n : oneTo(kLongList / 10)) {
+    edges.Append(standin::createCurve(samples::segment({n * 2.0, 0, 0}, {n * 2.0 + 1, 0, 0})));
+    ones.Append(1);
+  }
+  const RukRawCollint given = edges;
+  EXPECT_EQ(codesOfEachRefusal([&] { return GetConnexEdges(model, &edges, &cards) == 0; }), Ints{90030036});
+  EXPECT_EQ(edges, given);
+  EXPECT_EQ(cards, ones);
 }
 
 }  // namespace

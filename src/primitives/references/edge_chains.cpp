@@ -84,6 +84,20 @@ struct EdgeChain {
   std::deque<Element> edges;
 };
 
+/// Each edge joins the first chain that it touches, or starts one of its own.
+Fault buildChains(const RukRawCollint& edges, double tolerance, std::vector<EdgeChain>& chains) {
+  chains.reserve(edges.Size());
+  for (Element edge : edges) {
+    Ends ends;
+    if (const int error = ends.read(edge)) return {9004, error};
+    const auto takes = [&](EdgeChain& chain) {
+      return chain.extend(edge, ends.start, ends.end, tolerance) || chain.extend(edge, ends.end, ends.start, tolerance);
+    };
+    if (std::find_if(chains.begin(), chains.end(), takes) == chains.end()) chains.push_back({ends, {edge}});
+  }
+  return {};
+}
+
 Fault sortIntoChains(const KordynModel& model, RukRawCollint& edges, RukRawCollint& cards) {
   cards.RemoveAll();
   if (edges.Size() == 0) return failureAt(9002);
@@ -94,15 +108,11 @@ Fault sortIntoChains(const KordynModel& model, RukRawCollint& edges, RukRawColli
   double tolerance = 0;
   if (const int error = readTolerance(model, tolerance)) return {9003, error};
 
+  // The room for the chains belongs with the tolerance: a chain that cannot grow fails there too.
   std::vector<EdgeChain> chains;
-  for (Element edge : edges) {
-    Ends ends;
-    if (const int error = ends.read(edge)) return {9004, error};
-    const auto takes = [&](EdgeChain& chain) {
-      return chain.extend(edge, ends.start, ends.end, tolerance) || chain.extend(edge, ends.end, ends.start, tolerance);
-    };
-    if (std::find_if(chains.begin(), chains.end(), takes) == chains.end()) chains.push_back({ends, {edge}});
-  }
+  if (const Fault fault =
+          unlessOutOfMemory(Fault{9003, Status::NoMemory}, [&] { return buildChains(edges, tolerance, chains); }))
+    return fault;
 
   Element* place = edges.begin();
   for (const EdgeChain& chain : chains) {

@@ -109,7 +109,8 @@ Fault findBranchOfSupport(Element solid, int lineCount, Element path, int& ibran
     ibran = irel;
     return {};
   }
-  std::vector<int> lines(3 * std::size_t(lineCount));
+  std::vector<int> lines;
+  if (!tryResize(lines, 3 * lineCount)) return {9005, Status::NoMemory};
   if (const int status = GetHistory(solid, lines.data())) return {9006, status};
   int other = 0, line = 0;
   if (const int status = CoBrancheStandard(irel, lineCount, lines.data(), other, line)) return {9008, status};
