@@ -1,12 +1,14 @@
 // What the class layer answers when its own containers cannot grow. It replaces the global allocator, which is why it
 // is a program of its own: the others keep the sanitizers' checks of new and delete.
 
+#include "primitives/features/roles.h"
 #include "primitives/queries/history_lines.h"
 #include "primitives/references/edge_chains.h"
 #include "primitives/references/factories.h"
 #include "primitives/references/labels.h"
 #include "primitives/references/path.h"
 #include "primitives/references/resolution.h"
+#include "samples/features.h"
 #include "samples/histories.h"
 #include "samples/shapes.h"
 #include "samples/solids.h"
@@ -156,6 +158,33 @@ TEST_F(OutOfMemoryTest, BranchesAndChainsGiveTheirStatus) {
   EXPECT_EQ(codesOfEachRefusal([&] { return GetConnexEdges(model, &edges, &cards) == 0; }), Ints{90030036});
   EXPECT_EQ(edges, given);
   EXPECT_EQ(cards, ones);
+}
+
+TEST_F(OutOfMemoryTest, RolesGiveTheirStatus) {
+  constexpr int kRecords = kLongList / 2;
+  const std::vector<Element> paths = newElements(kRecords, ElementType::Path);
+  samples::ConstraintBloc bloc;
+  for (int rank : oneTo(kRecords)) bloc.records.push_back(samples::edgeFillet(rank, 1));
+  const Element fillet = add(PrimitiveType::Fillet, BlockBytes{}, paths);
+  standin::setBlock(fillet, Block::Parameters, samples::filletParameters({bloc}).bytes());
+
+  int record = 0, type = 0, subKind = 0, role = 0, sign = 0, otherSign = 0;
+  RukCstFilletType filletType{};
+  double radius = 0;
+  const auto each = [](Ints codes, int code) {
+    EXPECT_FALSE(codes.empty());
+    return codes == Ints(codes.size(), code);
+  };
+  EXPECT_TRUE(
+      each(codesOfEachRefusal([&] { return RoleRedgeDansFillet(fillet, paths[0], record, type) == 0; }), 9003036));
+  EXPECT_TRUE(each(codesOfEachRefusal(
+                       [&] { return RolePathDansChanfrein(fillet, paths[0], record, subKind, sign, otherSign) == 0; }),
+                   9008));
+  EXPECT_TRUE(each(codesOfEachRefusal([&] {
+                     return RolePathDansFillet(fillet, paths[0], 0, record, filletType, role, sign, radius) == 0;
+                   }),
+                   9008));
+  EXPECT_EQ((std::vector<double>{1.0 * record, 1.0 * role, radius}), (std::vector<double>{1, 1, 1}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "primitives/features/roles.h"
 
 #include "primitives/features/records.h"
+#include "support/class_report.h"
 
 namespace yelt {
 
@@ -84,7 +85,9 @@ int RolePathDansChanfrein(Element chamfer, Element path, int& record, int& subKi
   const BlockView parameters = blockOf(chamfer, Block::Parameters);
   if (!parameters) return report.fail(9002, Status::MissingBlock);
 
-  const std::vector<NumberedRecord> records = recordsFrom(parameters, rank);
+  std::vector<NumberedRecord> records;
+  if (const Fault fault = obtainList(records, {9008, Status::NoMemory}, [&] { return recordsFrom(parameters, rank); }))
+    return report.fail(fault);
   const auto* stored = records.empty() ? nullptr : records.front().bytes.record<const ChamferRecord>();
   if (!stored) return report.fail(9008, Status::Unexpected);
   record = records.front().number;
@@ -107,7 +110,11 @@ int RolePathDansFillet(Element fillet, Element path, Element path2, int& record,
   const BlockView parameters = blockOf(fillet, Block::Parameters);
   if (!parameters) return report.fail(9003, Status::MissingBlock);
 
-  for (const NumberedRecord& candidate : recordsFrom(parameters, twoPaths ? 0 : rank)) {
+  std::vector<NumberedRecord> records;
+  if (const Fault fault =
+          obtainList(records, {9008, Status::NoMemory}, [&] { return recordsFrom(parameters, twoPaths ? 0 : rank); }))
+    return report.fail(fault);
+  for (const NumberedRecord& candidate : records) {
     if (twoPaths && candidate.type() != FilletFsurFsur) return report.fail(9004, kContradicted);
     record = candidate.number;
     type = static_cast<RukCstFilletType>(candidate.type());
@@ -126,7 +133,9 @@ int RoleRedgeDansFillet(Element fillet, Element path, int& record, int& type) {
   const BlockView parameters = blockOf(fillet, Block::Parameters);
   if (!parameters) return report.fail(9002, Status::MissingBlock);
 
-  const std::vector<NumberedRecord> records = recordsFrom(parameters, rank);
+  std::vector<NumberedRecord> records;
+  if (const Fault fault = obtainList(records, {9003, Status::NoMemory}, [&] { return recordsFrom(parameters, rank); }))
+    return report.fail(fault);
   if (records.empty()) return report.fail(9003, Status::Unexpected);
   record = records.front().number;
   type = records.front().type();
