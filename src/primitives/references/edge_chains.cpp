@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <unordered_set>
 
 #include "platform/geometry.h"
 #include "platform/topology.h"
@@ -161,6 +160,7 @@ Fault listFacesAndEdges(Element context, Element path, RukRawCollint& faces, Ruk
 
   const Element* face = faces.begin();
   for (int faceCount : cards) {
+    if (faceCount < 1) return failureAt(9003);
     const int before = edges.Size();
     for (int left = faceCount; left > 0; --left)
       if (const Fault fault = appendEdgesOf(*face++, edges)) return fault;
@@ -169,11 +169,14 @@ Fault listFacesAndEdges(Element context, Element path, RukRawCollint& faces, Ruk
   return {};
 }
 
-/// In the order of the first list. Each entry of the second serves once.
-void appendShared(const RukRawCollint& first, const RukRawCollint& second, RukRawCollint& shared) {
-  std::unordered_multiset<Element> unused(second.begin(), second.end());
+/// In the order of the first list. Each entry of the second serves once: it is cleared when it is taken, and no edge
+/// is 0.
+void appendShared(const RukRawCollint& first, RukRawCollint& second, RukRawCollint& shared) {
   for (Element edge : first)
-    if (unused.extract(edge)) shared.Append(edge);
+    if (const int taken = second.Locate(edge)) {
+      shared.Append(edge);
+      second[taken] = 0;
+    }
 }
 
 }  // namespace
