@@ -8,12 +8,13 @@
 #include "primitives/references/labels.h"
 #include "primitives/references/path.h"
 #include "primitives/references/resolution.h"
+#include "primitives/references/support_faces.h"
 #include "samples/features.h"
 #include "samples/histories.h"
 #include "samples/shapes.h"
 #include "samples/solids.h"
 #include "standin/geometry/curve.h"
-#include "tests/primitives/primitive_fixture.h"
+#include "tests/primitives/references/reference_fixture.h"
 #include "tests/refused_allocations.h"
 
 namespace {
@@ -26,20 +27,23 @@ static_assert(kLongList * sizeof(int) >= yelt::refusals::kLargeBytes, "only the 
 namespace yelt {
 namespace {
 
-class OutOfMemoryTest : public PrimitiveTest {
- protected:
-  /// Refuses the first long list that `succeeds` asks for, then the second, and so on. Gives all the reports' codes.
-  template <class Attempt>
-  static Ints codesOfEachRefusal(Attempt succeeds) {
-    for (int granted = 0;; ++granted) {
-      refusals::largeAllocationsBeforeRefusal = granted;
-      const bool succeeded = succeeds();
-      const bool refused = std::exchange(refusals::largeAllocationsBeforeRefusal, -1) < 0;
-      EXPECT_NE(succeeded, refused);
-      if (!refused) return takeCodes();
-    }
+/// Refuses the first long list that `succeeds` asks for, then the second, and so on. Gives all the reports' codes.
+template <class Attempt>
+Ints codesOfEachRefusal(Attempt succeeds) {
+  for (int granted = 0;; ++granted) {
+    refusals::largeAllocationsBeforeRefusal = granted;
+    const bool succeeded = succeeds();
+    const bool refused = std::exchange(refusals::largeAllocationsBeforeRefusal, -1) < 0;
+    EXPECT_NE(succeeded, refused);
+    if (!refused) return takeCodes();
   }
-};
+}
+
+/// Whether some long list was refused, and each refusal gave `code`.
+bool eachIs(const Ints& codes, int code) { return !codes.empty() && codes == Ints(codes.size(), code); }
+
+using OutOfMemoryTest = PrimitiveTest;
+using ReferencesOutOfMemoryTest = ReferenceTest;
 
 TEST_F(OutOfMemoryTest, ContourKindsFailTheirInitialisation) {
   const Ints curves = newElements(2 + 2 * kLongList, ElementType::Line);
@@ -171,20 +175,37 @@ TEST_F(OutOfMemoryTest, RolesGiveTheirStatus) {
   int record = 0, type = 0, subKind = 0, role = 0, sign = 0, otherSign = 0;
   RukCstFilletType filletType{};
   double radius = 0;
-  const auto each = [](Ints codes, int code) {
-    EXPECT_FALSE(codes.empty());
-    return codes == Ints(codes.size(), code);
-  };
   EXPECT_TRUE(
-      each(codesOfEachRefusal([&] { return RoleRedgeDansFillet(fillet, paths[0], record, type) == 0; }), 9003036));
-  EXPECT_TRUE(each(codesOfEachRefusal(
-                       [&] { return RolePathDansChanfrein(fillet, paths[0], record, subKind, sign, otherSign) == 0; }),
-                   9008));
-  EXPECT_TRUE(each(codesOfEachRefusal([&] {
-                     return RolePathDansFillet(fillet, paths[0], 0, record, filletType, role, sign, radius) == 0;
-                   }),
-                   9008));
+      eachIs(codesOfEachRefusal([&] { return RoleRedgeDansFillet(fillet, paths[0], record, type) == 0; }), 9003036));
+  EXPECT_TRUE(eachIs(codesOfEachRefusal([&] {
+                       return RolePathDansChanfrein(fillet, paths[0], record, subKind, sign, otherSign) == 0;
+                     }),
+                     9008));
+  EXPECT_TRUE(eachIs(codesOfEachRefusal([&] {
+                       return RolePathDansFillet(fillet, paths[0], 0, record, filletType, role, sign, radius) == 0;
+                     }),
+                     9008));
   EXPECT_EQ((std::vector<double>{1.0 * record, 1.0 * role, radius}), (std::vector<double>{1, 1, 1}));
+}
+
+TEST_F(ReferencesOutOfMemoryTest, TheSupportFacesOfAnEdgeGiveTheirStatus) {
+  const samples::Bracket bracket = use(samples::bracket());
+  const Element highX = bracket.inputFaces[1], highY = bracket.inputFaces[3];
+  const Element corner = curveBetween(highX, {40, 30, 0}, {40, 30, 20});
+  // Elements that no face uses, among those of the edge. They are no links, so the faces take the senses of their
+  // surfaces.
+  standin::services().environment.emplace("OLD_IREDGE_ORIENT", "1");
+  const Element first = firstOnChain(corner, Chain::Members);
+  for (Element unused : newElements(kLongList, ElementType::Line))
+    standin::appendToChain(Chain::EdgeLinks, first, unused);
+
+  Element faces[2] = {};
+  EXPECT_TRUE(eachIs(codesOfEachRefusal([&] {
+                       return FacesFromCurveBody(0, bracket.primitives[2], bracket.inputForm, corner, faces[0],
+                                                 faces[1]) == 0;
+                     }),
+                     90070036));
+  EXPECT_EQ((Ints{std::abs(faces[0]), std::abs(faces[1])}), (Ints{highX, highY}));
 }
 
 }  // namespace

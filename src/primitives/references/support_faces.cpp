@@ -34,7 +34,11 @@ class EdgeSides {
     std::vector<Element> forms{body};
     const TypeAndSubtype kind = kindOf(body);
     if (!ElementType::isForm(kind.type) || kind.subtype == FormKind::Branch)
-      if (const Fault fault = references::listForms(body, 9003, forms)) return fault;
+      if (Fault fault = references::listForms(body, 9003, forms)) {
+        // Only a body of one form stands for it; the forms of any other are read by the search.
+        if (fault.step == 9004 && forms.size() != 1) fault.step = 9006;
+        return fault;
+      }
 
     const Element first = firstOnChain(edge_, Chain::Members);
     if (first == 0) return {9005, Status::Unexpected};
@@ -169,7 +173,8 @@ int FacesFromCurveBody(Element path, Element context, Element body, Element edge
 
   const bool bySurface = platform::RukGetEnv("OLD_IREDGE_ORIENT") || isPrimitiveOf(context, PrimitiveType::Chamfer);
   EdgeSides sides{edge};
-  Fault fault = sides.find(body);
+  // The search lists the forms, the edge's elements and the faces found; without room for them it finds nothing.
+  Fault fault = unlessOutOfMemory(Fault{9007, Status::NoMemory}, [&] { return sides.find(body); });
   if (!fault) fault = sides.order(path);
   if (!fault) fault = bySurface ? sides.signBySurface() : sides.signByEdge();
   if (fault) return report.fail(fault);
