@@ -3,6 +3,7 @@
 
 #include "primitives/features/roles.h"
 #include "primitives/queries/history_lines.h"
+#include "primitives/queries/migration.h"
 #include "primitives/references/edge_chains.h"
 #include "primitives/references/factories.h"
 #include "primitives/references/labels.h"
@@ -186,6 +187,20 @@ TEST_F(OutOfMemoryTest, RolesGiveTheirStatus) {
                      }),
                      9008));
   EXPECT_EQ((std::vector<double>{1.0 * record, 1.0 * role, radius}), (std::vector<double>{1, 1, 1}));
+}
+
+TEST_F(OutOfMemoryTest, AGraphicsFileNameThatCannotBeHadIsNone) {
+  const std::string model = std::string(kLongList * sizeof(int), 'B');
+  standin::services().modelPath = "/parts/" + model + ".model";
+  standin::entity(solid).identifier = "S";
+  RukUnicodeString name, folder;
+  EXPECT_EQ(codesOfEachRefusal([&] {
+              const int status = GetVMQName(this->model, solid, name, folder);
+              EXPECT_EQ(status == 0 ? "/parts" : "", std::string{folder.ConvertToChar()});
+              return status == 0;
+            }),
+            Ints{});
+  EXPECT_EQ(std::string{name.ConvertToChar()}, model + "_(S).vmq");
 }
 
 TEST_F(ReferencesOutOfMemoryTest, TheSupportFacesOfAnEdgeGiveTheirStatus) {

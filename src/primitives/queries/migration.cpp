@@ -85,7 +85,8 @@ int GetSolidMigrationInfos(KordynModel* model, KordynEntity* solid, const RukFor
   if (!solid) return Status::Ok;
   const int status = GetSolidMigrationInfos(model, solid->GetJele(), format, vmq);
   RukUnicodeString folder;
-  if (vmq) GetVMQName(model, solid->GetJele(), name, folder);
+  if (vmq)
+    if (const int named = GetVMQName(model, solid->GetJele(), name, folder)) return named;
   return status;
 }
 
@@ -96,15 +97,20 @@ int GetVMQName(KordynModel* model, Element solid, RukUnicodeString& name, RukUni
   const char* path = model->GetPathName();
   if (!path || *path == '\0') return Status::Ok;
 
-  RukUnicodeString file;
-  platform::RukSplitPath(path, folder, file);
-  std::string text = file == "" ? "UnknownKordynModel" : without(file.ConvertToChar(), ".model");
+  // Without room for the name, none is given.
+  const int status = unlessOutOfMemory(int{Status::NoMemory}, [&] {
+    RukUnicodeString file;
+    platform::RukSplitPath(path, folder, file);
+    std::string text = file == "" ? "UnknownKordynModel" : without(file.ConvertToChar(), ".model");
 
-  Element workspace = 0;
-  platform::recwsp(solid, workspace);
-  if (const std::string own = without(identifierOf(workspace), "*MASTER"); !own.empty()) text += "_" + own;
-  name = asFileName(text + "_(" + identifierOf(solid) + ").vmq");
-  return Status::Ok;
+    Element workspace = 0;
+    platform::recwsp(solid, workspace);
+    if (const std::string own = without(identifierOf(workspace), "*MASTER"); !own.empty()) text += "_" + own;
+    name = asFileName(text + "_(" + identifierOf(solid) + ").vmq");
+    return int{Status::Ok};
+  });
+  if (status != Status::Ok) name = folder = "";
+  return status;
 }
 
 int IsPublishedYelt(KordynModel* model, Element element, int& published) {
