@@ -1,6 +1,7 @@
 // What the class layer answers when its own containers cannot grow. It replaces the global allocator, which is why it
 // is a program of its own: the others keep the sanitizers' checks of new and delete.
 
+#include "history/forms/face_labels.h"
 #include "primitives/features/roles.h"
 #include "primitives/queries/history_lines.h"
 #include "primitives/queries/migration.h"
@@ -221,6 +222,36 @@ TEST_F(ReferencesOutOfMemoryTest, TheSupportFacesOfAnEdgeGiveTheirStatus) {
                      }),
                      90070036));
   EXPECT_EQ((Ints{std::abs(faces[0]), std::abs(faces[1])}), (Ints{highX, highY}));
+}
+
+TEST_F(ReferencesOutOfMemoryTest, TheFacesOfALongLabelGiveTheirStatus) {
+  const samples::Sample torus = use(samples::torus());
+  const Element path = builder->faceReference({1, 4, 1});
+  // The torus's one label lists its four faces over and over.
+  std::vector<int> block(sizeof(FormHead) / sizeof(int) + sizeof(FaceLabel) / sizeof(int) + kLongList);
+  auto* head = reinterpret_cast<FormHead*>(block.data());
+  auto* label = reinterpret_cast<FaceLabel*>(head + 1);
+  *head = FaceLabelTable::of(torus.pieces[0]).head();
+  *label = FaceLabelTable::of(torus.pieces[0]).nth(1);
+  label->faceCount = kLongList;
+  label->units = static_cast<std::int16_t>(FaceLabel::kHeadUnits + kLongList / 2);
+  head->edgeTableUnit = FormHead::kUnits + label->units + 1;
+  for (int n : oneTo(kLongList)) label->ranks()[n] = 1 + (n - 1) % 4;
+  standin::setBlock(torus.pieces[0], Block::Header, block);
+
+  RukRawCollint faces(2 * kLongList), cards(2);
+  int count = 0;
+  // Each refusal ends the look-up at the labels' step or at that of their faces.
+  EXPECT_EQ(
+      codesOfEachRefusal([&] {
+        const int status = GetRsurBrepOnLocal(solid, 0, path, &faces, &cards, count, 0, 0);
+        EXPECT_EQ((Ints{faces.Size(), cards.Size(), count}), status == 0 ? (Ints{kLongList, 1, 1}) : (Ints{0, 0, 0}));
+        const Ints codes = takeCodes();
+        EXPECT_TRUE(status == 0 || (!codes.empty() && (codes.back() == 90030036 || codes.back() == 90040036)));
+        return status == 0;
+      }),
+      Ints{});
+  EXPECT_EQ(Ints(faces.begin(), faces.begin() + 4), torus.faces);
 }
 
 }  // namespace

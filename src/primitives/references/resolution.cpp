@@ -83,7 +83,8 @@ class LocalBranch {
   }
 
   Fault readLabel(int step, int svl, LabelledFaces& label) const {
-    const int status = label.read(form_ != 0 ? form_ : solid_, svl);
+    const int status =
+        unlessOutOfMemory(int{Status::NoMemory}, [&] { return label.read(form_ != 0 ? form_ : solid_, svl); });
     return status != Status::Ok || label.faces.empty() ? Fault{step, status} : Fault{};
   }
 
