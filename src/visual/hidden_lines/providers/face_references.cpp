@@ -55,6 +55,7 @@ class FaceLister {
     platform::soxini();
     const ScopeExit endExpansion{[] { platform::soxdes(); }};
     const int curvesBefore = wantsCurves() ? curves_.size() : 0;
+    if (const Fault fault = makeLabelLists()) return fault;
 
     if (const Fault fault = platform::igrprt(element) ? addForm(element) : addForms(element)) return fault;
     if (!wantsCurves()) return {};
@@ -66,6 +67,19 @@ class FaceLister {
 
  private:
   bool wantsCurves() const { return (options_ & Listing::Curves) != 0; }
+
+  /// The lists of one label's faces, links and curves start with room for a few, and grow as they must.
+  Fault makeLabelLists() {
+    constexpr int kFirstRoom = 30;
+    const auto makeRoom = [](ScopedDescriptor& list) {
+      return CallerArray<Element>{platform::data, list}.reserve(kFirstRoom);
+    };
+    if (!makeRoom(labelFaces_)) return {13, Status::NoMemory};
+    if (!makeRoom(labelRanks_)) return {14, Status::NoMemory};
+    if (wantsCurves() && !makeRoom(labelLinks_)) return {15, Status::NoMemory};
+    if (wantsCurves() && !makeRoom(labelCurves_)) return {16, Status::NoMemory};
+    return {};
+  }
 
   Fault addForms(Element solid) {
     if (const Fault fault = reserveForLargestForm(solid)) return fault;

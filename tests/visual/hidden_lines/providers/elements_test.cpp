@@ -306,6 +306,21 @@ TEST_F(HlrElements, FacesAndCurvesAreListedWithTheirLabels) {
   EXPECT_EQ(std::tuple(faces.table<ListedFace>()[6 + 1].attribute, colour, shown), std::tuple(65, 42, 0));
 }
 
+TEST_F(HlrElements, TheListsOfALabelAreMadeBeforeTheFormsAreWalked) {
+  const Sample box = cuboid();
+  std::set<int> refusals;
+  failEachAllocation([&] {
+    ScopedDescriptor faces, curves;
+    const int result =
+        sorfcb(box.pieces[0], 0, platform::Listing::Curves, platform::data, faces, platform::data, curves, error);
+    EXPECT_EQ(result, standin::allocationFailed() ? 1 : 0);
+    for (const standin::SentReport& report : takeReports())
+      if (report.text == "SORFCB; ") refusals.insert(report.code);
+  });
+  // The faces and ranks of a label, then its links and curves; each with room for 30 before the first label.
+  for (int code : {13036, 14036, 15036, 16036}) EXPECT_TRUE(refusals.contains(code)) << code;
+}
+
 TEST_F(HlrElements, AnItemInViewIsDrawnWhateverComesBeforeIt) {
   const Element plane = standin::create(ElementType::OpenForm, platform::ItemKind::Faces);
   standin::addParent(plane, standin::createPlane({}));
