@@ -233,7 +233,24 @@ TEST_F(HlrOptions, TheOptionalLibraryServesOnlyWhenItIsWhole) {
   EXPECT_EQ(motor.draw().status, 101);
   EXPECT_TRUE(wasReported(takeReports(), 101, 3, "VSHWPT"));
   library::ownMatrix = {};
-  standin::reset();
+  standin::services().entryPoints.clear();
+  iaolib();
+}
+
+TEST_F(HlrOptions, TheOptionalLibraryIsLookedForOnlyOnce) {
+  library::uses = 0;
+  standin::services().entryPoints.clear();
+  iaolib();
+  EXPECT_EQ(iaoiap(), 0);
+  // A library that appears after the look-up is not seen.
+  for (const char* name : {"iaobel", "iaonfr", "iaocfr", "iaoiap", "iaofin", "iaobfr", "iagafp"})
+    standin::registerEntryPoint("KordynTerravel.dll", name, library::start);
+  EXPECT_EQ(std::tuple(iaoiap(), iaofin(), library::uses), std::tuple(0, 0, 0));
+  iaolib();
+  iaoiap();
+  EXPECT_EQ(library::uses, 1);
+  library::uses = 0;
+  standin::services().entryPoints.clear();
   iaolib();
 }
 
