@@ -321,6 +321,41 @@ TEST_F(HlrElements, TheListsOfALabelAreMadeBeforeTheFormsAreWalked) {
   for (int code : {13036, 14036, 15036, 16036}) EXPECT_TRUE(refusals.contains(code)) << code;
 }
 
+TEST_F(HlrElements, AHostCallThatFailsWhileASolidIsTakenInIsReportedAtItsStep) {
+  constexpr int kRefused = 77;
+  const struct {
+    const char* call;
+    bool exact;
+    const char* mode;
+    bool whileCounting;  ///< then the solid is still taken in when the pieces are made
+    Reports expected;    ///< innermost first
+  } cases[] = {
+      {"vipmdv", true, kPointerRoute, true, {{kRefused, icodText(1, "VSHPAR")}}},
+      {"sofrsx", true, kMotorRoute, true, {{kRefused, icodText(1, "VSHXF1")}, {kRefused, icodText(4, "VSHXFA")}}},
+      {"giurec", true, kMotorRoute, false, {{kRefused, icodText(1, "VSHXFA")}, {kRefused, icodText(21, "VSHPAR")}}},
+      {"soxpa1", true, kMotorRoute, false, {{7000 + kRefused, "SORFCB; "}, {kRefused, icodText(1, "SOXNFR")}}},
+      {"soacvf", true, kPointerRoute, false, {{10000 + kRefused, "SORFCB; "}, {kRefused, icodText(1, "SOXNFR")}}},
+      {"sofrnx", true, kMotorRoute, false, {{kRefused, icodText(10, "SOXNFR")}, {kRefused, icodText(4, "VSHNFR")}}},
+      {"solnfr", false, kMotorRoute, true, {{kRefused, icodText(6, "VSHXFA")}, {kRefused, icodText(21, "VSHPAR")}}},
+  };
+  for (const auto& [call, exact, mode, whileCounting, expected] : cases) {
+    SCOPED_TRACE(call);
+    motor = SceneMotor{};
+    show({exact ? cuboid({2, 2, 2}).solid : facetedCuboid().solid});
+    addLine({{-1, 1, 5}, {3, 1, 5}});
+    const double whole = draw(mode).length(true);
+    ASSERT_TRUE(standin::failCallOf(call, 1, kRefused));
+    const Drawing drawing = motor.draw(mode);
+    EXPECT_TRUE(standin::callFailed());
+    EXPECT_EQ(drawing.status, 0);
+    EXPECT_NEAR(drawing.length(true), whileCounting ? whole : 4, 1e-9);
+    const Reports reports = takeReports();
+    for (const standin::SentReport& report : expected)
+      EXPECT_EQ(std::count(reports.begin(), reports.end(), report), 1) << report.text;
+    standin::failCall(0);
+  }
+}
+
 TEST_F(HlrElements, AnItemInViewIsDrawnWhateverComesBeforeIt) {
   const Element plane = standin::create(ElementType::OpenForm, platform::ItemKind::Faces);
   standin::addParent(plane, standin::createPlane({}));
