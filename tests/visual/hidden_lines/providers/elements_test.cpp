@@ -356,6 +356,15 @@ TEST_F(HlrElements, AHostCallThatFailsWhileASolidIsTakenInIsReportedAtItsStep) {
   }
 }
 
+TEST_F(HlrElements, OnlyTheMotorRouteTakesThePiecesThatTheHostKeeps) {
+  const Sample box = cuboid({2, 2, 2});
+  show({box.solid});
+  const double meshed = draw(kPointerRoute).length(true);
+  motor.kept[box.solid] = tableByFace(*sheetPolyhedron({rectangleRing({0, 0}, {10, 10})}), true);
+  EXPECT_NEAR(draw(kPointerRoute).length(true), meshed, 1e-9);
+  EXPECT_NEAR(draw(kMotorRoute).length(true), 40, 1e-9);
+}
+
 TEST_F(HlrElements, AnItemInViewIsDrawnWhateverComesBeforeIt) {
   const Element plane = standin::create(ElementType::OpenForm, platform::ItemKind::Faces);
   standin::addParent(plane, standin::createPlane({}));
