@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "faceted/cut/record_edits.h"
 #include "faceted/cut/split_edge.h"
@@ -29,40 +28,47 @@ void removeUse(PackedPolySolid& solid, const EdgeUse& use) {
   soelbr(use.faceUnit, use.loopUnit, use.runWord, use.edgeWord, solid, solid, solid);
 }
 
-/// Merges one group of coincident vertices into its first member.
+/// Merges one group of coincident vertices into its first member. Its lists of edges at a member are the member
+/// table of the group: when one cannot grow, the merge fails as the group's growth does (step 5, 36).
 class VertexMerger {
  public:
-  VertexMerger(PackedPolySolid& solid, int keeper) : solid_(solid), keeper_(keeper), keeperEdges_(edgesAt(keeper)) {}
+  VertexMerger(PackedPolySolid& solid, int keeper) : solid_(solid), keeper_(keeper) {}
+
+  /// Lists the first member's edges.
+  Fault start() { return listEdgesAt(keeper_, keeperEdges_); }
 
   /// Collapses the edges of `member` that run to a neighbour of the first member. Without one nothing changes.
   Fault absorb(int member, bool& merged) {
-    std::vector<int> distinct;
-    const std::vector<int> memberEdges = edgesAt(member);
-    for (int edge : memberEdges) {
+    if (const Fault fault = listEdgesAt(member, memberEdges_)) return fault;
+    distinct_.clear();
+    for (int edge : memberEdges_) {
       const int twin = keeperEdgeTo(solid_.edges()[edge].otherEnd(member));
       if (twin == 0) {
-        distinct.push_back(edge);
+        if (!distinct_.append(edge)) return kNoRoom;
       } else if (const Fault fault = collapse(twin, edge)) {
         return fault;
       }
     }
-    merged = distinct.size() != memberEdges.size();
+    merged = distinct_.size() != memberEdges_.size();
     if (!merged) return {};
 
-    for (int number : memberEdges) {
+    for (int number : memberEdges_) {
       PolyEdge& edge = solid_.edges()[number];
       (edge.a == member ? edge.a : edge.b) = word(keeper_);
     }
-    keeperEdges_.insert(keeperEdges_.end(), distinct.begin(), distinct.end());
+    for (int edge : distinct_)
+      if (!keeperEdges_.append(edge)) return kNoRoom;
     return {};
   }
 
  private:
-  std::vector<int> edgesAt(int vertex) const {
-    std::vector<int> found;
+  static constexpr Fault kNoRoom{5, Status::NoMemory};
+
+  Fault listEdgesAt(int vertex, WorkArray<int>& found) const {
+    found.clear();
     for (int edge : solid_.edges().numbers())
-      if (solid_.edges()[edge].touches(vertex)) found.push_back(edge);
-    return found;
+      if (solid_.edges()[edge].touches(vertex) && !found.append(edge)) return kNoRoom;
+    return {};
   }
 
   int keeperEdgeTo(int neighbour) const {
@@ -92,7 +98,7 @@ class VertexMerger {
 
   PackedPolySolid& solid_;
   int keeper_;
-  std::vector<int> keeperEdges_;
+  WorkArray<int> keeperEdges_, memberEdges_, distinct_;
 };
 
 bool coincide(const Vec3& p, const Vec3& q) {
@@ -226,6 +232,7 @@ int soprg1(const int& oldVertexCount, PackedPolySolid& solid, PackedPolySolid&, 
     records[first].markHandled();
     // Each merge brings the first member new neighbours, which may let it take a companion that it could not before.
     VertexMerger merger{solid, oldVertexCount + first};
+    if (const Fault fault = merger.start()) return report.fail(fault);
     for (bool grown = true; grown;) {
       grown = false;
       for (int other : companions) {
@@ -295,20 +302,24 @@ int soprg4(const EdgeUse& use, const int& edge, PackedPolySolid& solid, PackedPo
 
 int soprg5(const SideFlag* loopSides, const SideFlag* faceSides, const PackedPolySolid& solid, PolyEdge* edges,
            std::int16_t* list, int& count) {
-  std::vector<bool> wanted(solid.edgeCount + 1);
+  // An edge is marked as seen by flipping the bits of its vertex a, which is never negative otherwise: the display
+  // marks of the edges that are not listed stay as they are.
+  const Table<PolyEdge> table{edges, solid.edgeCount};
   for (const PolyFace& face : solid.faces()) {
     const bool faceMeetsPlane = *faceSides++ == PlaneSide::OnPlane;
     for (const PolyLoop& loop : face.loops()) {
       if (*loopSides++ != PlaneSide::OnPlane || !faceMeetsPlane) continue;
       for (const PolyRun& run : loop.runs())
-        for (int edge : run.edges()) wanted[edge] = true;
+        for (int edge : run.edges())
+          if (table[edge].a >= 0) table[edge].a = word(~table[edge].a);
     }
   }
 
   count = 0;
-  for (int edge : oneTo(solid.edgeCount)) {
-    if (!wanted[edge]) continue;
-    somrbr(0, 0, -1, &edges[edge - 1]);
+  for (int edge : table.numbers()) {
+    if (table[edge].a >= 0) continue;
+    table[edge].a = word(~table[edge].a);
+    somrbr(0, 0, -1, &table[edge]);
     list[count++] = word(edge);
   }
   return 0;

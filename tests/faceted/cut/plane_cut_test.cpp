@@ -14,6 +14,7 @@
 #include "samples/polyhedra.h"
 #include "samples/solids.h"
 #include "support/elements.h"
+#include "support/status.h"
 #include "tests/faceted/shapes.h"
 #include "tests/fixture.h"
 
@@ -265,6 +266,29 @@ TEST_F(PlaneCut, FailsCleanlyWithoutMemory) {
     const Cut cut{*prism, {0, 1, 0}, 2};
     EXPECT_TRUE(cut.error != 0 ? standin::allocationFailed() : cut.sectionEdges == 8);
   });
+}
+
+TEST_F(PlaneCut, MergingFailsCleanlyWithoutMemory) {
+  const OwnedPolySolid spike =
+      Facets{{{0, 0, 0}, {0.005, 0, 0}, {0, 10, 0}, {0, 0, 10}}, {{3, 2, 1}, {1, 2, 4}, {2, 3, 4}, {3, 1, 4}}}.solid();
+  int mergeRefusals = 0;
+  failEachAllocation([&] {
+    Cut cut{*spike, {0, 0, 1}, 9};
+    const Reports reports = takeReports();
+    if (cut.error == 0) {
+      const OwnedPolySolid base = cut.part(PlaneSide::Negative);
+      if (!standin::allocationFailed()) {
+        EXPECT_EQ(std::pair(int{base->vertexCount}, int{base->edgeCount}), std::pair(5, 7));
+      }
+      return;
+    }
+    EXPECT_EQ(cut.error, Status::NoMemory);
+    EXPECT_TRUE(standin::allocationFailed());
+    mergeRefusals += std::find(reports.begin(), reports.end(),
+                               standin::SentReport{Status::NoMemory, icodText(5, "SOPRG1")}) != reports.end();
+  });
+  // The group, the first member's edges, the other member's edges and those that it brings.
+  EXPECT_GE(mergeRefusals, 4);
 }
 
 TEST_F(PlaneCut, SplitsAnEdgeOnlyAtAPointOnIt) {
