@@ -77,13 +77,20 @@ int sorbo2(const PolyEdge* edges, const int& count, ChainedEdge* list, int& erro
   const Report report = Report::icod("SOLCHR", error);
   if (count < 1) return report.fail(1, Status::OutOfOrder);
 
-  const auto table = Table<const PolyEdge>::unbounded(edges);
-  LooseEdges loose{table, {list, count}};
-  for (int number = 1; !loose.empty(); ++number) {
-    const std::vector<int> chain = takeChain(loose, table);
-    for (std::size_t i = 0; i < chain.size(); ++i) *list++ = {chain[i], isBackward(chain, i, table) ? -number : number};
-  }
-  return report.ok();
+  // The list is rewritten only once every chain is known, so that it stays as it was when memory runs out.
+  return report.unlessOutOfMemory([&] {
+    const auto table = Table<const PolyEdge>::unbounded(edges);
+    LooseEdges loose{table, {list, count}};
+    std::vector<ChainedEdge> ordered;
+    ordered.reserve(count);
+    for (int number = 1; !loose.empty(); ++number) {
+      const std::vector<int> chain = takeChain(loose, table);
+      for (std::size_t i = 0; i < chain.size(); ++i)
+        ordered.push_back({chain[i], isBackward(chain, i, table) ? -number : number});
+    }
+    std::copy(ordered.begin(), ordered.end(), list);
+    return report.ok();
+  });
 }
 
 }  // namespace yelt

@@ -1,8 +1,10 @@
-// What the hole bridges answer when their own lists cannot grow. It replaces the global allocator, which is why it is a
-// program of its own: the others keep the sanitizers' checks of new and delete.
+// What the faceted toolkit answers when its own lists cannot grow. It replaces the global allocator, which is why it is
+// a program of its own: the others keep the sanitizers' checks of new and delete.
 #include <algorithm>
+#include <utility>
 #include <vector>
 
+#include "faceted/edge_chains.h"
 #include "faceted/triangulation/hole_bridges.h"
 #include "samples/polygons.h"
 #include "support/status.h"
@@ -44,6 +46,35 @@ TEST_F(FacetedOutOfMemory, HoleBridgesEndWithTheStatusOfTablesNotObtained) {
     EXPECT_EQ(takeReports(), (Reports{{Status::NoMemory, "ICOD =           1   (YSYCCM);"}}));
   }
   EXPECT_GT(refusals, 0);
+}
+
+TEST_F(FacetedOutOfMemory, ChainsKeepTheListAsItWas) {
+  // One path of edges k -> k + 1, listed from its far end: every edge but the last extends the chain before its start.
+  constexpr int kEdges = 1000;
+  static_assert(2 * kEdges * sizeof(int) >= refusals::kLargeBytes, "only long lists are refused");
+  std::vector<PolyEdge> edges;
+  std::vector<ChainedEdge> given;
+  for (int k = 1; k <= kEdges; ++k) {
+    edges.push_back({word(k), word(k + 1), 0});
+    given.insert(given.begin(), {k, 0});
+  }
+
+  for (int granted = 0;; ++granted) {
+    SCOPED_TRACE(::testing::Message() << granted << " long lists granted");
+    std::vector<ChainedEdge> list = given;
+    refusals::largeAllocationsBeforeRefusal = granted;
+    const int result = sorbo2(edges.data(), kEdges, list.data(), error);
+    const bool refused = std::exchange(refusals::largeAllocationsBeforeRefusal, -1) < 0;
+    if (!refused) {
+      ASSERT_EQ(result, 0);
+      for (int k = 1; k <= kEdges; ++k) EXPECT_EQ(std::pair(list[k - 1].edge, list[k - 1].chain), std::pair(k, 1));
+      EXPECT_GT(granted, 0);
+      break;
+    }
+    EXPECT_EQ(std::pair(result, error), std::pair(1, Status::NoMemory));
+    EXPECT_EQ(takeReports(), (Reports{{Status::NoMemory, icodText(0, "SOLCHR")}}));
+    for (int k = 0; k < kEdges; ++k) EXPECT_EQ(std::pair(list[k].edge, list[k].chain), std::pair(given[k].edge, 0));
+  }
 }
 
 }  // namespace
