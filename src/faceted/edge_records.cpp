@@ -49,6 +49,8 @@ class CombinedNumbering {
     if (sorbon(*solid, platform::data, records_, error) != 0) return {4, error};
     const Table<EdgeFaceRecord> records = records_.table<EdgeFaceRecord>(Origin::OneBelow);
     if (sornco(records.data(), records.size(), kept, error) != 0 || error != 0) return {6, error};
+    // Room for every listed face with all of the form's borders, were they all to lie in this form.
+    if (!numbers_.reserve(std::int64_t{faces_.size()} * (kept + 1) + numbers_.size())) return {5, Status::NoMemory};
 
     for (; faces_.has(next_) && faces_[next_] <= earlierFaces_ + faceCount; ++next_)
       if (!addFace(faces_[next_] - earlierFaces_, faceCount, records.slice(1, kept))) return {5, Status::NoMemory};

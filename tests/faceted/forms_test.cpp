@@ -172,6 +172,8 @@ TEST_F(FacetedForms, FacesAndBordersAreNumberedThroughAllForms) {
     }
     EXPECT_EQ(std::vector(numbers.table<int>().begin(), numbers.table<int>().end()),
               (std::vector{1, 3, 7, 8, 9, 11, 12, 15, 17, 20, 26, 28, 31, 34}));
+    // Room for the three faces with all twelve borders each.
+    EXPECT_GE(numbers.capacity, 3 * (12 + 1));
   });
 }
 
