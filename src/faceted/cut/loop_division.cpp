@@ -211,6 +211,7 @@ int socpfc(const platform::PlaneData& plane, const SideFlag* vertexSides, void* 
   LooseArray<int> table{platform::dynar, tableStart, tableHandle, tableCapacity};
   const ScopeExit releaseTable{[&] { releaseLooseArray(tableHandle); }};
   if (!table.reserve(kFirstTableCapacity)) return report.fail(4, Status::NoMemory);
+  std::fill_n(table.data(), tableCapacity, 0);
   table.data()[0] = tableCapacity;
 
   SolidArray array{base, start, handle, capacity};
