@@ -56,11 +56,12 @@ class FlagArray {
 };
 
 /// The units that a cut usually adds, and never fewer than the splits and the repairs, which cannot grow the array,
-/// may take. A repair only moves an edge between loops, so no loop gains more than a unit of slack by them.
-int growthReserve(int onPlane, int crossing, int loopCount) {
+/// may take: a split takes at most kUnitsPerSplit, and each of its two pieces moves into at most one other loop, which
+/// may need a unit more for it. Only a single crossing edge needs more than the usual reserve.
+int growthReserve(int onPlane, int crossing) {
   const int newEdges = 3 * onPlane + 4 * crossing;
   const int usual = 15 * onPlane + 18 * crossing + 2 * newEdges + (3 * newEdges - 6) / 4 - 21;
-  return std::max(usual, kUnitsPerSplit * crossing + loopCount);
+  return std::max(usual, (kUnitsPerSplit + 2) * crossing);
 }
 
 /// The loops and edges that a cut adds at worst: when every corner gets a chord and every piece has to be triangulated.
@@ -119,8 +120,7 @@ int solco2(const platform::PlaneData& plane, void* base, const void*, void*, int
   }
   soprg0(equation, solid->vertexCount, flags.vertices(), solid->vertices().data(), error);
 
-  if (!array.reserve(solid->units() + growthReserve(onPlane, crossing, loopCount)))
-    return report.fail(12, Status::NoMemory);
+  if (!array.reserve(solid->units() + growthReserve(onPlane, crossing))) return report.fail(12, Status::NoMemory);
   solid = &array.solid();
   const int spare = flagReserve(*solid, crossing);
   if (!flags.layOut({solid->faceCount, loopCount + spare, solid->edgeCount + spare, solid->vertexCount + crossing}))

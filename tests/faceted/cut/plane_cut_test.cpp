@@ -11,6 +11,7 @@
 #include "faceted/inertia.h"
 #include "faceted/loose_array.h"
 #include "platform/commons.h"
+#include "samples/polygons.h"
 #include "samples/polyhedra.h"
 #include "samples/solids.h"
 #include "support/elements.h"
@@ -56,6 +57,7 @@ class Cut {
   }
 
   PackedPolySolid& solid() { return array().solid(); }
+  int capacity() const { return capacity_; }
 
   OwnedPolySolid part(SideFlag side) {
     OwnedPolySolid part{solid().units()};
@@ -266,6 +268,17 @@ TEST_F(PlaneCut, FailsCleanlyWithoutMemory) {
     const Cut cut{*prism, {0, 1, 0}, 2};
     EXPECT_TRUE(cut.error != 0 ? standin::allocationFailed() : cut.sectionEdges == 8);
   });
+}
+
+TEST_F(PlaneCut, ReservesRoomByItsCrossings) {
+  // Four crossing edges beside one corner of a prism with 202 faces: the reserve is 18 * 4 + 2 * 16 + 42 / 4 - 21.
+  samples::Polygon outline;
+  for (Vec2 point : samples::regularOutline({0, 0}, 1000, 200)) outline.push_back(point);
+  const OwnedPolySolid prism = recordOf(samples::facetedPrism({outline}, 1));
+  standin::failAllocation(5);  // the split records, after the copy, the flags, the growth and the flags again
+  const Cut cut{*prism, {1, 0, 0}, 999.99};
+  EXPECT_EQ(takeReports().back(), (standin::SentReport{Status::NoMemory, icodText(9, "SOLCO2")}));
+  EXPECT_EQ(cut.capacity(), prism->units() + 93);
 }
 
 TEST_F(PlaneCut, MergingFailsCleanlyWithoutMemory) {
