@@ -3,6 +3,7 @@
 
 #include "history/forms/face_labels.h"
 #include "primitives/features/roles.h"
+#include "primitives/kinds/numbering_blocks.h"
 #include "primitives/queries/history_lines.h"
 #include "primitives/queries/migration.h"
 #include "primitives/references/edge_chains.h"
@@ -63,6 +64,19 @@ TEST_F(OutOfMemoryTest, ContourKindsFailTheirInitialisation) {
     const Element primitive = add(kind.subtype, kind.parameters, curves);
     EXPECT_EQ(codesOfEachRefusal([&] { return open(primitive) != nullptr; }), kind.codes) << kind.subtype;
   }
+}
+
+TEST_F(OutOfMemoryTest, TheFacesOfALongSkinAreCountedWithoutAList) {
+  // Each face has three sides, and each of the faces after the first shares one with the faces before it.
+  const Ints sides = newElements(3, ElementType::LineEdge);
+  Ints faces(kLongList);
+  for (Element& face : faces) face = elementWithParents(ElementType::Face, sides);
+  const Element skin = elementWithParents(ElementType::Skin, faces);
+
+  int faceCount = 0, edgeCount = 0;
+  EXPECT_EQ(codesOfEachRefusal([&] { return GetNbJrelBipare(skin, faceCount, edgeCount) == 0; }), Ints{});
+  EXPECT_EQ(faceCount, kLongList);
+  EXPECT_EQ(edgeCount, 3 + (kLongList - 1));
 }
 
 TEST_F(OutOfMemoryTest, HistoryQueriesGiveTheirStatus) {

@@ -8,6 +8,7 @@
 #include "primitives/dumps.h"
 #include "primitives/stored_blocks.h"
 #include "support/class_report.h"
+#include "support/element_walks.h"
 #include "support/elements.h"
 #include "support/primitive_types.h"
 
@@ -208,7 +209,7 @@ int GetNbJrelBipare(Element element, int& faces, int& edges) {
       // Each face after the first is joined to the others along one edge, which two faces then no longer count.
       faces = parentCountOf(element);
       edges = 2 - 2 * faces;
-      for (Element face : parentsOf(element)) edges += parentCountOf(face);
+      for (Element face : eachParent(element)) edges += parentCountOf(face);
       return Status::Ok;
     default: return ClassReport::wideStepAndStatus("erreur GetNbJrelBipare ").fail(9001, Status::BadDefinition);
   }
