@@ -1,6 +1,7 @@
 #include "primitives/kinds/surfaces.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "platform/entities.h"
 #include "primitives/kinds/kind_frame.h"
@@ -61,9 +62,13 @@ int countOffsetFaces(Element primitive, int& count) {
   if (parentCountOf(primitive) == 0) return report.fail(9103, Status::BadDefinition);
   int faces = 0, edges = 0;
   if (const int status = GetNbJrelBipare(parentOf(primitive, 1), faces, edges)) return report.fail(9104, status);
-  const auto* stored = blockOf(primitive, Block::Parameters).record<OffsetParameters>(OffsetParameters::kOffset);
-  if (!stored) return report.fail(9105, Status::MissingBlock);
-  count = 2 * faces + (stored->splitsRims() ? 2 : 1) * edges + 1;
+  // Only the type is needed here, not the distances after it.
+  constexpr int kTypeAt = OffsetParameters::kOffset + offsetof(OffsetParameters, type);
+  const BlockView stored = blockOf(primitive, Block::Parameters);
+  if (!stored.holds(kTypeAt, sizeof(OffsetParameters::type))) return report.fail(9105, Status::MissingBlock);
+  OffsetParameters offset{};
+  offset.type = stored.read<std::int16_t>(kTypeAt);
+  count = 2 * faces + (offset.splitsRims() ? 2 : 1) * edges + 1;
   return Status::Ok;
 }
 

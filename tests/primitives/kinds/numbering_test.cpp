@@ -59,13 +59,19 @@ TEST_F(FaceNumberingTest, StoredCountsComeBeforeThoseOfTheParents) {
   for (Element edge : newElements(5, ElementType::LineEdge)) standin::appendToChain(Chain::Members, composite, edge);
   EXPECT_EQ(countOf(add(4, BlockBytes{8}, {composite, standin::create(ElementType::Line)})), 3 + 5 + 1);
   EXPECT_EQ(countOf(add(12, BlockBytes{40}.words(20, {12}), {standin::create(ElementType::Plane)})), 2 * (1 + 4) + 1);
+  // Three units hold the offset's type, which is all that its count reads.
+  EXPECT_EQ(countOf(add(12, BlockBytes{24}.words(20, {1}), {standin::create(ElementType::Plane)})), 2 * 1 + 4 + 1);
   EXPECT_EQ(takeReports(), Reports{});
 
   const Element point = standin::create(ElementType::Point);
   const std::tuple<Element, int, Ints> failures[] = {
-      {add(106), 90, {90210090}}, {add(44), 202, {90010202}},
-      {add(46), 27, {91010027}},  {add(24), 202, {92020202}},
-      {add(12), 506, {91030506}}, {add(18, BlockBytes{8}, {point}), 506, {90010506, 90040506}},
+      {add(106), 90, {90210090}},
+      {add(44), 202, {90010202}},
+      {add(46), 27, {91010027}},
+      {add(24), 202, {92020202}},
+      {add(12), 506, {91030506}},
+      {add(18, BlockBytes{8}, {point}), 506, {90010506, 90040506}},
+      {add(12, BlockBytes{16}, {standin::create(ElementType::Plane)}), 202, {91050202}},
   };
   for (const auto& [primitive, status, codes] : failures) {
     EXPECT_EQ(countOf(primitive), -status);
