@@ -155,10 +155,11 @@ int GetD224SimplifSolid(Element primitive, int& count, RukRawCollint& values) {
   count = 0;
   values.RemoveAll();
   const BlockView block = blockOf(primitive, Block::FaceCounts);
-  const auto groups = entriesIn<Simplification>(block, sizeof(JrelCountBlock), countsIn(block).nbsimpl);
+  const int stored = countsIn(block).nbsimpl;
+  const auto groups = entriesIn<Simplification>(block, sizeof(JrelCountBlock), stored);
   if (!groups) return Status::BadDefinition;
 
-  count = groups->size();
+  count = stored;
   for (const Simplification& group : *groups)
     for (int value : {group.second[0], group.second[1], group.first[0], group.first[1]}) values.Append(value);
   return Status::Ok;

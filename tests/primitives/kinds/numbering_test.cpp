@@ -119,6 +119,12 @@ TEST_F(FaceNumberingTest, TheTailOfTheCountBlockIsListed) {
   with(primitive, 224, BlockBytes{32}.words(4, {9, 200, 0, 0, 0, 100}));
   EXPECT_EQ(GetD224Orders(primitive, &types, &faces, &parents), 9002);
   EXPECT_EQ(GetD224SimplifSolid(primitive, count, values), 506);
+
+  // The stored count is handed on as it is, even when it lists nothing.
+  with(primitive, 224, BlockBytes{24}.words(14, {-2}));
+  EXPECT_EQ(GetD224SimplifSolid(primitive, count, values), 0);
+  EXPECT_EQ(count, -2);
+  EXPECT_EQ(values.Size(), 0);
 }
 
 TEST_F(FaceNumberingTest, ProfileFacesAreNumberedWithoutTheModel) {
