@@ -79,6 +79,20 @@ TEST_F(OutOfMemoryTest, TheFacesOfALongSkinAreCountedWithoutAList) {
   EXPECT_EQ(edgeCount, 3 + (kLongList - 1));
 }
 
+TEST_F(OutOfMemoryTest, ALongNameThatCannotBeCopiedGivesItsStatus) {
+  const Element primitive = add(PrimitiveType::Cuboid);
+  const std::string stored(kLongList * sizeof(int), 'N');
+  standin::setBlockBytes(primitive, Block::Name, stored.data(), stored.size());
+
+  RukUnicodeString name{"old"};
+  refusals::largeAllocationsBeforeRefusal = 0;
+  EXPECT_EQ(RukSolPrimitive::GetName(solid, primitive, name), 36);
+  EXPECT_EQ(std::exchange(refusals::largeAllocationsBeforeRefusal, -1), -1);
+  EXPECT_STREQ(name.ConvertToChar(), "");
+  EXPECT_EQ(RukSolPrimitive::GetName(solid, primitive, name), 0);
+  EXPECT_EQ(name.ConvertToChar(), stored);
+}
+
 TEST_F(OutOfMemoryTest, HistoryQueriesGiveTheirStatus) {
   solid = samples::solidWithHistory(samples::oneSidedHistory(kLongList + 1));
   standin::appendToChain(Chain::ResolvedForms, solid, standin::create(ElementType::ClosedForm, FormKind::Holder));

@@ -156,8 +156,10 @@ int RukSolPrimitive::GetName(Element solid, Element primitive, RukUnicodeString&
 
   if (const Table<char> stored = blockOf(primitive, Block::Name).as<char>(); !stored.empty()) {
     const std::string_view padded(stored.data(), stored.size());
-    name = std::string(padded.substr(0, padded.find(' '))).c_str();
-    return Status::Ok;
+    return unlessOutOfMemory(int{Status::NoMemory}, [&] {
+      name = std::string(padded.substr(0, padded.find(' '))).c_str();
+      return int{Status::Ok};
+    });
   }
 
   const KindRow* kind = rowOf(primitive);
