@@ -23,10 +23,14 @@ int giveList(const RukRawCollint& list, RukRawCollint* out, const char* message,
   return Status::Ok;
 }
 
-Fault findPoint(Element curve, bool atCurveEnd, int step, RukMathPoint& point) {
+// `firstStep` refuses an orientation that is not +1 or -1; the step after it is a failed evaluation. A chain is
+// entered at the start of an element of orientation +1, and left at its end.
+Fault findPoint(Element curve, int orientation, bool leaving, int firstStep, RukMathPoint& point) {
+  if (orientation != 1 && orientation != -1) return {firstStep, Status::WrongType};
+  const bool atCurveEnd = (orientation > 0) == leaving;
   double coordinates[3] = {};
   if (const int status = platform::EvalPtOnCurve(curve, atCurveEnd ? 1 : 0, CalculPoint, coordinates))
-    return {step, status};
+    return {firstStep + 1, status};
   point.SetCoord(coordinates);
   return {};
 }
@@ -125,14 +129,14 @@ int RukSuperArete::GetDivers(ModePropagation& mode, SA_TypeClose& closure, SA_Ty
 int RukSuperArete::GetDebut(RukMathPoint& point) const {
   constexpr auto report = ClassReport::stepOnly("RukSuperArete::GetDebut");
   if (!isSet()) return report.fail(9601, Status::WrongType);
-  return report.finish(findPoint(elements_[1], orientations_[1] < 0, 9603, point));
+  return report.finish(findPoint(elements_[1], orientations_[1], false, 9602, point));
 }
 
 int RukSuperArete::GetFin(RukMathPoint& point) const {
   constexpr auto report = ClassReport::stepOnly("RukSuperArete::GetFin");
   if (!isSet()) return report.fail(9701, Status::WrongType);
   const int last = elements_.Size();
-  return report.finish(findPoint(elements_[last], orientations_[last] > 0, 9703, point));
+  return report.finish(findPoint(elements_[last], orientations_[last], true, 9702, point));
 }
 
 void RukSuperArete::DumpInterne(const RukUnicodeString& label) const {

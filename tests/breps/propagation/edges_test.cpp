@@ -330,6 +330,16 @@ TEST_F(EdgePropagation, ASuperEdgeCanBeInverted) {
                 std::string(66, '=') + "\n");
 }
 
+// The host cannot evaluate an element that is no curve.
+TEST_F(EdgePropagation, AnEndThatCannotBeEvaluatedIsReported) {
+  RukRawCollint noCurve{0}, orientations{-1};
+  ASSERT_EQ(chain.SetAllData(MonoparCurve, &noCurve, &orientations, PropagSharp, SA_Open, SA_FinFree, SA_FinFree), 0);
+  RukMathPoint point;
+  EXPECT_EQ(chain.GetDebut(point), 27);
+  EXPECT_EQ(chain.GetFin(point), 27);
+  EXPECT_EQ(takeReports(), (Reports{{9603, "RukSuperArete::GetDebut"}, {9703, "RukSuperArete::GetFin"}}));
+}
+
 // An element without a curve ends the change: the elements before it have their curves, and the kind stays.
 TEST_F(EdgePropagation, EdgesBecomeCurvesUpToOneThatHasNone) {
   RukRawCollint links{firstLine, top, arc}, orientations{1, -1, 1};
