@@ -60,7 +60,10 @@ int evaluateUnit(CalculType what, UnitSteps steps, const char* message, RukMathV
   const std::optional<ModelTolerances> tolerances = readTolerances();
   if (!tolerances) return reported(Status::Malformed, steps.noTolerance, message);
   if (const int status = evaluate(what, steps.evaluation, message, vector, geometry, zone, place...)) return status;
-  if (vector.Norm() < tolerances->fine) return reported(kTooShort, steps.tooShort, message);
+  double xyz[3] = {};
+  vector.GetCoord(xyz);
+  const double squaredLength = xyz[0] * xyz[0] + xyz[1] * xyz[1] + xyz[2] * xyz[2];
+  if (squaredLength < tolerances->fine * tolerances->fine) return reported(kTooShort, steps.tooShort, message);
   vector.Normalize();
   return Status::Ok;
 }

@@ -171,11 +171,14 @@ TEST_F(ZoneEvaluation, BadRequestsAreRefused) {
   EXPECT_EQ(readInfo(from, 1), 27);
   EXPECT_EQ(takeCodes(), (Ints{9017, 9019, 9100, 9018, 9105, 9106, 9107}));
 
-  toleranceValue(2) = 21;
-  RukMathVector tangent;
-  EXPECT_EQ(MacgeoEval::TangenteNormee(geometry, zone, from, tangent), 4710);
-  EXPECT_EQ(takeCodes(), Ints{9006});
-  EXPECT_NEAR(tangent.Norm(), 20, 1e-9);
+  // The squared length is compared with the square of the length tolerance, whatever its sign.
+  for (double shortest : {21.0, -21.0}) {
+    toleranceValue(2) = shortest;
+    RukMathVector tangent;
+    EXPECT_EQ(MacgeoEval::TangenteNormee(geometry, zone, from, tangent), 4710);
+    EXPECT_EQ(takeCodes(), Ints{9006});
+    EXPECT_NEAR(tangent.Norm(), 20, 1e-9);
+  }
   toleranceValue(2) = 1e9;
   RukMathVector normal;
   EXPECT_EQ(MacgeoEval::NormaleNormee(geometry, zone, from, to, 0.5, normal), 4710);
