@@ -1,7 +1,7 @@
 #include "breps/propagation/super_edge.h"
 
 #include <algorithm>
-#include <string>
+#include <array>
 
 #include "breps/failures.h"
 #include "platform/topology.h"
@@ -19,8 +19,14 @@ int giveList(const RukRawCollint& list, RukRawCollint* out, const char* message,
   if (!out) return report.fail(firstStep, Status::NoMemory);
   out->RemoveAll();
   if (list.Size() == 0) return report.fail(firstStep + 1, kNotSet);
-  out->Append(list);
-  return Status::Ok;
+  // A caller's list that cannot take the entries is reported as no list, and left empty.
+  const bool given = unlessOutOfMemory(false, [&] {
+    out->Append(list);
+    return true;
+  });
+  if (given) return Status::Ok;
+  out->RemoveAll();
+  return report.fail(firstStep, Status::NoMemory);
 }
 
 // `firstStep` refuses an orientation that is not +1 or -1; the step after it is a failed evaluation. A chain is
@@ -34,6 +40,12 @@ Fault findPoint(Element curve, int orientation, bool leaving, int firstStep, Ruk
   point.SetCoord(coordinates);
   return {};
 }
+
+constexpr auto kClosingRule = [] {
+  std::array<char, 67> rule{};
+  std::fill_n(rule.begin(), 66, '=');
+  return rule;
+}();
 
 int refuseUnset(const char* message) { return ClassReport::statusOnly(message).fail(0, kNotSet); }
 
@@ -59,8 +71,16 @@ int RukSuperArete::SetAllData(MonoparType kind, RukRawCollint* elements, RukRawC
   closure_ = closure;
   start_ = start;
   end_ = end;
-  elements_ = *elements;
-  orientations_ = *orientations;
+  // Lists that cannot be copied are reported as lists that are not there.
+  const bool copied = unlessOutOfMemory(false, [&] {
+    elements_.Append(*elements);
+    orientations_.Append(*orientations);
+    return true;
+  });
+  if (!copied) {
+    SetEmpty();
+    return report.fail(9301, Status::NoMemory);
+  }
   state_ = 1;
   return Status::Ok;
 }
@@ -148,7 +168,7 @@ void RukSuperArete::DumpInterne(const RukUnicodeString& label) const {
       << "\n";
   for (int rank : oneTo(elements_.Size()))
     out << "   Rang= " << rank << "  Jele= " << elements_[rank] << " Orient= " << orientations_[rank] << "\n";
-  out << " " << std::string(66, '=').c_str() << "\n";
+  out << " " << kClosingRule.data() << "\n";
 }
 
 }  // namespace yelt
