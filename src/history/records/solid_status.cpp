@@ -11,6 +11,7 @@
 #include "platform/editing.h"
 #include "platform/entities.h"
 #include "platform/system.h"
+#include "platform/utilities.h"
 #include "platform/workspaces.h"
 #include "support/primitive_types.h"
 #include "support/report.h"
@@ -43,16 +44,17 @@ SolidHeader newHeader() {
   return header;
 }
 
+/// Walks the forms one at a time, so that setting a bit needs no memory: a resolution ends by setting one.
 Fault countLabels(Element solid, SolidHeader& header) {
-  const FormList list = resolvedFormsOf(solid);
   header.labelCount = 0;
-  for (Element form : list.forms) {
+  int mode = -1, ended = 0, error = 0;
+  for (Element form = 0; platform::sofrsa(solid, mode, form, form, ended, error) == 0 && ended != 1;) {
     const BlockView record = blockOf(form, Block::Header);
     if (!record) return {2, Status::Inconsistent};
     header.labelCount =
         static_cast<std::int16_t>(header.labelCount + record.read<std::int16_t>(offsetof(FormHead, labelCount)));
   }
-  return list.error != 0 ? Fault{5, list.error} : Fault{};
+  return error != 0 ? Fault{5, error} : Fault{};
 }
 
 Fault storeHeader(Element solid, const SolidHeader& header, bool isNew) {
