@@ -20,11 +20,18 @@ FaceCopies::~FaceCopies() {
   }
 }
 
+bool FaceCopies::reserve(std::size_t count) {
+  return unlessOutOfMemory(false, [&] {
+    copies_.reserve(copies_.size() + count);
+    return true;
+  });
+}
+
 int FaceCopies::replace(std::vector<Element>& faces) {
   constexpr platform::Placement kUnmoved;
   int error = 0;
   // Room for every copy first: a copy that could not be noted would be left behind.
-  copies_.reserve(copies_.size() + faces.size());
+  if (!reserve(faces.size())) return Status::NoMemory;
   for (Element& face : faces) {
     const Element original = face;
     if (platform::dpelfn(original, &kUnmoved.xAxis.x, face, error) != 0) return error;
@@ -33,10 +40,13 @@ int FaceCopies::replace(std::vector<Element>& faces) {
   return Status::Ok;
 }
 
-void ConnectedFaces::reserve(std::size_t count) {
-  sizes_.reserve(count);
-  faces_.reserve(count);
-  senses_.reserve(count);
+bool ConnectedFaces::reserve(std::size_t count) {
+  return unlessOutOfMemory(false, [&] {
+    sizes_.reserve(count);
+    faces_.reserve(count);
+    senses_.reserve(count);
+    return true;
+  });
 }
 
 int ConnectedFaces::group(const std::vector<Element>& faces) {
@@ -44,17 +54,24 @@ int ConnectedFaces::group(const std::vector<Element>& faces) {
   int error = 0;
   if (platform::tocxfa(static_cast<int>(faces.size()), faces.data(), platform::data, list, error) != 0) return error;
 
-  const int* entry = list.entries().begin();
-  sizes_.resize(*entry++);
-  for (int& size : sizes_) {
-    size = *entry++;
-    for (int left = size; left > 0; --left) faces_.push_back(faces[*entry++ - 1]);
-  }
-  return Status::Ok;
+  // The sets share out the faces, so they fit in the room that reserve() took for them.
+  return unlessOutOfMemory(int{Status::NoMemory}, [&] {
+    const int* entry = list.entries().begin();
+    sizes_.resize(*entry++);
+    for (int& size : sizes_) {
+      size = *entry++;
+      for (int left = size; left > 0; --left) faces_.push_back(faces[*entry++ - 1]);
+    }
+    return int{Status::Ok};
+  });
 }
 
 int ConnectedFaces::sew(Element& skin) {
-  senses_.assign(faces_.size(), 1);
+  const bool hasRoom = unlessOutOfMemory(false, [&] {
+    senses_.assign(faces_.size(), 1);
+    return true;
+  });
+  if (!hasRoom) return Status::NoMemory;
   int error = 0;
   if (platform::crevel(count(), sizes_.data(), faces_.data(), senses_.data(), skin, error) != 0) return error;
   return skin < 1 ? Status::WrongType : Status::Ok;

@@ -15,8 +15,9 @@ class FaceCopies {
   FaceCopies(const FaceCopies&) = delete;
   ~FaceCopies();
 
-  /// Takes the room for `count` copies. Throws std::bad_alloc when there is none.
-  void reserve(std::size_t count) { copies_.reserve(count); }
+  /// Takes the room for `count` more copies; false when there is none.
+  bool reserve(std::size_t count);
+  /// Replaces each face by its copy. The host's error word, or 36 when there is no room to note the copies.
   int replace(std::vector<Element>& faces);
   void keep() { copies_.clear(); }
 
@@ -27,11 +28,12 @@ class FaceCopies {
 /// Faces sorted into sets that hang together.
 class ConnectedFaces {
  public:
-  /// Takes the room for `count` faces. Throws std::bad_alloc when there is none.
-  void reserve(std::size_t count);
+  /// Takes the room for `count` faces; false when there is none. Grouping and sewing as many faces need no more.
+  bool reserve(std::size_t count);
+  /// The host's error word, or 36 when its sets hold more than the room taken.
   int group(const std::vector<Element>& faces);
   int count() const { return static_cast<int>(sizes_.size()); }
-  /// Makes one skin of all the sets.
+  /// Makes one skin of all the sets. The host's error word, or 36 as group() gives it.
   int sew(Element& skin);
 
  private:

@@ -47,22 +47,19 @@ int RukSolRsur::GetBrepForMigration(RukRawCollint* elements, RukRawCollint* card
 
   count = brep_->cards.Size();
   // All the room for the faces, their copies and their sets is taken before the first copy is made.
-  const auto statusOf = [](auto phase) { return unlessOutOfMemory(int{Status::NoMemory}, phase); };
   std::vector<Element> faces;
   references::FaceCopies copies;
   references::ConnectedFaces sets;
-  if (const int status = statusOf([&] {
-        faces.assign(brep_->elements.begin(), brep_->elements.end());
-        copies.reserve(faces.size());
-        sets.reserve(faces.size());
-        return int{Status::Ok};
-      }))
-    return report.fail(9204, status);
-  if (const int status = statusOf([&] { return copies.replace(faces); })) return report.fail(9205, status);
-  if (const int status = statusOf([&] { return sets.group(faces); })) return report.fail(9206, status);
+  const bool hasRoom = unlessOutOfMemory(false, [&] {
+    faces.assign(brep_->elements.begin(), brep_->elements.end());
+    return copies.reserve(faces.size()) && sets.reserve(faces.size());
+  });
+  if (!hasRoom) return report.fail(9204, Status::NoMemory);
+  if (const int status = copies.replace(faces)) return report.fail(9205, status);
+  if (const int status = sets.group(faces)) return report.fail(9206, status);
   count = sets.count();
   Element skin = 0;
-  if (const int status = statusOf([&] { return sets.sew(skin); })) return report.fail(9207, status);
+  if (const int status = sets.sew(skin)) return report.fail(9207, status);
   copies.keep();
 
   count = 1;

@@ -217,6 +217,7 @@ Fault stackLabel(int mode, std::vector<Element> faces, StackView<Element> stack,
     ++count;
   } else {
     references::ConnectedFaces sets;
+    if (!sets.reserve(faces.size())) return {9036, Status::NoMemory};
     if (const int status = sets.group(faces)) return {9018, status};
     count += sets.count();
     if (mode == FaceDecoding::Copies) {

@@ -1,0 +1,64 @@
+// Our own allocations refused one at a time in routines that no road takes with the lists that they need.
+#include <set>
+
+#include "primitives/references/resolution.h"
+#include "support/element_stack.h"
+#include "tests/primitives/references/reference_fixture.h"
+#include "tests/sweeps/own_memory.h"
+
+namespace yelt::sweeps {
+namespace {
+
+class AimedRefusalTest : public ReferenceTest {
+ protected:
+  /// Empties a stack that a decoding handed over, and gives its size.
+  static int release(int stack) {
+    ElementStack<Element> owned;
+    owned.out() = stack;
+    return static_cast<int>(owned.entries().size());
+  }
+};
+
+// Every face of the torus carries one label, so its faces are copied, grouped and sewn together.
+TEST_F(AimedRefusalTest, DecodingTheFacesOfALabelGivesTheStatusOfEachRefusal) {
+  use(samples::torus());
+  const Element path = builder->faceReference({1, 4, 1}), shell = shellAt(path);
+  for (int mode : {1, 2}) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    const auto decode = [&] {
+      int stack = 0, count = 0;
+      const int status = DecodeRsurOnLocal(mode, solid, shell, path, stack, count, 0, 0);
+      EXPECT_EQ(release(stack), status == 0 ? (mode == 1 ? 4 : 1) : 0);
+      EXPECT_EQ(count, status == 0 ? 1 : 0);
+      return status;
+    };
+    const std::int64_t before = ownAllocationCount();
+    ASSERT_EQ(decode(), 0);
+    const int used = static_cast<int>(ownAllocationCount() - before);
+    ASSERT_GT(used, 0);
+
+    // Each refusal fails the decoding, which leaves neither copies nor an open branch behind it.
+    std::set<int> codes;
+    for (int n = 1; n <= used; ++n) {
+      SCOPED_TRACE("with allocation " + std::to_string(n) + " refused");
+      takeReports();
+      const int elements = standin::elementCount();
+      int status = 0;
+      failOwnAllocation(n);
+      EXPECT_NO_THROW(status = decode());
+      ASSERT_TRUE(ownAllocationFailed());
+      failOwnAllocation(0);
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(standin::elementCount(), elements);
+      expectAtRest();
+      for (const standin::SentReport& report : takeReports())
+        if (report.text == "erreur DecodeRsurOnLocal ;") codes.insert(report.code);
+    }
+    // The room of the sets, then, for copies, the list that notes them.
+    EXPECT_TRUE(codes.contains(90360036));
+    EXPECT_EQ(codes.contains(90160036), mode == 2);
+  }
+}
+
+}  // namespace
+}  // namespace yelt::sweeps
