@@ -1,6 +1,7 @@
 // Our own allocations refused one at a time in routines that no road takes with the lists that they need.
 #include <set>
 
+#include "primitives/kinds/operand.h"
 #include "primitives/references/resolution.h"
 #include "support/element_stack.h"
 #include "tests/primitives/references/reference_fixture.h"
@@ -58,6 +59,18 @@ TEST_F(AimedRefusalTest, DecodingTheFacesOfALabelGivesTheStatusOfEachRefusal) {
     EXPECT_TRUE(codes.contains(90360036));
     EXPECT_EQ(codes.contains(90160036), mode == 2);
   }
+}
+
+TEST_F(AimedRefusalTest, AHistoryLineIsDumpedWithoutMemoryOfOurOwn) {
+  RukSolOperande branch{nullptr, -4, solid, 1, 3};
+  const RukSolHistoLine line{2, &branch, nullptr, 6};
+  RukUnicodeString text;
+  const std::int64_t before = ownAllocationCount();
+  EXPECT_EQ(Dump(&line, text), 0);
+  EXPECT_EQ(ownAllocationCount(), before);
+  EXPECT_STREQ(text.ConvertToChar(),
+               " Ligne de l'historique correspondant a ibran 6 \n Code operatoire = 2 \n"
+               "Operande de gauche de type ibran: 4 \nOperande de droite  vide  \n");
 }
 
 }  // namespace

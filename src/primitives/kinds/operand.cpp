@@ -1,7 +1,7 @@
 #include "primitives/kinds/operand.h"
 
+#include <cstdio>
 #include <cstdlib>
-#include <string>
 
 #include "primitives/kinds/factory.h"
 #include "primitives/queries/branch_forms.h"
@@ -9,17 +9,27 @@
 namespace yelt {
 namespace {
 
+/// Appends a number as "%d" writes it. The text grows in the host's memory only.
+RukUnicodeString& appendNumber(RukUnicodeString& text, int number) {
+  char digits[12];
+  std::snprintf(digits, sizeof digits, "%d", number);
+  return text.Append(digits);
+}
+
 /// An operand that says it is a primitive always holds one.
-std::string describe(RukSolOperande& operand, const char* afterPrimitive) {
+void describe(RukSolOperande& operand, const char* afterPrimitive, RukUnicodeString& text) {
   RukSolPrimitive* primitive = nullptr;
   int ibran = 0, subtype = 0, irel = 0;
   operand.GetPrimitive(primitive);
   operand.GetIbran(ibran);
-  if (!primitive) return "de type ibran: " + std::to_string(ibran) + " \n";
+  if (!primitive) {
+    appendNumber(text.Append("de type ibran: "), ibran).Append(" \n");
+    return;
+  }
   primitive->GetPrimitiveType(subtype);
   primitive->GetIrelFc(irel);
-  return " est une Primitive de type " + std::to_string(subtype) + "   et de irel = " + std::to_string(irel) + " \n" +
-         afterPrimitive;
+  appendNumber(text.Append(" est une Primitive de type "), subtype).Append("   et de irel = ");
+  appendNumber(text, irel).Append(" \n").Append(afterPrimitive);
 }
 
 }  // namespace
@@ -81,12 +91,16 @@ std::int32_t RukSolOperande::GetResultOut(Element& shape) {
 std::int32_t Dump(const RukSolHistoLine* line, RukUnicodeString& text) {
   constexpr auto report = ClassReport::stepOnly("Dump in RukSolHistoLine");
   if (!line) return report.fail(9001, kResultFail);
-  text = (" Ligne de l'historique correspondant a ibran " + std::to_string(line->ibran) + " \n" +
-          " Code operatoire = " + std::to_string(line->code) + " \n" + "Operande de gauche ")
-             .c_str();
+  text = " Ligne de l'historique correspondant a ibran ";
+  appendNumber(text, line->ibran).Append(" \n Code operatoire = ");
+  appendNumber(text, line->code).Append(" \nOperande de gauche ");
   if (!line->left) return report.fail(9002, kResultFail);
-  text.Append(describe(*line->left, "").c_str()).Append("Operande de droite ");
-  text.Append(line->right ? describe(*line->right, " \n").c_str() : " vide  \n");
+  describe(*line->left, "", text);
+  text.Append("Operande de droite ");
+  if (line->right)
+    describe(*line->right, " \n", text);
+  else
+    text.Append(" vide  \n");
   return Status::Ok;
 }
 
