@@ -249,6 +249,26 @@ TEST_F(KindParametersTest, APipeFindsThePlaneOfItsContour) {
   }
 }
 
+TEST_F(KindParametersTest, AContourTestThatFailsIsMadeAgainOnTheNextQuestion) {
+  const Ints corner = polyline({{0, 0, 7}, {5, 0, 7}, {5, 5, 7}});
+  const auto pipe = open<RukModelPipe>(add(8, offsets().words(32, {0}), corner));
+  ASSERT_TRUE(standin::failCallOf("conton", 1, 99));
+  EXPECT_EQ(pipe->IsPlanar(), 27);
+  EXPECT_EQ(takeReports(), (Reports{{91030099, "Erreur Static RukModelPipe SearchMediumPlane "}}));
+  EXPECT_EQ(pipe->IsPlanar(), 1);
+  EXPECT_EQ(get(pipe, &RukModelPipe::GetMediumPlan, 4), (Reals{0, 0, 1, 7}));
+
+  // A sweep knows both planes or neither: after its profile's test fails, it answers nothing of its centre curve.
+  const Ints parents = polyline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 3}, {2, 4, 3}, {6, 4, 3}});
+  const auto sweep = open<RukModelSweep>(add(24, BlockBytes{}.words(20, {0, 0, 0, 0, 0, 1}).words(42, {2}), parents));
+  ASSERT_TRUE(standin::failCallOf("conton", 2, 99));
+  EXPECT_EQ(sweep->IsCenterCurveRectiligne(), 27);
+  EXPECT_EQ(takeCodes(), Ints{91030099});
+  EXPECT_EQ(sweep->IsCenterCurveRectiligne(), 1);
+  EXPECT_EQ(get(sweep, &RukModelSweep::GetMediumPlanCenterCurve, 4), (Reals{1, 0, 0, 2}));
+  EXPECT_EQ(sweep->IsCenterCurvePlanar(), 1);
+}
+
 TEST_F(KindParametersTest, ASweepSharesOutItsParents) {
   const Ints parents = polyline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 3}, {2, 4, 3}, {6, 4, 3}, {6, 4, 9}});
   const auto sweep = [&](std::int16_t mode, std::int16_t pulling, std::int16_t centre, std::int16_t profile) {
