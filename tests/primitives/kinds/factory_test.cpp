@@ -281,6 +281,13 @@ TEST_F(KindFactoryTest, OperandsOwnTheirPrimitiveAndDumpAsALine) {
   EXPECT_EQ(Dump(nullptr, text), kResultFail);
   EXPECT_EQ(Dump(&headless, text), kResultFail);
   EXPECT_EQ(takeCodes(), (Ints{0, 9001, 9001, 9002}));
+
+  // A branch whose form cannot be looked for is looked for again on the next call.
+  RukSolOperande lost{nullptr, 3, standin::create(ElementType::Solid), 1, 1};
+  for (int call : {1, 2}) {
+    EXPECT_EQ(lost.GetResultOut(shape), kResultFail) << call;
+    EXPECT_EQ(takeCodes(), (Ints{91010027, 9002}));
+  }
 }
 
 }  // namespace
