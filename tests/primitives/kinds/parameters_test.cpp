@@ -258,6 +258,12 @@ TEST_F(KindParametersTest, AContourTestThatFailsIsMadeAgainOnTheNextQuestion) {
   EXPECT_EQ(pipe->IsPlanar(), 1);
   EXPECT_EQ(get(pipe, &RukModelPipe::GetMediumPlan, 4), (Reals{0, 0, 1, 7}));
 
+  // The plane of a straight contour comes from its first element, which the evaluator may not know.
+  const auto dot = open<RukModelPipe>(add(8, offsets().words(32, {0}), {standin::create(ElementType::Point)}));
+  ASSERT_TRUE(standin::failCallOf("conton", 1, 23));
+  EXPECT_EQ(dot->IsRectiligne(), 27);
+  EXPECT_EQ(takeCodes(), Ints{91040027});
+
   // A sweep knows both planes or neither: after its profile's test fails, it answers nothing of its centre curve.
   const Ints parents = polyline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 3}, {2, 4, 3}, {6, 4, 3}});
   const auto sweep = open<RukModelSweep>(add(24, BlockBytes{}.words(20, {0, 0, 0, 0, 0, 1}).words(42, {2}), parents));
