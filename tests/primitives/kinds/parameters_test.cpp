@@ -2,6 +2,7 @@
 #include <tuple>
 
 #include "history/wires/canonical_primitives.h"
+#include "platform/dump_stream.h"
 #include "primitives/kinds/canonical.h"
 #include "primitives/kinds/contours.h"
 #include "primitives/kinds/numbering_blocks.h"
@@ -167,6 +168,14 @@ TEST_F(KindParametersTest, APrismSharesItsElementsAmongDomains) {
   EXPECT_EQ(second, (Ints{lines[3], lines[4]}));
   EXPECT_EQ(prism->GetProfile(3, second.data(), count), 266);
   EXPECT_EQ(prism->GetProfile(nullptr), 256);
+  const auto parent = [&](int rank, int index) {
+    return "parent(" + std::to_string(rank) + ") = " + std::to_string(lines[index]) + "\n";
+  };
+  EXPECT_EQ(ownDumpLines(*prism), "contour du Prisme nb de domaine 2 nb elem 5\n Domaine 1 nb elem 3\n" + parent(1, 0) +
+                                      parent(2, 1) + parent(3, 2) + " Domaine 2 nb elem 2\n" + parent(1, 3) +
+                                      parent(2, 4) +
+                                      "Direction Extrusion 24 32 40\nPlan Contour 112 120 128 136\n"
+                                      "Plan Limite_1 48 56 64 72\nPlan Limite_2 80 88 96 104\n");
 
   // Without a stored map the ends and the sides keep their surface numbers as parameter numbers.
   int nupar = 0;
@@ -361,8 +370,20 @@ TEST_F(KindParametersTest, AMirrorOwnsItsPlane) {
   double matrix[12];
   EXPECT_EQ(mirror.GetD14Matrice(matrix), 27);
 
+  platform::RukZelOutput::GetOut() << static_cast<const void*>(
+      &*get<RukSolPrimParent*>(&mirror, &RukModelTransfor::GetMirrorPlane));
+  EXPECT_EQ(ownDumpLines(mirror),
+            "Transfor : Mirror\nIsMirror    1\nIsDuplicate 1\nNb d occurence 4\nPlan Mirror " + takeDump() + "\n");
+
   EXPECT_FALSE(open(add(44, BlockBytes{}.words(28, {0, 0, 1, 0, 4, 0}), {plane})));
   EXPECT_EQ(takeCodes(), (Ints{90060203, 9005027}));
+
+  // A type that has no name is dumped as its number.
+  const auto unnamed = open<RukModelTransfor>(
+      add(44, BlockBytes{}.words(28, {0, 0, 3, 0, 0, 3}).reals(40, {1, 0, 0, 0, 1, 0, 0, 0, 1, 5, 6, 7}), {plane}));
+  EXPECT_EQ(ownDumpLines(*unnamed),
+            "Type de Transfor Inconue3\nIsMirror    0\nIsDuplicate 0\nMatrice de la primitive "
+            "\n1 0 0\n0 1 0\n0 0 1\ntranslation: \n5 6 7\n");
 }
 
 }  // namespace
