@@ -75,6 +75,7 @@ Vec3 Patch::point(Vec2 uv) const {
     const double* const y = x + axisStride;
     const double* const z = y + axisStride;
     Vec3 alongU;
+#pragma GCC unroll 4
     for (int k = orderU - 1; k >= 0; --k) {
       alongU.x = alongU.x * uv.x + x[k];
       alongU.y = alongU.y * uv.x + y[k];
