@@ -30,7 +30,8 @@ RukFilletAnalyzer::RukFilletAnalyzer(const RukFilletAnalyzer& other) { *this = o
 RukFilletAnalyzer& RukFilletAnalyzer::operator=(const RukFilletAnalyzer& other) {
   if (this == &other) return *this;
   primitive_ = other.primitive_;
-  topology_ = other.topology_ ? std::make_unique<RukTopoloAccess>(*other.topology_) : nullptr;
+  // A copy without room for the topology has none, as before its first analysis.
+  topology_.reset(other.topology_ ? new (std::nothrow) RukTopoloAccess(*other.topology_) : nullptr);
   shape_ = other.shape_;
   return *this;
 }

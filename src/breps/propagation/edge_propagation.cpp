@@ -87,7 +87,9 @@ struct EdgeUse {
 Fault findUse(Element body, Element curve, EdgeUse& use) {
   const Element edge = firstOnChain(curve, Chain::Members);
   if (edge == 0) return {9004, Status::WrongType};
-  const std::vector<Element> links = chainOf(edge, Chain::EdgeLinks);
+  std::vector<Element> links;
+  if (const Fault fault = obtainList(links, {9005, Status::NoMemory}, [&] { return chainOf(edge, Chain::EdgeLinks); }))
+    return fault;
   if (links.empty()) return {9006, Status::WrongType};
 
   const TypeAndSubtype kind = kindOf(body);
@@ -97,7 +99,7 @@ Fault findUse(Element body, Element curve, EdgeUse& use) {
   std::vector<Element> bodies;
   if (!holdsPieces)
     bodies = {body};
-  else if (const Fault fault = listForms(body, 9007, 9008, bodies))
+  else if (const Fault fault = listForms(body, 9007, 9008, 0, bodies))
     return fault;
 
   for (Element candidate : bodies)
@@ -126,13 +128,15 @@ RukEdgePropagate& RukEdgePropagate::operator=(const RukEdgePropagate&) = default
 int RukEdgePropagate::Run(Element body, Element link, ModePropagation mode, RukTopoloAccess*& topology,
                           RukSuperArete* chain, RukRawCollint* others) {
   constexpr int kAddStep = 9008;
-  return runFramed(ClassReport::stepOnly("RukEdgePropagate::Run_DerSAEdges"), kHostError, [&]() -> Fault {
-    if (const Fault fault = checkEdgeArguments(body, link, chain)) return fault;
-    if (const Fault fault = takeOthers<RukEdgePropagate>(body, others, mode, topology, 9005))
-      return {fault.step, kBadTables};
-    if (const Fault fault = loadInto(topology, body, 9007, kAddStep))
-      return fault.step == kAddStep ? Fault{kAddStep, kBadTables} : fault;
-    return propagateLink(TopologyView{*topology}, body, link, mode, *chain);
+  return runFramed(ClassReport::stepOnly("RukEdgePropagate::Run_DerSAEdges"), kHostError, [&] {
+    return withOwnMemory([&]() -> Fault {
+      if (const Fault fault = checkEdgeArguments(body, link, chain)) return fault;
+      if (const Fault fault = takeOthers<RukEdgePropagate>(body, others, mode, topology, 9005))
+        return {fault.step, kBadTables};
+      if (const Fault fault = loadInto(topology, body, 9007, kAddStep))
+        return fault.step == kAddStep ? Fault{kAddStep, kBadTables} : fault;
+      return propagateLink(TopologyView{*topology}, body, link, mode, *chain);
+    });
   });
 }
 
@@ -145,15 +149,17 @@ RukCurvePropagate& RukCurvePropagate::operator=(const RukCurvePropagate&) = defa
 
 int RukCurvePropagate::Run(Element body, Element curve, ModePropagation mode, RukTopoloAccess*& topology,
                            RukSuperArete* chain, RukRawCollint* others) {
-  return runFramed(ClassReport::stepOnly("RukCurvePropagate::Run_DerSACurves"), kHostError, [&]() -> Fault {
-    if (const Fault fault = checkCurveArguments(body, curve, chain)) return fault;
-    EdgeUse use;
-    if (const Fault fault = findUse(body, curve, use)) return fault;
-    if (const Fault fault = takeOthers<RukCurvePropagate>(use.body, others, mode, topology, 9010)) return fault;
-    if (const int status = RukEdgePropagate::Run(use.body, use.link, mode, topology, chain, nullptr))
-      return {9012, status};
-    if (const int status = chain->ChangeAretesEnCourbes()) return {9013, status};
-    return {};
+  return runFramed(ClassReport::stepOnly("RukCurvePropagate::Run_DerSACurves"), kHostError, [&] {
+    return withOwnMemory([&]() -> Fault {
+      if (const Fault fault = checkCurveArguments(body, curve, chain)) return fault;
+      EdgeUse use;
+      if (const Fault fault = findUse(body, curve, use)) return fault;
+      if (const Fault fault = takeOthers<RukCurvePropagate>(use.body, others, mode, topology, 9010)) return fault;
+      if (const int status = RukEdgePropagate::Run(use.body, use.link, mode, topology, chain, nullptr))
+        return {9012, status};
+      if (const int status = chain->ChangeAretesEnCourbes()) return {9013, status};
+      return {};
+    });
   });
 }
 

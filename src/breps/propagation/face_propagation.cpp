@@ -93,7 +93,7 @@ Fault listPieces(Element body, std::vector<Element>& pieces) {
     return {};
   }
   if (type != ElementType::Solid && !ElementType::isForm(type)) return {9003, Status::WrongType};
-  const Fault fault = listForms(body, kCountStep, 9005, pieces);
+  const Fault fault = listForms(body, kCountStep, 9005, 0, pieces);
   return fault.step == kCountStep ? Fault{kCountStep, Status::WrongType} : fault;
 }
 
@@ -101,38 +101,47 @@ Fault loadPieceOf(Element face, const std::vector<Element>& pieces, RukTopoloAcc
   for (Element piece : pieces) {
     if (rankAmongParents(piece, face) == 0) continue;
     if (const int status = RukCreateTopolo::Create(1, &piece, topology, LoadMode::Plain)) return {9007, status};
-    return {};
+    int volumes = 0;
+    if (const int status = countVolumes(*topology, volumes)) return {9008, status};
+    return volumes < 1 ? Fault{9009, Status::BadArgument} : Fault{};
   }
   return {9006, Status::BadArgument};
+}
+
+// Breadth first, from the face outwards.
+Fault propagateFrom(Element body, Element face, RukRawCollint* faces, RukTopoloAccess*& topology) {
+  if (body < 1 || face < 1 || !faces) return {9001, Status::WrongType};
+  std::vector<Element> pieces;
+  if (const Fault fault = listPieces(body, pieces)) return fault;
+  if (typeOf(face) != ElementType::Face) return {9004, Status::WrongType};
+  if (!topology)
+    if (const Fault fault = loadPieceOf(face, pieces, topology)) return fault;
+
+  int start = 0, kind = 0;
+  if (const int status = topology->GetNuElem(face, start, kind); start == 0)
+    return {9012, statusOr(status, kBadTables)};
+
+  RukRawCollint reached{start};
+  SmoothRegion region{*topology, reached};
+  for (int position = 1; position <= reached.Size(); ++position)
+    if (const int status = region.GetFaceAdjTgt(std::abs(reached[position]))) return {9013, status};
+  for (int entry : reached)
+    if (entry > 0) faces->Append(topology->Getifjel(entry));
+  return {};
 }
 
 }  // namespace
 
 int GetFaceAdjTgt(int face, RukTopoloAccess* topology, RukRawCollint& list) {
   if (face == 0 || face == INT_MIN || !topology) return kStepReport.fail(9001, Status::WrongType);
-  return SmoothRegion{*topology, list}.GetFaceAdjTgt(std::abs(face));
+  int status = Status::Ok;
+  const auto step = [&] { return status = SmoothRegion{*topology, list}.GetFaceAdjTgt(std::abs(face)), true; };
+  return unlessOutOfMemory(false, step) ? status : kStepReport.fail(0, Status::NoMemory);
 }
 
 int RukFacePropagate(Element body, Element face, RukRawCollint* faces, RukTopoloAccess*& topology) {
   constexpr auto report = ClassReport::stepAndStatus("RukFacePropagate ");
-  if (body < 1 || face < 1 || !faces) return report.fail(9001, Status::WrongType);
-  std::vector<Element> pieces;
-  if (const Fault fault = listPieces(body, pieces)) return report.fail(fault);
-  if (typeOf(face) != ElementType::Face) return report.fail(9004, Status::WrongType);
-  if (!topology)
-    if (const Fault fault = loadPieceOf(face, pieces, topology)) return report.fail(fault);
-
-  int start = 0, kind = 0;
-  if (const int status = topology->GetNuElem(face, start, kind); start == 0)
-    return report.fail(9012, statusOr(status, kBadTables));
-
-  RukRawCollint reached{start};
-  SmoothRegion region{*topology, reached};
-  for (int position = 1; position <= reached.Size(); ++position)
-    if (const int status = region.GetFaceAdjTgt(std::abs(reached[position]))) return report.fail(9013, status);
-  for (int entry : reached)
-    if (entry > 0) faces->Append(topology->Getifjel(entry));
-  return Status::Ok;
+  return report.finish(withOwnMemory([&] { return propagateFrom(body, face, faces, topology); }));
 }
 
 }  // namespace yelt

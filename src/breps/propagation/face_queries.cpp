@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "breps/failures.h"
 #include "breps/tables/topology_view.h"
 #include "platform/maths.h"
 #include "platform/topology.h"
@@ -49,14 +50,17 @@ int RukYeltProcConnexity::IsConnected(const RukRawCollint& faces, RukTopoloAcces
   if (faces.Size() == 1) connected = 1;
   if (faces.Size() <= 1) return Status::Ok;
 
-  std::unordered_set<int> records;
-  for (Element face : faces) {
-    int record = 0, kind = 0;
-    if (const int status = topology->GetNuElem(face, record, kind)) return report.fail(9002, status);
-    records.insert(kind == TableKind::Faces ? record : 0);
-  }
-  connected = !records.contains(0) && hangTogether(TopologyView{*topology}, std::move(records));
-  return Status::Ok;
+  const Fault fault = withOwnMemory([&]() -> Fault {
+    std::unordered_set<int> records;
+    for (Element face : faces) {
+      int record = 0, kind = 0;
+      if (const int status = topology->GetNuElem(face, record, kind)) return {9002, status};
+      records.insert(kind == TableKind::Faces ? record : 0);
+    }
+    connected = !records.contains(0) && hangTogether(TopologyView{*topology}, std::move(records));
+    return {};
+  });
+  return report.finish(fault);
 }
 
 RukYeltProcGetPointFromFace& RukYeltProcGetPointFromFace::operator=(const RukYeltProcGetPointFromFace&) = default;

@@ -63,7 +63,7 @@ int RukComputeSides::Run(Element body, RukTopoloAccess*& topology, RukRawCollint
   };
   emptyLists();
   const int status = runFramed(ClassReport::stepOnly("RukComputeSides::Run"), {9099, Status::HostError},
-                               [&] { return findSides(body, topology, links, counts); });
+                               [&] { return withOwnMemory([&] { return findSides(body, topology, links, counts); }); });
   if (status != Status::Ok) emptyLists();  // record numbers would pass for links
   return status;
 }

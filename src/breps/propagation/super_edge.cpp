@@ -52,8 +52,25 @@ int refuseUnset(const char* message) { return ClassReport::statusOnly(message).f
 }  // namespace
 
 RukSuperArete::RukSuperArete() { platform::RukLampadaire(-52, "Appel au constructeur de RukSuperArete "); }
-RukSuperArete::RukSuperArete(const RukSuperArete&) = default;
-RukSuperArete& RukSuperArete::operator=(const RukSuperArete&) = default;
+RukSuperArete::RukSuperArete(const RukSuperArete& other) { *this = other; }
+
+// A copy that cannot take the lists is left empty, as a record that is not set.
+RukSuperArete& RukSuperArete::operator=(const RukSuperArete& other) {
+  if (this == &other) return *this;
+  state_ = other.state_;
+  kind_ = other.kind_;
+  mode_ = other.mode_;
+  closure_ = other.closure_;
+  start_ = other.start_;
+  end_ = other.end_;
+  const bool copied = unlessOutOfMemory(false, [&] {
+    elements_ = other.elements_;
+    orientations_ = other.orientations_;
+    return true;
+  });
+  if (!copied) SetEmpty();
+  return *this;
+}
 RukSuperArete::~RukSuperArete() { platform::RukLampadaire(-53, "Appel au destructeur de RukSuperArete "); }
 
 int RukSuperArete::SetAllData(MonoparType kind, RukRawCollint* elements, RukRawCollint* orientations,

@@ -33,11 +33,12 @@ bool breps::isPiece(TypeAndSubtype form) {
   return form.subtype == FormKind::Piece || form == TypeAndSubtype{ElementType::OpenForm, kOtherOpenPiece};
 }
 
-Fault breps::listForms(Element solid, int countStep, int formStep, std::vector<Element>& forms) {
+Fault breps::listForms(Element solid, int countStep, int formStep, int memoryStep, std::vector<Element>& forms) {
   const SolidInfos infos = solidInfosOf(solid);
   if (infos.status != Status::Ok) return {countStep, infos.status};
+  if (!tryResize(forms, std::max(infos.formCount, 0))) return {memoryStep, Status::NoMemory};
   for (int number : oneTo(infos.formCount))
-    if (const int status = GetFR(solid, number, forms.emplace_back())) return {formStep, status};
+    if (const int status = GetFR(solid, number, forms[number - 1])) return {formStep, status};
   return {};
 }
 
@@ -77,7 +78,7 @@ int RukCreateTopolo::Create(Element solid, RukTopoloAccess*& topology, int mode)
   topology = nullptr;
   return runFramed(report, {9099, Status::HostError}, [&]() -> Fault {
     std::vector<Element> forms;
-    if (const Fault fault = listForms(solid, 9001, 9003, forms)) return fault;
+    if (const Fault fault = listForms(solid, 9001, 9003, 9002, forms)) return fault;
     if (const int status = Create(static_cast<int>(forms.size()), forms.data(), topology, mode)) return {9004, status};
     return {};
   });

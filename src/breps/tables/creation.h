@@ -26,9 +26,9 @@ bool isBodyType(int type);
 /// Whether a resolved form is made of faces, rather than of other forms.
 bool isPiece(TypeAndSubtype form);
 
-/// The forms of a solid, a holder or a branch form, in order. Fails at `countStep` when they cannot be counted, and at
-/// `formStep` when one cannot be read.
-Fault listForms(Element solid, int countStep, int formStep, std::vector<Element>& forms);
+/// The forms of a solid, a holder or a branch form, in order. Fails at `countStep` when they cannot be counted, at
+/// `formStep` when one cannot be read, and at `memoryStep` with NoMemory when there is no room to list them.
+Fault listForms(Element solid, int countStep, int formStep, int memoryStep, std::vector<Element>& forms);
 
 int countVolumes(RukTopoloAccess& topology, int& volumes);
 

@@ -1,5 +1,7 @@
 #include "breps/tables/dumps.h"
 
+#include <string>
+
 #include "primitives/dumps.h"
 
 namespace yelt {
@@ -9,14 +11,16 @@ using namespace breps;
 namespace {
 
 constexpr int kNullObject = -1214;
-constexpr std::size_t kRecordRule = 28, kClosingRule = 59;
+constexpr const char* kRecordRule = "============================";
+constexpr const char* kClosingRule = "===========================================================";
+static_assert(std::char_traits<char>::length(kRecordRule) == 28 && std::char_traits<char>::length(kClosingRule) == 59);
 
 template <class... Items>
 void line(const Items&... items) {
   (dumpStream() << ... << items) << "\n";
 }
 
-void rule(std::size_t length) { line(std::string(length, '=').c_str()); }
+void rule(const char* equals) { line(equals); }
 
 void write(const platform::LoadedVolume& volume) {
   line("|     IVJEL  = ", volume.element, "  |    IVJELO = ", volume.source);

@@ -44,13 +44,40 @@ int breps::findGeometryData(Element element, double*& data) {
 }
 
 RukMacgeoAccess::RukMacgeoAccess() { platform::RukLampadaire(-52, "Appel au constructeur de Macgeo "); }
-RukMacgeoAccess::RukMacgeoAccess(const RukMacgeoAccess&) = default;
-RukMacgeoAccess& RukMacgeoAccess::operator=(const RukMacgeoAccess&) = default;
+RukMacgeoAccess::RukMacgeoAccess(const RukMacgeoAccess& other) { copyTablesOf(other); }
+
+RukMacgeoAccess& RukMacgeoAccess::operator=(const RukMacgeoAccess& other) {
+  if (this != &other) copyTablesOf(other);
+  return *this;
+}
+
+// A copy that cannot have tables of its own is left with none, and is never ready.
+void RukMacgeoAccess::copyTablesOf(const RukMacgeoAccess& other) {
+  const bool copied = unlessOutOfMemory(false, [&] {
+    blocks_ = other.blocks_;
+    zones_ = other.zones_;
+    extremities_ = other.extremities_;
+    uvBoxes_ = other.uvBoxes_;
+    xyzBoxes_ = other.xyzBoxes_;
+    return true;
+  });
+  state_ = copied ? other.state_ : InitState::Failed;
+  if (copied) return;
+  blocks_ = {};
+  zones_ = {};
+  extremities_ = {};
+  uvBoxes_ = {};
+  xyzBoxes_ = {};
+}
 RukMacgeoAccess::~RukMacgeoAccess() { platform::RukLampadaire(-zones_.size(), "Appel au destructeur de Macgeo "); }
 
-int RukMacgeoAccess::InitMacgeo() { return InitState::Ready; }
+int RukMacgeoAccess::InitMacgeo() {
+  if (state_ == InitState::Pending) state_ = InitState::Ready;
+  return state_;
+}
 
 int RukMacgeoAccess::GetNbElements(int& blocks, int& zones, int& extremities, int& uvBoxes, int& xyzBoxes) {
+  if (InitMacgeo() != InitState::Ready) return Status::WrongType;
   blocks = blocks_.size();
   zones = zones_.size();
   extremities = extremities_.size();

@@ -115,7 +115,9 @@ class YELT_API RukMacgeoAccess {
   int Rallonge(const platform::GeometryCounts& more);
   Fault stageRecords(const platform::GeometryCounts& counts);
   Fault stageZones(int count);
+  void copyTablesOf(const RukMacgeoAccess& other);
 
+  int state_ = 0;  ///< 1 once asked for, and -1 for good in a copy that could not have tables of its own
   breps::RecordTable<platform::LoadedBlock> blocks_;
   breps::RecordTable<breps::Zone> zones_;
   breps::RecordTable<platform::LoadedExtremity> extremities_;

@@ -56,6 +56,9 @@ class RecordTable {
     return {};
   }
 
+  /// The first `count` records staged beyond the count, numbered from 1.
+  Table<const Record> staged(int count) const { return {records_.data() + size_, count}; }
+
   /// Counts staged records, and gives their numbers.
   Numbers commit(int count) {
     size_ += count;

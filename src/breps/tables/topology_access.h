@@ -54,7 +54,8 @@ class TopologyView;
 }  // namespace breps
 
 /// Loads its first body on the first query, and others on request. Records are numbered from 1, and those of a body
-/// follow those of the bodies before it. A copy has tables of its own.
+/// follow those of the bodies before it. A copy has tables of its own; one that has no room for them has none, and
+/// never loads.
 class YELT_API RukTopoloAccess {
  public:
   /// `capacity` is the number of bodies that it will take, and `mode` a LoadMode.
@@ -152,11 +153,15 @@ class YELT_API RukTopoloAccess {
   };
 
   bool isReady();
+  void refuseTables();
+  Fault loadFirstBody();
   const Body* findBody(Element body) const;
   Fault load(Element body);
   /// Makes room for that many more records, and for `spare` volumes and domains on top.
   int Rallonge(const platform::TopologyCounts& more, int spare);
   Fault stageRecords(int context, const platform::TopologyCounts& counts);
+  bool indexStaged(const platform::TopologyCounts& counts);
+  void dropStagedFromIndex();
   void commitRecords(const platform::TopologyCounts& counts, bool facesAreLabels);
   void completeEdge(int edge);
 
@@ -166,7 +171,7 @@ class YELT_API RukTopoloAccess {
   std::vector<Body> bodies_;
   int bodyCapacity_;
   int loadMode_;
-  int state_;
+  int state_ = 0;
   int labelCount_ = 0;
 
   breps::RecordTable<platform::LoadedVolume> volumes_;

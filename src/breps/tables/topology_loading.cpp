@@ -41,16 +41,58 @@ Fault prepare(int context, int mode) {
 }  // namespace
 
 RukTopoloAccess::RukTopoloAccess(Element firstBody, int capacity, int mode)
-    : firstBody_(firstBody),
-      bodyCapacity_(capacity == 0 ? 1 : capacity),
-      loadMode_(mode),
-      state_(capacity < 0 ? InitState::Failed : InitState::Pending) {
+    : firstBody_(firstBody), bodyCapacity_(capacity == 0 ? 1 : capacity), loadMode_(mode) {
   platform::RukLampadaire(-firstBody, "Appel au constructeur de Topolo ");
-  if (state_ == InitState::Failed) platform::RukBftier(firstBody, "pb new RukTopoloAccess ");
+  // Bodies are appended only up to the capacity, so they never need more room than this.
+  if (bodyCapacity_ < 0 || !unlessOutOfMemory(false, [&] { return bodies_.reserve(bodyCapacity_), true; }))
+    refuseTables();
 }
 
-RukTopoloAccess::RukTopoloAccess(const RukTopoloAccess&) = default;
-RukTopoloAccess& RukTopoloAccess::operator=(const RukTopoloAccess&) = default;
+RukTopoloAccess::RukTopoloAccess(const RukTopoloAccess& other) { *this = other; }
+
+RukTopoloAccess& RukTopoloAccess::operator=(const RukTopoloAccess& other) {
+  if (this == &other) return *this;
+  lastingScope_ = other.lastingScope_;
+  firstBody_ = other.firstBody_;
+  bodyCapacity_ = other.bodyCapacity_;
+  loadMode_ = other.loadMode_;
+  state_ = other.state_;
+  labelCount_ = other.labelCount_;
+  const bool copied = unlessOutOfMemory(false, [&] {
+    bodies_.reserve(bodyCapacity_);
+    bodies_.assign(other.bodies_.begin(), other.bodies_.end());
+    volumes_ = other.volumes_;
+    domains_ = other.domains_;
+    faces_ = other.faces_;
+    loops_ = other.loops_;
+    edges_ = other.edges_;
+    vertices_ = other.vertices_;
+    supports_ = other.supports_;
+    firstRecords_ = other.firstRecords_;
+    return true;
+  });
+  geometry_ = other.geometry_;
+  const bool geometryCopied = !geometry_ || geometry_->InitMacgeo() == InitState::Ready;
+  if (!copied || !geometryCopied) refuseTables();
+  return *this;
+}
+
+// As when the object cannot be made: it holds nothing, and never loads.
+void RukTopoloAccess::refuseTables() {
+  state_ = InitState::Failed;
+  bodies_ = {};
+  volumes_ = {};
+  domains_ = {};
+  faces_ = {};
+  loops_ = {};
+  edges_ = {};
+  vertices_ = {};
+  supports_ = {};
+  for (auto& records : firstRecords_) records.clear();
+  geometry_.reset();
+  platform::RukBftier(firstBody_, "pb new RukTopoloAccess ");
+}
+
 RukTopoloAccess::~RukTopoloAccess() { platform::RukLampadaire(-volumes_.size(), "Appel au destructeur de Topolo "); }
 
 bool RukTopoloAccess::isReady() { return InitTopolo() == InitState::Ready; }
@@ -58,15 +100,22 @@ bool RukTopoloAccess::isReady() { return InitTopolo() == InitState::Ready; }
 int RukTopoloAccess::InitTopolo() {
   if (state_ != InitState::Pending) return state_;
   platform::RukLampadaire(-static_cast<int>(bodies_.size()), "InitTopolo pour de vrai");
-  geometry_.emplace().InitMacgeo();
-  if (platform::RukYeltFlag::GetYeltFrinPropagCompare() == 1) lastingScope_ = std::make_shared<LoaderScope>();
-
-  state_ = InitState::Ready;  // the load itself asks queries
-  if (const int status = AddBrep(firstBody_)) {
-    ClassReport::stepAndStatus("RukTopoloAccess::Init Topolo").fail(9404, status);
+  if (const Fault fault = loadFirstBody()) {
+    ClassReport::stepAndStatus("RukTopoloAccess::Init Topolo").fail(fault);
     state_ = InitState::Failed;
   }
   return state_;
+}
+
+Fault RukTopoloAccess::loadFirstBody() {
+  if (geometry_.emplace().InitMacgeo() != InitState::Ready) return {9403, Status::Malformed};
+  if (platform::RukYeltFlag::GetYeltFrinPropagCompare() == 1) {
+    const auto open = [&] { return lastingScope_ = std::make_shared<LoaderScope>(), true; };
+    if (!unlessOutOfMemory(false, open)) return {0, Status::NoMemory};
+  }
+  state_ = InitState::Ready;  // the load itself asks queries
+  if (const int status = AddBrep(firstBody_)) return {9404, status};
+  return {};
 }
 
 const RukTopoloAccess::Body* RukTopoloAccess::findBody(Element body) const {
@@ -109,7 +158,11 @@ Fault RukTopoloAccess::load(Element body) {
 
   if (const int status = Rallonge(counts, bodies_.empty() ? kSpareDomains : 0)) return {9012, status};
   if (const Fault fault = stageRecords(context, counts)) return fault;
-  if (const int status = geometry_->AddGeometry()) return {9015, status};
+  if (!indexStaged(counts)) return {9012, Status::NoMemory};
+  if (const int status = geometry_->AddGeometry()) {
+    dropStagedFromIndex();
+    return {9015, status};
+  }
 
   const bool hasLabels = ElementType::isForm(typeOf(body));
   commitRecords(counts, !hasLabels);
@@ -135,8 +188,9 @@ int RukTopoloAccess::Rallonge(const platform::TopologyCounts& more, int spare) {
 // The loader numbers the records of each body from 1, so every link is shifted past the bodies already here.
 Fault RukTopoloAccess::stageRecords(int context, const platform::TopologyCounts& counts) {
   platform::GeometryCounts before{};
-  geometry_->GetNbElements(before.blocks, before.zones, before.extremities, before.uvBoxes, before.xyzBoxes);
-  int error = 0;
+  int error =
+      geometry_->GetNbElements(before.blocks, before.zones, before.extremities, before.uvBoxes, before.xyzBoxes);
+  if (error != 0) return {9014, error};
 
   const auto readVolume = [&](int number, platform::LoadedVolume& volume) {
     platform::istlvol(context, number, volume, error);
@@ -198,23 +252,52 @@ Fault RukTopoloAccess::stageRecords(int context, const platform::TopologyCounts&
   return fault;
 }
 
-// Bodies may share elements. The index keeps the first record of each, since emplace() never replaces.
+namespace {
+
+template <class Record, class Key>
+void indexRecords(std::unordered_map<Element, int>& index, const RecordTable<Record>& table, int count, Key key) {
+  const Table<const Record> staged = table.staged(count);
+  for (int number : oneTo(count)) index.emplace(key(staged[number]), table.size() + number);
+}
+
+template <class Record>
+void forgetStaged(std::unordered_map<Element, int>& index, const RecordTable<Record>& table) {
+  std::erase_if(index, [&](const auto& entry) { return entry.second > table.size(); });
+}
+
+}  // namespace
+
+// Bodies may share elements. The index keeps the first record of each, since emplace() never replaces. Without room
+// for all of a body's records it keeps none of them.
+bool RukTopoloAccess::indexStaged(const platform::TopologyCounts& counts) {
+  const bool indexed = unlessOutOfMemory(false, [&] {
+    indexRecords(firstRecords_[TableKind::Volumes], volumes_, counts.volumes,
+                 [](auto& volume) { return volume.source; });
+    indexRecords(firstRecords_[TableKind::Supports], supports_, counts.supports,
+                 [](Element surface) { return surface; });
+    indexRecords(firstRecords_[TableKind::Faces], faces_, counts.faces, [](auto& face) { return face.source; });
+    indexRecords(firstRecords_[TableKind::Edges], edges_, counts.edges, [](auto& edge) { return edge.source; });
+    return true;
+  });
+  if (!indexed) dropStagedFromIndex();
+  return indexed;
+}
+
+void RukTopoloAccess::dropStagedFromIndex() {
+  forgetStaged(firstRecords_[TableKind::Volumes], volumes_);
+  forgetStaged(firstRecords_[TableKind::Supports], supports_);
+  forgetStaged(firstRecords_[TableKind::Faces], faces_);
+  forgetStaged(firstRecords_[TableKind::Edges], edges_);
+}
+
 void RukTopoloAccess::commitRecords(const platform::TopologyCounts& counts, bool facesAreLabels) {
+  volumes_.commit(counts.volumes);
   domains_.commit(counts.domains);
   loops_.commit(counts.loops);
   vertices_.commit(counts.vertices);
-  for (int volume : volumes_.commit(counts.volumes))
-    firstRecords_[TableKind::Volumes].emplace(volumes_[volume].source, volume);
-  for (int support : supports_.commit(counts.supports))
-    firstRecords_[TableKind::Supports].emplace(supports_[support], support);
-  for (int face : faces_.commit(counts.faces)) {
-    firstRecords_[TableKind::Faces].emplace(faces_[face].source, face);
-    faces_[face].label = facesAreLabels ? face : 0;
-  }
-  for (int edge : edges_.commit(counts.edges)) {
-    firstRecords_[TableKind::Edges].emplace(edges_[edge].source, edge);
-    completeEdge(edge);
-  }
+  supports_.commit(counts.supports);
+  for (int face : faces_.commit(counts.faces)) faces_[face].label = facesAreLabels ? face : 0;
+  for (int edge : edges_.commit(counts.edges)) completeEdge(edge);
 }
 
 // A real edge carries the curve data that its zone waits for. A dummy makes the edge that it faces a sharp one.

@@ -1,0 +1,208 @@
+// The B-rep classes with each allocation of their own failing in turn: a status, or an object that says it has
+// nothing, but never an exception; and the next call works.
+#include <functional>
+#include <set>
+
+#include "breps/propagation/edge_propagation.h"
+#include "breps/propagation/face_propagation.h"
+#include "breps/propagation/face_queries.h"
+#include "breps/propagation/sides.h"
+#include "breps/tables/dumps.h"
+#include "tests/breps/brep_fixture.h"
+#include "tests/sweeps/own_memory.h"
+
+namespace yelt::sweeps {
+namespace {
+
+using Seen = std::set<std::pair<int, std::string>>;
+
+Ints countsOf(RukTopoloAccess& topology) {
+  Ints n(7);
+  EXPECT_EQ(topology.GetNbElements(n[0], n[1], n[2], n[3], n[4], n[5], n[6]), 0);
+  return n;
+}
+
+class BrepsWithoutMemory : public BrepTest {
+ protected:
+  /// Runs `call` with our first allocation failing, then our second, and so on, until a run needs no more, which
+  /// must succeed. A failed run gives a status, and leaves nothing of the host's open. `setup` runs before each, with
+  /// nothing failing. Returns every report of the failed runs.
+  Seen failEachOwnAllocation(const std::function<int()>& call, const std::function<void()>& setup = {}) {
+    Seen seen;
+    for (int allocation = 1;; ++allocation) {
+      SCOPED_TRACE(allocation);
+      dropTopology();
+      if (setup) setup();
+      takeReports();
+      failOwnAllocation(allocation);
+      int status = -1;
+      EXPECT_NO_THROW(status = call());
+      const bool failed = ownAllocationFailed();
+      failOwnAllocation(0);
+      dropTopology();
+      EXPECT_EQ(standin::live(), standin::LiveCounts{});
+      if (!failed) {
+        EXPECT_EQ(status, 0);
+        EXPECT_GT(allocation, 1) << "nothing was failed";
+        return seen;
+      }
+      EXPECT_NE(status, 0);
+      for (const standin::SentReport& report : takeReports()) seen.emplace(report.code, report.text);
+      if (::testing::Test::HasFailure()) return seen;
+    }
+  }
+
+  const samples::Bracket bracket = samples::bracket();
+  const Element top = bracket.faces[BracketFace::Top];
+  const Element fillet = bracket.faces[BracketFace::Fillet];
+  const Element filletTop = linkAt(fillet, {40, 30, 20});
+};
+
+TEST_F(BrepsWithoutMemory, LoadingFailsWith36AtTheStepThatNeededTheRoom) {
+  const Seen fromSolid = failEachOwnAllocation([&] { return RukCreateTopolo::Create(bracket.solid, topology, 0); });
+  // The list of forms, then the index of a body's records.
+  EXPECT_TRUE(fromSolid.contains({9002, "RukCreateTopolo::Create avec JsolOrFRbornier"}));
+  EXPECT_TRUE(fromSolid.contains({9012036, "RukTopoloAccess::AddBrep"}));
+  EXPECT_TRUE(fromSolid.contains({9404036, "RukTopoloAccess::Init Topolo"}));
+
+  // A body that cannot be indexed leaves the tables as they were, and loads when there is room.
+  const samples::Sample cuboid = samples::cuboid();
+  const Element first = bracket.pieces[0];
+  RukTopoloAccess* tables = nullptr;
+  const Seen added = failEachOwnAllocation(
+      [&] {
+        const int status = tables->AddBrep(cuboid.pieces[0]);
+        if (status != 0) {
+          int number = -1, kind = 0;
+          EXPECT_EQ(tables->GetNuElem(cuboid.faces[0], number, kind), 0);
+          EXPECT_EQ(number, 0);
+          EXPECT_EQ(tables->AddBrep(cuboid.pieces[0]), 0);
+          EXPECT_EQ(tables->GetNuElem(cuboid.faces[0], number, kind), 0);
+          EXPECT_EQ(tables->Getifjel(number), cuboid.faces[0]);
+        }
+        return status;
+      },
+      [&] {
+        delete tables;
+        ASSERT_EQ(RukCreateTopolo::Create(1, &first, tables, 0), 0);
+      });
+  delete tables;
+  EXPECT_TRUE(added.contains({9012036, "RukTopoloAccess::AddBrep"}));
+}
+
+TEST_F(BrepsWithoutMemory, PropagationsFailWith36) {
+  const Seen edges = failEachOwnAllocation([&] {
+    RukSuperArete chain;
+    return RukEdgePropagate::Run(bracket.pieces[0], filletTop, PropagSharp, topology, &chain, nullptr);
+  });
+  EXPECT_TRUE(edges.contains({0, "RukEdgePropagate::Run_DerSAEdges"}));
+
+  const Seen curves = failEachOwnAllocation([&] {
+    RukSuperArete chain;
+    return RukCurvePropagate::Run(bracket.solid, curveOf(filletTop), PropagSharp, topology, &chain, nullptr);
+  });
+  EXPECT_TRUE(curves.contains({9005, "RukCurvePropagate::Run_DerSACurves"}));
+
+  const Seen faces = failEachOwnAllocation([&] {
+    RukRawCollint reached;
+    return RukFacePropagate(bracket.solid, fillet, &reached, topology);
+  });
+  EXPECT_TRUE(faces.contains({36, "RukFacePropagate "}));
+
+  const Seen sides = failEachOwnAllocation([&] {
+    RukRawCollint links, counts;
+    return RukComputeSides::Run(bracket.shapePiece, topology, links, counts);
+  });
+  EXPECT_TRUE(sides.contains({0, "RukComputeSides::Run"}));
+}
+
+TEST_F(BrepsWithoutMemory, QueriesOnLoadedTablesFailWith36) {
+  const RukRawCollint touching{fillet, top};
+  RukTopoloAccess* tables = nullptr;
+  const auto loadTables = [&] {
+    delete tables;
+    ASSERT_EQ(RukCreateTopolo::Create(bracket.solid, tables, 0), 0);
+  };
+  const Seen connexity = failEachOwnAllocation(
+      [&] {
+        int connected = -1;
+        return RukYeltProcConnexity::IsConnected(touching, tables, connected);
+      },
+      loadTables);
+  EXPECT_TRUE(connexity.contains(
+      {36,
+       "RukYeltProcConnexity::IsConnected(const RukListOfInt &ListJeleFac, RukTopoloAccess *topolo,int &oResult)"}));
+
+  const Seen step = failEachOwnAllocation(
+      [&] {
+        int face = 0, kind = 0;
+        tables->GetNuElem(fillet, face, kind);
+        RukRawCollint list;
+        return GetFaceAdjTgt(face, tables, list);
+      },
+      loadTables);
+  delete tables;
+  EXPECT_TRUE(step.contains({36, "GetFaceAdjTgt "}));
+}
+
+// A constructor has no status: an object without room for its tables has none, and says so when it is asked.
+TEST_F(BrepsWithoutMemory, ObjectsWithoutRoomForTheirTablesAreEmpty) {
+  const Element piece = bracket.pieces[0];
+  failEachOwnAllocation([&] {
+    RukTopoloAccess made{piece, 3, 0};
+    if (ownAllocationFailed()) {
+      EXPECT_EQ(takeReports(), (Reports{{piece, "pb new RukTopoloAccess "}}));
+      EXPECT_EQ(made.InitTopolo(), -1);
+    }
+    return made.InitTopolo() == 1 ? 0 : 1;
+  });
+
+  RukTopoloAccess* loaded = nullptr;
+  ASSERT_EQ(RukCreateTopolo::Create(bracket.solid, loaded, 0), 0);
+  const Ints counts = countsOf(*loaded);
+  failEachOwnAllocation([&] {
+    RukTopoloAccess copy{*loaded};
+    if (!ownAllocationFailed()) return countsOf(copy) == counts ? 0 : 1;
+    EXPECT_EQ(takeReports(), (Reports{{piece, "pb new RukTopoloAccess "}}));
+    EXPECT_EQ(copy.InitTopolo(), -1);
+    return 1;
+  });
+
+  RukMacgeoAccess* geometry = nullptr;
+  ASSERT_EQ(loaded->GetMacgeo(geometry), 0);
+  int zones = 0, other = 0;
+  ASSERT_EQ(geometry->GetNbElements(other, zones, other, other, other), 0);
+  failEachOwnAllocation([&] {
+    RukMacgeoAccess copy{*geometry};
+    int copied = -1;
+    const int status = copy.GetNbElements(other, copied, other, other, other);
+    EXPECT_EQ(status, ownAllocationFailed() ? 27 : 0);
+    EXPECT_EQ(copied, ownAllocationFailed() ? -1 : zones);
+    return status;
+  });
+  delete loaded;
+
+  RukSuperArete chain;
+  ASSERT_EQ(RukEdgePropagate::Run(piece, filletTop, PropagSharp, topology, &chain, nullptr), 0);
+  int length = 0;
+  ASSERT_EQ(chain.GetNbMonopars(length), 0);
+  failEachOwnAllocation([&] {
+    const RukSuperArete copy{chain};
+    int count = -1;
+    const int status = copy.GetNbMonopars(count);
+    EXPECT_EQ(status, ownAllocationFailed() ? 23 : 0);
+    EXPECT_EQ(count, ownAllocationFailed() ? 0 : length);
+    return status;
+  });
+}
+
+TEST_F(BrepsWithoutMemory, DumpsTakeNoRoomOfTheirOwn) {
+  load(bracket.solid);
+  const std::int64_t before = ownAllocationCount();
+  RukDbgTopolo::Dump(topology, 0, 0);
+  RukDbgMacgeo::Dump(geometry, 0, 0);
+  EXPECT_EQ(ownAllocationCount(), before);
+}
+
+}  // namespace
+}  // namespace yelt::sweeps
