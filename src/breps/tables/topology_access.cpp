@@ -89,8 +89,7 @@ int RukTopoloAccess::ParcoursAretesDeFace(int face, int& loop, int edge) {
 
   const int next = edges_[edge].next;
   if (next < 1) return refuse(-100);
-  if (!kFields.check(loops_, loop, "Geti4lapr")) return 0;
-  if (next != loops_[loop].firstEdge) return next;
+  if (next != Geti4lapr(loop)) return next;
   loop = loops_[loop].next;
   return loop > 0 ? Geti4lapr(loop) : 0;
 }

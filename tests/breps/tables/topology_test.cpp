@@ -253,6 +253,10 @@ TEST_F(TopologyTables, BadNumbersAreReportedUnderTheAccessorsName) {
   EXPECT_EQ(topology->Geti4aex(1, 3), 0);
   EXPECT_EQ(topology->IsAreteValide(0), 27);
   EXPECT_EQ(topology->ParcoursAretesDeFace(7, cursor, 0), 0);
+  // A loop that is not there cannot end at the edge that comes next, so the walk goes on.
+  const int first = topology->ParcoursAretesDeFace(1, cursor, 0);
+  int unknownLoop = 99;
+  EXPECT_EQ(topology->ParcoursAretesDeFace(1, unknownLoop, first), topology->Geti4asui(first));
   EXPECT_EQ(topology->ParcoursFacesDeVolume(1, cursor, 7), 0);
   EXPECT_EQ(topology->AddDomains(0), 1111);
   EXPECT_EQ(geometry->Getbluv(7).IUMAX, 0);
@@ -261,6 +265,7 @@ TEST_F(TopologyTables, BadNumbersAreReportedUnderTheAccessorsName) {
                                     {1, "RukTopoloAccess::Geti4aex ni debut ni fin"},
                                     {0, "RukTopoloAccess::IsAreteValide de nulle"},
                                     {1111, "RukTopoloAccess::ParcoursAretesDeFace"},
+                                    {99, "RukTopoloAccess::Geti4lapr de nulle"},
                                     {2222, "RukTopoloAccess::ParcoursFacesDeVolume"},
                                     {1111, "RukTopoloAccess::AddDomains"},
                                     {7, "RukMacgeoAccess::Getbluv de nulle"}}));
