@@ -149,12 +149,25 @@ class RukFilletAnalyzer::EdgeCover {
         continue;
       }
 
-      const std::vector<Bloc> blocs = blocsOf(fillet_);
-      const auto bloc = std::find_if(blocs.begin(), blocs.end(), [&](const Bloc& b) { return b.holds(number); });
-      if (bloc == blocs.end()) return 9621;
-      if (const int position = firstEntryOf(*bloc)) return joinRibbonOf(position, number, constraint);
+      Bloc bloc{};
+      if (const int step = findBloc(number, bloc)) return step;
+      if (const int position = firstEntryOf(bloc)) return joinRibbonOf(position, number, constraint);
     }
     return 9625;
+  }
+
+  // The blocs divide the constraints in order.
+  int findBloc(int number, Bloc& found) const {
+    int count = 0, before = 0;
+    if (fillet_.GetNbBloc(count) != 0) return 9621;
+    for (int bloc : oneTo(count)) {
+      int size = 0;
+      if (fillet_.GetNbCstBloc(bloc, size) != 0) return 9622;
+      found = {before + 1, before + size};
+      if (found.holds(number)) return 0;
+      before += size;
+    }
+    return 9623;
   }
 
   // The first entry of the bloc's first constraint that has one; 0 when none has.
