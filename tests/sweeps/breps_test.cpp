@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "breps/fillets/analyzer.h"
 #include "breps/propagation/edge_propagation.h"
 #include "breps/propagation/face_propagation.h"
 #include "breps/propagation/face_queries.h"
@@ -25,9 +26,10 @@ Ints countsOf(RukTopoloAccess& topology) {
 class BrepsWithoutMemory : public BrepTest {
  protected:
   /// Runs `call` with our first allocation failing, then our second, and so on, until a run needs no more, which
-  /// must succeed. A failed run gives a status, and leaves nothing of the host's open. `setup` runs before each, with
-  /// nothing failing. Returns every report of the failed runs.
-  Seen failEachOwnAllocation(const std::function<int()>& call, const std::function<void()>& setup = {}) {
+  /// must succeed. A failed run gives a status, unless it `mayStillSucceed`, and leaves nothing of the host's open.
+  /// `setup` runs before each, with nothing failing. Returns every report of the failed runs.
+  Seen failEachOwnAllocation(const std::function<int()>& call, const std::function<void()>& setup = {},
+                             bool mayStillSucceed = false) {
     Seen seen;
     for (int allocation = 1;; ++allocation) {
       SCOPED_TRACE(allocation);
@@ -46,7 +48,9 @@ class BrepsWithoutMemory : public BrepTest {
         EXPECT_GT(allocation, 1) << "nothing was failed";
         return seen;
       }
-      EXPECT_NE(status, 0);
+      if (!mayStillSucceed) {
+        EXPECT_NE(status, 0);
+      }
       for (const standin::SentReport& report : takeReports()) seen.emplace(report.code, report.text);
       if (::testing::Test::HasFailure()) return seen;
     }
@@ -143,6 +147,33 @@ TEST_F(BrepsWithoutMemory, QueriesOnLoadedTablesFailWith36) {
       loadTables);
   delete tables;
   EXPECT_TRUE(step.contains({36, "GetFaceAdjTgt "}));
+}
+
+TEST_F(BrepsWithoutMemory, AnAnalysisThatRunsOutOfRoomHandsOutNothingAndNamesItsStep) {
+  RukSolPrimitive* object = nullptr;
+  ASSERT_EQ(CreateModelPrimitive(KordynModel::GetCurrent(), bracket.solid, bracket.primitives[2], object), 0);
+  const std::unique_ptr<RukSolPrimitive> primitive{object};
+  const Seen seen = failEachOwnAllocation(
+      [&] {
+        int entries = -1, ribbons = -1, features = -1;
+        RukSolFilletContrainte** constraints = nullptr;
+        int *ribbonSizes = nullptr, *featureSizes = nullptr, *propagates = nullptr, *oneRadius = nullptr;
+        RukRawCollint faces{7};
+        const int status = RukFilletAnalyzer{primitive.get()}.Analyze(
+            entries, constraints, ribbons, ribbonSizes, features, featureSizes, propagates, oneRadius, faces);
+        if (status == 0) {
+          EXPECT_EQ(listed(faces), Ints{fillet});
+        } else if (status <= 9106) {
+          EXPECT_EQ(constraints, nullptr);
+          // The face list is what the constraints gave, and nothing when they could not be read.
+          EXPECT_EQ(listed(faces), status == 9106 ? Ints{fillet} : Ints{});
+        }
+        delete[] constraints;
+        for (int* array : {ribbonSizes, featureSizes, propagates, oneRadius}) delete[] array;
+        return status;
+      },
+      {}, true);
+  EXPECT_TRUE(seen.contains({9402, "RukFilletAnalyzer::DecoupeDomains"}));
 }
 
 // A constructor has no status: an object without room for its tables has none, and says so when it is asked.

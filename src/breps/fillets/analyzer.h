@@ -47,6 +47,8 @@ class YELT_API RukFilletAnalyzer {
   int CheckContraintes(Analysis& analysis);
   /// Groups the entries of each new domain by the faces that they reach across smooth edges.
   int DecoupeDomains(int oldCount, int newCount, Analysis& analysis);
+  /// DecoupeDomains() but for its report; it gives 0 or the step that failed.
+  int makeRibbons(int oldCount, int newCount, Analysis& analysis);
   /// Finds a ribbon for each constraint without a face, flags the ribbons that propagate, and brings together those
   /// that come from one edge.
   int CalculePropag(Analysis& analysis);

@@ -125,13 +125,22 @@ int RukFilletAnalyzer::DecoupeTopoloFillet(int& oldCount, int& newCount) {
 }
 
 int RukFilletAnalyzer::CheckContraintes(Analysis& analysis) {
-  const int step = listEntries(*fillet(), shape_, analysis);
+  constexpr int kNoRoom = 9302;  // for the lists of labels, curves and faces
+  const int step = unlessOutOfMemory(kNoRoom, [&] { return listEntries(*fillet(), shape_, analysis); });
   if (step == 0) return Status::Ok;
   analysis = {};
   return ClassReport::stepOnly("RukFilletAnalyzer::CheckContraintes").failWithStep(step);
 }
 
 int RukFilletAnalyzer::DecoupeDomains(int oldCount, int newCount, Analysis& analysis) {
+  constexpr int kNoRoom = 9402;  // for the ribbons and what they are made from
+  const int step = unlessOutOfMemory(kNoRoom, [&] { return makeRibbons(oldCount, newCount, analysis); });
+  if (step == 0) return Status::Ok;
+  analysis.ribbons.clear();
+  return ClassReport::stepOnly("RukFilletAnalyzer::DecoupeDomains").failWithStep(step);
+}
+
+int RukFilletAnalyzer::makeRibbons(int oldCount, int newCount, Analysis& analysis) {
   std::unordered_map<Element, int> positionOf;
   int last = 0;
   for (const FilletEntry& entry : analysis.entries) positionOf.emplace(entry.face, ++last);
@@ -144,10 +153,7 @@ int RukFilletAnalyzer::DecoupeDomains(int oldCount, int newCount, Analysis& anal
       RukRawCollint reached;
       if (positions.size() > 1) {
         tables->ResetZtr();
-        if (RukFacePropagate(shape_, analysis.entries[position - 1].face, &reached, tables) != 0) {
-          analysis.ribbons.clear();
-          return ClassReport::stepOnly("RukFilletAnalyzer::DecoupeDomains").failWithStep(9410);
-        }
+        if (RukFacePropagate(shape_, analysis.entries[position - 1].face, &reached, tables) != 0) return 9410;
       }
       const auto [ribbon, isNew] = ribbonByReach.try_emplace({reached.begin(), reached.end()}, analysis.ribbons.size());
       if (isNew) analysis.ribbons.push_back({{}, domain});
