@@ -9,6 +9,9 @@
 #include "breps/propagation/face_queries.h"
 #include "breps/propagation/sides.h"
 #include "breps/tables/dumps.h"
+#include "primitives/kinds/numbering_blocks.h"
+#include "samples/builder.h"
+#include "samples/features.h"
 #include "tests/breps/brep_fixture.h"
 #include "tests/sweeps/own_memory.h"
 
@@ -54,6 +57,20 @@ class BrepsWithoutMemory : public BrepTest {
       for (const standin::SentReport& report : takeReports()) seen.emplace(report.code, report.text);
       if (::testing::Test::HasFailure()) return seen;
     }
+  }
+
+  /// Analyses a fillet, and hands back its entries, in their face list, and the constraint array; the other arrays are
+  /// freed.
+  static int analyse(RukSolPrimitive& fillet, RukRawCollint& faces, int& entries,
+                     std::unique_ptr<RukSolFilletContrainte*[]>& constraints) {
+    int ribbons = -1, features = -1;
+    RukSolFilletContrainte** handedOut = nullptr;
+    int *ribbonSizes = nullptr, *featureSizes = nullptr, *propagates = nullptr, *oneRadius = nullptr;
+    const int status = RukFilletAnalyzer{&fillet}.Analyze(entries, handedOut, ribbons, ribbonSizes, features,
+                                                          featureSizes, propagates, oneRadius, faces);
+    constraints.reset(handedOut);
+    for (int* array : {ribbonSizes, featureSizes, propagates, oneRadius}) delete[] array;
+    return status;
   }
 
   const samples::Bracket bracket = samples::bracket();
@@ -155,12 +172,10 @@ TEST_F(BrepsWithoutMemory, AnAnalysisThatRunsOutOfRoomHandsOutNothingAndNamesIts
   const std::unique_ptr<RukSolPrimitive> primitive{object};
   const Seen seen = failEachOwnAllocation(
       [&] {
-        int entries = -1, ribbons = -1, features = -1;
-        RukSolFilletContrainte** constraints = nullptr;
-        int *ribbonSizes = nullptr, *featureSizes = nullptr, *propagates = nullptr, *oneRadius = nullptr;
         RukRawCollint faces{7};
-        const int status = RukFilletAnalyzer{primitive.get()}.Analyze(
-            entries, constraints, ribbons, ribbonSizes, features, featureSizes, propagates, oneRadius, faces);
+        int entries = -1;
+        std::unique_ptr<RukSolFilletContrainte*[]> constraints;
+        const int status = analyse(*primitive, faces, entries, constraints);
         if (status == 0) {
           EXPECT_EQ(listed(faces), Ints{fillet});
         } else if (status <= 9106) {
@@ -168,12 +183,44 @@ TEST_F(BrepsWithoutMemory, AnAnalysisThatRunsOutOfRoomHandsOutNothingAndNamesIts
           // The face list is what the constraints gave, and nothing when they could not be read.
           EXPECT_EQ(listed(faces), status == 9106 ? Ints{fillet} : Ints{});
         }
-        delete[] constraints;
-        for (int* array : {ribbonSizes, featureSizes, propagates, oneRadius}) delete[] array;
         return status;
       },
       {}, true);
   EXPECT_TRUE(seen.contains({9402, "RukFilletAnalyzer::DecoupeDomains"}));
+}
+
+// The bracket's top edges of the faces 2 and 4 are one crease, by way of the first fillet: the third constraint has no
+// face, and finds its ribbon by the edges that the others cover.
+TEST_F(BrepsWithoutMemory, AnAnalysisWithoutRoomForTheEdgesOfItsRibbonsFailsWhereItFollowsThem) {
+  samples::SolidBuilder solid{bracket};
+  std::vector<Element> references;
+  for (auto [first, second] : {std::pair{1, 3}, {2, 6}, {4, 6}})
+    references.push_back(solid.edgeReference({1, SurfaceCode::Plane, first}, {1, SurfaceCode::Plane, second}));
+  const auto bloc = [](int edge) { return samples::ConstraintBloc{{samples::edgeFillet(edge, 2)}, 0}; };
+  const Element element =
+      solid.applyFeature(PrimitiveType::Fillet, samples::filletParameters({bloc(1), bloc(2), bloc(3)}), references);
+  samples::BrepBuilder brep;
+  std::vector<samples::Label> labels;
+  for (auto [djrel, site] : {std::pair{1, 0}, {2, 1}})
+    labels.push_back({4, djrel, {brep.curved(samples::roundWall({100.0 * site, 0, 0}, 4, 4, 20, {0, 1}))}});
+  solid.branchForm(samples::leaf(4), {solid.piece(labels, ElementType::OpenForm)});
+  RukSolPrimitive* object = nullptr;
+  ASSERT_EQ(CreateModelPrimitive(KordynModel::GetCurrent(), bracket.solid, element, object), 0);
+  const std::unique_ptr<RukSolPrimitive> primitive{object};
+
+  const Seen seen = failEachOwnAllocation(
+      [&] {
+        RukRawCollint faces;
+        int entries = -1;
+        std::unique_ptr<RukSolFilletContrainte*[]> constraints;
+        const int status = analyse(*primitive, faces, entries, constraints);
+        if (status == 0) {
+          EXPECT_EQ(entries, 3);
+        }
+        return status;
+      },
+      {}, true);
+  EXPECT_TRUE(seen.contains({9603, "RukFilletAnalyzer::CalculPropag"}));
 }
 
 // A constructor has no status: an object without room for its tables has none, and says so when it is asked.

@@ -202,8 +202,10 @@ class RukFilletAnalyzer::EdgeCover {
 
 int RukFilletAnalyzer::CalculePropag(Analysis& analysis) {
   constexpr auto report = ClassReport::stepOnly("RukFilletAnalyzer::CalculPropag");
+  constexpr int kNoRoom = 9603;  // for the edges of the ribbons
   if (!analysis.faceless.empty() || analysis.hasSplitEdge)
-    if (const int step = EdgeCover{*this, analysis}.run()) return report.failWithStep(step);
+    if (const int step = unlessOutOfMemory(kNoRoom, [&] { return EdgeCover{*this, analysis}.run(); }))
+      return report.failWithStep(step);
 
   for (Ribbon& ribbon : analysis.ribbons)
     for (int position : ribbon.entries) {
