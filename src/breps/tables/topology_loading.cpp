@@ -59,7 +59,7 @@ RukTopoloAccess& RukTopoloAccess::operator=(const RukTopoloAccess& other) {
   state_ = other.state_;
   labelCount_ = other.labelCount_;
   const bool copied = unlessOutOfMemory(false, [&] {
-    bodies_.reserve(bodyCapacity_);
+    bodies_.reserve(std::max(bodyCapacity_, 0));
     bodies_.assign(other.bodies_.begin(), other.bodies_.end());
     volumes_ = other.volumes_;
     domains_ = other.domains_;

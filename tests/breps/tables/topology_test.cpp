@@ -243,6 +243,12 @@ TEST_F(TopologyTables, ACopyHasTablesOfItsOwn) {
   EXPECT_EQ(geometry->Getewparm(1), 0);
   EXPECT_EQ(copy.AddBrep(samples::cylinder().pieces[0]), 0);
   EXPECT_EQ(copy.GetNbAretes(), 36);
+
+  // One that could not be made stays so when it is copied.
+  const RukTopoloAccess unmade{1, -1, 0};
+  RukTopoloAccess unmadeCopy{unmade};
+  EXPECT_EQ(unmadeCopy.InitTopolo(), -1);
+  EXPECT_EQ(takeReports(), (Reports{{1, "pb new RukTopoloAccess "}}));
 }
 
 TEST_F(TopologyTables, BadNumbersAreReportedUnderTheAccessorsName) {
