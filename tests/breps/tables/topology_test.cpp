@@ -211,6 +211,27 @@ TEST_F(TopologyTables, UnfitBodiesAreRefused) {
   EXPECT_EQ(topology, nullptr);
 }
 
+TEST_F(TopologyTables, ALoaderCallThatFailsIsReportedAtItsStep) {
+  standin::loaderHabits().loadsIncomplete = true;
+  const Element piece = samples::cuboid().pieces[0];
+  struct Case {
+    const char* routine;
+    int call, code;
+  };
+  // The loader's own error word where the load passes it on, and 161 where the load only judges its answer.
+  for (auto [routine, call, code] :
+       {Case{"istcha", 1, 9005077}, Case{"istch22", 1, 9008161}, Case{"istch3", 1, 9006161},
+        Case{"istch22", 2, 9007161}, Case{"istlinf", 1, 9010077}}) {
+    SCOPED_TRACE(routine);
+    ASSERT_TRUE(standin::failCallOf(routine, call, 77));
+    EXPECT_EQ(RukCreateTopolo::Create(1, &piece, topology, breps::LoadMode::Prepared), 161);
+    EXPECT_EQ(takeReports(), (Reports{{code, "RukTopoloAccess::AddBrep"},
+                                      {9404000 + code % 1000, "RukTopoloAccess::Init Topolo"},
+                                      {9105, "RukCreateTopolo::Create avec Tableau de Brep"}}));
+    EXPECT_EQ(standin::live(), standin::LiveCounts{});
+  }
+}
+
 TEST_F(TopologyTables, NothingIsLeftOpenWhenTheHostRunsOutOfMemory) {
   const Element solid = samples::cubesInRow(5).solid;
   for (bool compare : {false, true}) {
