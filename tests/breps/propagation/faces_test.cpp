@@ -158,6 +158,13 @@ TEST_F(FaceWalks, APointIsOffsetIntoTheMaterial) {
   EXPECT_TRUE(isNear(vectorOf(normal), {-1, 0, 0}));
   EXPECT_EQ(RukYeltProcGetPointFromFace::Get(bracket.solid, point, normal), 27);
   EXPECT_EQ(takeCodes(), (Ints{9102027, 9106027}));
+
+  // The topology library finds no point inside the face.
+  ASSERT_TRUE(standin::failCallOf("ppufac", 1, 77));
+  EXPECT_EQ(RukYeltProcGetPointFromFace::Get(faces[HoleHalf], point, normal), 77);
+  ASSERT_TRUE(standin::failCallOf("ppufac", 1, 77));
+  EXPECT_EQ(RukYeltProcGetPointFromFace::Get(faces[HoleHalf], 2, topology, point, normal), 77);
+  EXPECT_EQ(takeCodes(), (Ints{9103077, 9106077, 9103077, 9001077, 9005077}));
 }
 
 }  // namespace
