@@ -9,7 +9,9 @@ int EdgeConstraint::read(RukModelFillet& fillet, int number, Steps steps) {
   int type = 0;
   if (constraint->GetInfosBase(solid, primitive, type, propagation) != 0) return steps.unreadable;
   object = dynamic_cast<RukSolFilletCstRedge*>(constraint);
-  return object && type == FilletRedge ? 0 : steps.otherType;
+  if (type != FilletRedge) return steps.otherType;
+  if (!object) return steps.absent != 0 ? steps.absent : steps.otherType;
+  return 0;
 }
 
 int EdgeConstraint::readCurves(RukRawCollint& curves, int missingStep, int unreadableStep) const {

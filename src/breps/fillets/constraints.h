@@ -13,6 +13,8 @@ namespace yelt::breps {
 struct EdgeConstraint {
   struct Steps {
     int missing, unreadable, otherType;
+    /// For a constraint of type 4 that is not an edge constraint; `otherType` when the caller names no step of its own.
+    int absent = 0;
   };
 
   int read(RukModelFillet& fillet, int number, Steps steps);

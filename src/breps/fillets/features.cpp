@@ -72,7 +72,7 @@ int RukFilletAnalyzer::GetRubanCaracteritics(const Ribbon& ribbon, const Analysi
   for (int position : ribbon.entries) {
     const double previous = radius;
     EdgeConstraint constraint;
-    int step = constraint.read(*fillet(), analysis.constraintAt(position), {9902, 9903, 9906});
+    int step = constraint.read(*fillet(), analysis.constraintAt(position), {9902, 9903, 9906, 9904});
     if (step == 0) step = constraint.readRadius(radius, 9905);
     if (step != 0) return report.failWithStep(step);
     if (position != ribbon.entries.front() && radius != previous) oneRadius = false;
