@@ -2,6 +2,8 @@
 // is a program of its own: the others keep the sanitizers' checks of new and delete.
 
 #include "history/forms/face_labels.h"
+#include "primitives/features/chamfer.h"
+#include "primitives/features/fillet.h"
 #include "primitives/features/roles.h"
 #include "primitives/kinds/numbering_blocks.h"
 #include "primitives/queries/history_lines.h"
@@ -17,7 +19,7 @@
 #include "samples/shapes.h"
 #include "samples/solids.h"
 #include "standin/geometry/curve.h"
-#include "tests/primitives/references/reference_fixture.h"
+#include "tests/primitives/features/feature_fixture.h"
 #include "tests/refused_allocations.h"
 
 namespace {
@@ -47,6 +49,21 @@ bool eachIs(const Ints& codes, int code) { return !codes.empty() && codes == Int
 
 using OutOfMemoryTest = PrimitiveTest;
 using ReferencesOutOfMemoryTest = ReferenceTest;
+class FeaturesOutOfMemoryTest : public FeatureTest {
+ protected:
+  // The stand-in's trace and dump have their room, so that only the library's own lists are refused.
+  FeaturesOutOfMemoryTest() {
+    standin::services().trace.reserve(4 * kLongList);
+    standin::services().dump.reserve(1 << 22);
+  }
+
+  /// Whether the feature opens and gives its constraint count.
+  template <class Kind>
+  bool opensWith(Element feature, int& count) {
+    const std::unique_ptr<Kind> opened = open<Kind>(feature);
+    return opened && opened->GetNbCst(count) == 0;
+  }
+};
 
 TEST_F(OutOfMemoryTest, ContourKindsFailTheirInitialisation) {
   const Ints curves = newElements(2 + 2 * kLongList, ElementType::Line);
@@ -280,6 +297,38 @@ TEST_F(ReferencesOutOfMemoryTest, TheFacesOfALongLabelGiveTheirStatus) {
       }),
       Ints{});
   EXPECT_EQ(Ints(faces.begin(), faces.begin() + 4), torus.faces);
+}
+
+TEST_F(FeaturesOutOfMemoryTest, FilletsAndChamfersOfManyBlocsFailTheirInitialisation) {
+  std::vector<samples::ConstraintBloc> filletBlocs, chamferBlocs;
+  for (int rank : oneTo(kLongList)) {
+    filletBlocs.push_back({{samples::edgeFillet(rank, 1)}});
+    chamferBlocs.push_back({{samples::edgeChamfer(rank, 22, 1, 1, 2)}});
+  }
+  const Element fillet =
+      builder->applyFeature(PrimitiveType::Fillet, samples::filletParameters(filletBlocs), edges(kLongList));
+  const Element chamfer =
+      builder->applyFeature(PrimitiveType::Chamfer, samples::chamferParameters(chamferBlocs), edges(kLongList));
+  int count = 0;
+  // The blocs as read, the count of each, then the constraints; the factory's own report follows each.
+  EXPECT_EQ(codesOfEachRefusal([&] { return opensWith<RukModelFillet>(fillet, count); }),
+            (Ints{90100036, 9005027, 90100036, 9005027, 90080036, 9005027}));
+  EXPECT_EQ(count, kLongList);
+  // The blocs as read, then the constraints, as bare steps.
+  EXPECT_EQ(codesOfEachRefusal([&] { return opensWith<RukModelChamfer>(chamfer, count); }),
+            (Ints{9010, 9005027, 9010, 9005027}));
+  EXPECT_EQ(count, kLongList);
+}
+
+TEST_F(FeaturesOutOfMemoryTest, AnEdgeFilletWithoutRoomForItsRadiiFails) {
+  std::vector<samples::RadiusPoint> points;
+  for (int point : oneTo(kLongList / 4)) points.push_back({1.0 + point, 1.0 / point});
+  const Element fillet = builder->applyFeature(
+      PrimitiveType::Fillet, samples::filletParameters({{{samples::variableFillet(1, points)}}}), edges(1));
+  int count = 0;
+  EXPECT_EQ(codesOfEachRefusal([&] { return opensWith<RukModelFillet>(fillet, count); }),
+            (Ints{91040036, 90090036, 9005027}));
+  EXPECT_EQ(count, 1);
 }
 
 }  // namespace

@@ -80,12 +80,15 @@ int RukModelChamfer::InitPrimitive() {
 Fault RukModelChamfer::readBlocs(BlockView parameters) {
   if (parentCount_ < 1) return kNoParents;
   if (blocCountOf(parameters) < 1) return {9006, Status::BadDefinition};
-  const std::optional<std::vector<Bloc>> blocs = blocsOf(parameters);
-  if (!blocs || std::any_of(blocs->begin(), blocs->end(), [](const Bloc& bloc) { return bloc.records.size() != 1; }))
-    return {9008, Status::BadDefinition};
-  creationVersion_ = blocs->front().head.creationVersion;
+  constexpr Fault kDamaged{9008, Status::BadDefinition};
+  std::vector<Bloc> blocs;
+  if (const Fault fault = blocsOf(parameters, blocs, kDamaged, {9010, Status::NoMemory})) return fault;
+  if (std::any_of(blocs.begin(), blocs.end(), [](const Bloc& bloc) { return bloc.records.size() != 1; }))
+    return kDamaged;
+  creationVersion_ = blocs.front().head.creationVersion;
+  if (!constraints_.reserve(std::ssize(blocs))) return {9010, Status::NoMemory};
 
-  for (const Bloc& bloc : *blocs) {
+  for (const Bloc& bloc : blocs) {
     RukSolChamferContrainte* constraint = nullptr;
     if (const int status = InitRedge(bloc.records.front(), bloc.head.propagation, constraint)) return {9013, status};
     if (!constraints_.appendNew(constraint)) return {9010, Status::NoMemory};

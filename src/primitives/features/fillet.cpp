@@ -1,5 +1,7 @@
 #include "primitives/features/fillet.h"
 
+#include <span>
+
 #include "primitives/features/feature_frame.h"
 
 namespace yelt {
@@ -110,30 +112,35 @@ class RecordPaths {
   OwnedList<RukSolPath> paths_;
 };
 
-/// Empty when the block ends before the radii do. A constant radius is stored once, whatever the count.
-std::vector<CstRayon> radiiOf(BlockView record, int type, int count) {
+/// The radius points that an edge record stores: a constant radius is stored once, whatever the count.
+int storedPoints(int type, int count) { return type == FilletRedge ? 1 : count; }
+
+/// Whether the record holds all the radius points that it stores, each of which takes a unit for each of its values.
+bool holdsRadii(BlockView record, int type, int count) {
+  const int units = type == FilletLaw ? 4 : type == FilletVariable ? 2 : 1;
+  return record.holds(sizeof(EdgeFilletRecord), std::int64_t{storedPoints(type, count)} * units * kUnitBytes);
+}
+
+/// Fills the `count` radius records of an edge record, which holds them all. The records after a constant radius are
+/// copies of it.
+void readRadii(BlockView record, int type, CstRayon* radii, int count) {
   BlockReader reader{record.from(sizeof(EdgeFilletRecord))};
-  std::vector<CstRayon> radii(type == FilletRedge ? 1 : count);
-  for (CstRayon& point : radii) {
+  for (CstRayon& point : std::span(radii, storedPoints(type, count))) {
     point.radius = reader.next<double>();
     if (type != FilletRedge) point.lambda = reader.next<double>();
     if (type != FilletLaw) continue;
     point.tangentType = reader.take(kUnitBytes).read<std::int32_t>(0);
     point.tangent = reader.next<double>();
   }
-  radii.resize(reader.ok() ? count : 0, CstRayon{radii.front()});
-  return radii;
+  std::fill(radii + storedPoints(type, count), radii + count, radii[0]);
 }
 
-/// Null for lack of memory.
+/// Null for lack of memory. The records are the constraint's once it is made.
 RukSolFilletCstRedge* newEdgeConstraint(Element solid, Element fillet, int type, int propagation, RukSolPath* path,
-                                        int radiusType, const std::vector<CstRayon>& radii) {
-  std::unique_ptr<CstRayon[]> array{new (std::nothrow) CstRayon[radii.size()]};
-  if (!array) return nullptr;
-  std::copy(radii.begin(), radii.end(), array.get());
-  auto* constraint = new (std::nothrow) RukSolFilletCstRedge(solid, fillet, type, propagation, path, radiusType,
-                                                             static_cast<int>(radii.size()), array.get());
-  if (constraint) static_cast<void>(array.release());
+                                        int radiusType, int count, std::unique_ptr<CstRayon[]>& radii) {
+  auto* constraint =
+      new (std::nothrow) RukSolFilletCstRedge(solid, fillet, type, propagation, path, radiusType, count, radii.get());
+  if (constraint) static_cast<void>(radii.release());
   return constraint;
 }
 
@@ -156,17 +163,20 @@ Fault RukModelFillet::readBlocs(BlockView parameters) {
   if (parentCount_ < 1) return kNoParents;
   if (blocCountOf(parameters) < 1) return {9005, Status::BadDefinition};
   multiRuban_ = blocCountOf(parameters) > 1;
-  const std::optional<std::vector<Bloc>> blocs = blocsOf(parameters);
-  if (!blocs) return {9006, Status::BadDefinition};
+  constexpr Fault kNoRoomForBlocs{9010, Status::NoMemory};
+  std::vector<Bloc> blocs;
+  if (const Fault fault = blocsOf(parameters, blocs, {9006, Status::BadDefinition}, kNoRoomForBlocs)) return fault;
+  if (!tryReserve(blocs_, std::ssize(blocs))) return kNoRoomForBlocs;
 
   int total = 0;
-  for (const Bloc& bloc : *blocs) {
+  for (const Bloc& bloc : blocs) {
     blocs_.push_back({total, bloc.head.recordCount});
     total += bloc.head.recordCount;
   }
   if (total < 1) return {9007, Status::BadDefinition};
+  if (!constraints_.reserve(total)) return {9008, Status::NoMemory};
 
-  for (const Bloc& bloc : *blocs) {
+  for (const Bloc& bloc : blocs) {
     platform::RukRawColldouble constantRadii;
     for (BlockView record : bloc.records) {
       Constraint constraint;
@@ -218,14 +228,15 @@ int RukModelFillet::InitFsurFsur(BlockView record, int propagation, Constraint& 
   const auto* stored = record.record<const FsurFsurRecord>();
   if (!stored) return report.fail(9201, Status::WrongType);
   if (stored->head.pathCount != 2) return report.fail(9202, Status::WrongType);
-  std::vector<CstRayon> radii(1);
-  radii.front().radius = stored->radius;
+  std::unique_ptr<CstRayon[]> radii{new (std::nothrow) CstRayon[1]};
+  if (!radii) return report.fail(9203, Status::NoMemory);
+  radii[0].radius = stored->radius;
   noteRadius(stored->radius);
 
   RecordPaths paths{model_, primitive_};
   if (!paths.hasAll(stored->faces)) return report.fail(9204, Status::WrongType);
   if (const Fault fault = paths.addSharedEdges(stored->faces, 9206)) return report.fail(fault);
-  constraint.reset(newEdgeConstraint(solid_, primitive_, FilletFsurFsur, propagation, paths[1], kRadiusType, radii));
+  constraint.reset(newEdgeConstraint(solid_, primitive_, FilletFsurFsur, propagation, paths[1], kRadiusType, 1, radii));
   return report.finish(paths.handedTo(constraint.get(), 9207));
 }
 
@@ -238,12 +249,15 @@ int RukModelFillet::InitRedge(BlockView record, int propagation, Constraint& con
   if (paths.parent(stored->edge) == 0) return report.fail(9105, Status::WrongType);
   if (stored->radiusCount < 1) return report.fail(9103, Status::WrongType);
   const int type = stored->head.type;
-  const std::vector<CstRayon> radii = radiiOf(record, type, stored->radiusCount);
-  if (radii.empty()) return report.fail(9103, Status::WrongType);
-  for (const CstRayon& point : radii) noteRadius(point.radius);
+  const int count = stored->radiusCount;
+  if (!holdsRadii(record, type, count)) return report.fail(9103, Status::WrongType);
+  std::unique_ptr<CstRayon[]> radii{new (std::nothrow) CstRayon[count]};
+  if (!radii) return report.fail(9104, Status::NoMemory);
+  readRadii(record, type, radii.get(), count);
+  for (const CstRayon& point : std::span(radii.get(), count)) noteRadius(point.radius);
 
   if (const Fault fault = paths.addEdge(stored->edge, 9106)) return report.fail(fault);
-  auto* edge = newEdgeConstraint(solid_, primitive_, type, propagation, paths[1], stored->radiusType, radii);
+  auto* edge = newEdgeConstraint(solid_, primitive_, type, propagation, paths[1], stored->radiusType, count, radii);
   constraint.reset(edge);
   if (const Fault fault = paths.handedTo(edge, 9107)) return report.fail(fault);
   const int status = edge->SetOrientation(stored->edge.sign());

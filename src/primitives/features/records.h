@@ -1,11 +1,22 @@
 // The constraint records in the parameter block of a feature.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "history/records/stored_records.h"
+#include "support/class_report.h"
 
 namespace yelt::features {
+
+/// Gives a vector of our own room for `count` entries; false when there is no memory for them.
+template <class Vector>
+bool tryReserve(Vector& values, std::int64_t count) {
+  return unlessOutOfMemory(false, [&] {
+    values.reserve(static_cast<std::size_t>(std::max<std::int64_t>(count, 0)));
+    return true;
+  });
+}
 
 /// `count` records from `offset` on, each with at least `leastBytes`. None when the count is negative, or when the
 /// block does not hold them all at their stated lengths.
@@ -44,18 +55,23 @@ inline constexpr int kFirstBlocByte = 24;
 
 inline int blocCountOf(BlockView parameters) { return parameters.read<std::int32_t>(kBlocCountByte); }
 
-/// None for a damaged block.
-inline std::optional<std::vector<Bloc>> blocsOf(BlockView parameters) {
+/// Reads the blocs into `blocs`, which is our own memory. Fails with `damaged` when the block does not hold them all
+/// at their stated lengths, and with `noMemory` when there is no room for the list; `blocs` is then empty.
+inline Fault blocsOf(BlockView parameters, std::vector<Bloc>& blocs, Fault damaged, Fault noMemory) {
+  blocs.clear();
   const auto stored = wholeRecordsAt(parameters, kFirstBlocByte, blocCountOf(parameters), sizeof(BlocHead));
-  if (!stored) return std::nullopt;
-  std::vector<Bloc> blocs;
+  if (!stored) return damaged;
+  if (!tryReserve(blocs, stored->size())) return noMemory;
   for (BlockView bloc : *stored) {
     const auto head = bloc.read<BlocHead>(0);
     auto records = wholeRecordsAt(bloc, sizeof head, head.recordCount, sizeof(ConstraintHead));
-    if (!records) return std::nullopt;
-    blocs.push_back({head, std::move(*records)});
+    if (!records) {
+      blocs.clear();
+      return damaged;
+    }
+    blocs.push_back({head, std::move(*records)});  // within the room reserved
   }
-  return blocs;
+  return {};
 }
 
 /// The rank of a parent, with a sign that tells which way an edge is taken.

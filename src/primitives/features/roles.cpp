@@ -18,19 +18,24 @@ struct NumberedRecord {
   int type() const { return bytes.read<ConstraintHead>(0).type; }
 };
 
-/// The record that reaches the parent of a rank, and all after it; rank 0 gives them all.
-std::vector<NumberedRecord> recordsFrom(BlockView parameters, int rank) {
-  std::vector<NumberedRecord> records;
-  int number = 0;
-  std::int64_t pathsUsed = 0;
-  for (const Bloc& bloc : blocsOf(parameters).value_or(std::vector<Bloc>{})) {
-    for (BlockView record : bloc.records) {
-      ++number;
-      pathsUsed += record.read<ConstraintHead>(0).pathCount;
-      if (pathsUsed >= rank) records.push_back({number, record});
+/// Sets `records` to the record that reaches the parent of a rank, and all after it; rank 0 gives them all. A damaged
+/// block has none.
+Fault recordsFrom(BlockView parameters, int rank, std::vector<NumberedRecord>& records, Fault noMemory) {
+  records.clear();
+  std::vector<Bloc> blocs;
+  if (const Fault fault = blocsOf(parameters, blocs, Fault{}, noMemory)) return fault;
+  return unlessOutOfMemory(noMemory, [&] {
+    int number = 0;
+    std::int64_t pathsUsed = 0;
+    for (const Bloc& bloc : blocs) {
+      for (BlockView record : bloc.records) {
+        ++number;
+        pathsUsed += record.read<ConstraintHead>(0).pathCount;
+        if (pathsUsed >= rank) records.push_back({number, record});
+      }
     }
-  }
-  return records;
+    return Fault{};
+  });
 }
 
 /// From 1; 0 when the rank is not among them.
@@ -86,8 +91,7 @@ int RolePathDansChanfrein(Element chamfer, Element path, int& record, int& subKi
   if (!parameters) return report.fail(9002, Status::MissingBlock);
 
   std::vector<NumberedRecord> records;
-  if (const Fault fault = obtainList(records, {9008, Status::NoMemory}, [&] { return recordsFrom(parameters, rank); }))
-    return report.fail(fault);
+  if (const Fault fault = recordsFrom(parameters, rank, records, {9008, Status::NoMemory})) return report.fail(fault);
   const auto* stored = records.empty() ? nullptr : records.front().bytes.record<const ChamferRecord>();
   if (!stored) return report.fail(9008, Status::Unexpected);
   record = records.front().number;
@@ -111,8 +115,7 @@ int RolePathDansFillet(Element fillet, Element path, Element path2, int& record,
   if (!parameters) return report.fail(9003, Status::MissingBlock);
 
   std::vector<NumberedRecord> records;
-  if (const Fault fault =
-          obtainList(records, {9008, Status::NoMemory}, [&] { return recordsFrom(parameters, twoPaths ? 0 : rank); }))
+  if (const Fault fault = recordsFrom(parameters, twoPaths ? 0 : rank, records, {9008, Status::NoMemory}))
     return report.fail(fault);
   for (const NumberedRecord& candidate : records) {
     if (twoPaths && candidate.type() != FilletFsurFsur) return report.fail(9004, kContradicted);
@@ -134,8 +137,7 @@ int RoleRedgeDansFillet(Element fillet, Element path, int& record, int& type) {
   if (!parameters) return report.fail(9002, Status::MissingBlock);
 
   std::vector<NumberedRecord> records;
-  if (const Fault fault = obtainList(records, {9003, Status::NoMemory}, [&] { return recordsFrom(parameters, rank); }))
-    return report.fail(fault);
+  if (const Fault fault = recordsFrom(parameters, rank, records, {9003, Status::NoMemory})) return report.fail(fault);
   if (records.empty()) return report.fail(9003, Status::Unexpected);
   record = records.front().number;
   type = records.front().type();

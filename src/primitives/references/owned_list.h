@@ -49,6 +49,9 @@ class OwnedList {
   Numbers numbers() const { return oneTo(size()); }
   T* operator[](int number) const { return places_[number - 1].get(); }
 
+  /// Makes room for `count` objects in all, so that appending up to them cannot fail; false for lack of memory.
+  [[nodiscard]] bool reserve(int count) { return makeRoom(static_cast<std::size_t>(std::max(count - size(), 0))); }
+
   /// Takes over all the objects or, for lack of memory, none.
   [[nodiscard]] bool appendAll(Table<T* const> objects) {
     if (!makeRoom(objects.size())) return false;
