@@ -1,10 +1,15 @@
 // What the class layer answers when its own containers cannot grow. It replaces the global allocator, which is why it
 // is a program of its own: the others keep the sanitizers' checks of new and delete.
 
+#include <numeric>
+
 #include "history/forms/face_labels.h"
 #include "primitives/features/chamfer.h"
+#include "primitives/features/draft.h"
 #include "primitives/features/fillet.h"
+#include "primitives/features/limits.h"
 #include "primitives/features/roles.h"
+#include "primitives/features/walls.h"
 #include "primitives/kinds/numbering_blocks.h"
 #include "primitives/queries/history_lines.h"
 #include "primitives/queries/migration.h"
@@ -329,6 +334,116 @@ TEST_F(FeaturesOutOfMemoryTest, AnEdgeFilletWithoutRoomForItsRadiiFails) {
   EXPECT_EQ(codesOfEachRefusal([&] { return opensWith<RukModelFillet>(fillet, count); }),
             (Ints{91040036, 90090036, 9005027}));
   EXPECT_EQ(count, 1);
+}
+
+TEST_F(FeaturesOutOfMemoryTest, AFilletConstraintDumpsItsReferencesWithoutAListOfItsOwn) {
+  std::vector<int> ranks(kLongList);
+  std::iota(ranks.begin(), ranks.end(), 1);
+  const auto fillet = apply<RukModelFillet>(
+      PrimitiveType::Fillet, samples::filletParameters({{{samples::rollingFillet(ranks)}}}), edges(kLongList));
+  ASSERT_TRUE(fillet);
+  RukSolFilletContrainte* rolling = nullptr;
+  ASSERT_EQ(fillet->GetCst(1, rolling), 0);
+  EXPECT_EQ(codesOfEachRefusal([&] {
+              rolling->Dump();
+              return true;
+            }),
+            Ints{});
+  EXPECT_NE(takeDump().find(" Nombre de paths : 1000"), std::string::npos);
+}
+
+TEST_F(FeaturesOutOfMemoryTest, FeaturesOfManyFacesFailTheirInitialisation) {
+  const Ints parents = faces(kLongList);
+  const Element draft =
+      builder->applyFeature(PrimitiveType::Draft, samples::draftParameters({{0, kLongList, 5}}), parents);
+  const Element trim = builder->applyFeature(PrimitiveType::Trim, samples::trimParameters({{1, kLongList}}), parents);
+  const Element shell = builder->applyFeature(PrimitiveType::Shell, samples::shellParameters(1, 0, kLongList), parents);
+  const Element thickness = builder->applyFeature(
+      PrimitiveType::Thickness, samples::thicknessParameters(std::vector<double>(kLongList, 2.0)), parents);
+
+  // A draft or a trim whose constraint has no room for its faces is still made; that constraint keeps none.
+  int count = 0;
+  const auto draftKeepsAll = [&] {
+    RukSolDraftContrainte* constraint = nullptr;
+    const auto opened = open<RukModelDraft>(draft);
+    return opened && opened->GetCst(1, constraint) == 0 && constraint->GetNbInit(count) == 0 && count == kLongList;
+  };
+  // Three scratch arrays and the lists that own the neutrals and faces of a record; then the constraint's faces and
+  // its list of keys.
+  EXPECT_EQ(codesOfEachRefusal(draftKeepsAll), (Ints{90040036, 9005027, 90040036, 9005027, 90040036, 9005027, 90040036,
+                                                     9005027, 90040036, 9005027, 90020036, 90020036}));
+  const auto trimKeepsAll = [&] {
+    RukSolTrimContrainte* constraint = nullptr;
+    const auto opened = open<RukModelTrim>(trim);
+    return opened && opened->GetCst(1, constraint) == 0 && constraint->GetNbInit(count) == 0 && count == kLongList;
+  };
+  EXPECT_EQ(codesOfEachRefusal(trimKeepsAll), (Ints{90050036, 9005027, 90050036, 9005027, 90020036}));
+
+  EXPECT_EQ(codesOfEachRefusal([&] {
+              const auto opened = open<RukModelShell>(shell);
+              return opened && opened->GetNbFaceRemoved(count) == 0;
+            }),
+            (Ints{90080036, 9005027}));
+  EXPECT_EQ(count, kLongList);
+  RukSolThicknessContrainte* last = nullptr;
+  EXPECT_EQ(codesOfEachRefusal([&] {
+              const auto opened = open<RukModelThickness>(thickness);
+              return opened && opened->GetCst(kLongList, last) == 0;
+            }),
+            (Ints{90040036, 9005027}));
+}
+
+TEST_F(FeaturesOutOfMemoryTest, AnUntilOfManyLimitsGivesItsStatus) {
+  const Element until =
+      builder->applyFeature(PrimitiveType::Until, samples::untilParameters({{1, kLongList}}), faces(kLongList + 1));
+  int type = 0, propagation = 0, blocs = 0;
+  // Its list of limits grows twice past the size that is refused.
+  EXPECT_EQ(codesOfEachRefusal([&] {
+              const auto opened = open<RukModelUntil>(until);
+              return opened && opened->GetUntilInfo(type, propagation, blocs) == 0;
+            }),
+            (Ints{90130036, 9005027, 90130036, 9005027}));
+  EXPECT_EQ(blocs, 1);
+
+  const auto opened = open<RukModelUntil>(until);
+  int relation = 0;
+  RukSolPath* limited = nullptr;
+  RukListPtrRukSolPrimParent limiting{kLongList};
+  EXPECT_EQ(codesOfEachRefusal([&] { return opened->GetInfoBloc(1, relation, limited, limiting) == 0; }), Ints{});
+  EXPECT_EQ(limiting.Size(), kLongList);
+}
+
+TEST_F(FeaturesOutOfMemoryTest, DraftConstraintsGiveTheirStatus) {
+  // Every parent but the last face is a neutral.
+  const Element draft =
+      builder->applyFeature(PrimitiveType::Draft, samples::draftParameters({{kLongList - 1, 1, 5}}), faces(kLongList));
+  int count = 0;
+  const auto keepsAllNeutrals = [&] {
+    RukSolDraftContrainte* constraint = nullptr;
+    const auto opened = open<RukModelDraft>(draft);
+    return opened && opened->GetCst(1, constraint) == 0 && constraint->GetNbNeutre(count) == 0 &&
+           count == kLongList - 1;
+  };
+  // The scratch of the draft, then the neutrals of a constraint, which it deletes when it has no room for them.
+  EXPECT_EQ(codesOfEachRefusal(keepsAllNeutrals), (Ints{90040036, 9005027, 90040036, 9005027, 90040036, 9005027,
+                                                        90040036, 9005027, 90040036, 9005027, 90010036}));
+
+  const auto opened = open<RukModelDraft>(draft);
+  RukSolDraftContrainte* constraint = nullptr;
+  ASSERT_EQ(opened->GetCst(1, constraint), 0);
+  std::vector<Element> neutrals(kLongList);
+  Element* out = neutrals.data();
+  EXPECT_EQ(codesOfEachRefusal([&] { return constraint->GetNeutre(out) == 0; }), Ints{});
+  EXPECT_NE(neutrals[kLongList - 2], 0);
+
+  // Three words for each line of the history.
+  solid = samples::solidWithHistory(samples::oneSidedHistory(kLongList / 2));
+  standin::appendToChain(Chain::ResolvedForms, solid, standin::create(ElementType::ClosedForm, FormKind::Holder));
+  add(PrimitiveType::Cuboid);
+  const Element lastDraft = add(PrimitiveType::Draft);
+  constexpr double kDirection[3] = {0, 0, 1};
+  RukSolDraftContrainte plain{solid, lastDraft, 1, 0, 0, nullptr, 0, nullptr, 5, 0, kDirection};
+  EXPECT_EQ(codesOfEachRefusal([&] { return plain.CheckNeutral() == 0; }), Ints{93020036});
 }
 
 }  // namespace

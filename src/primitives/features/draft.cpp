@@ -2,6 +2,7 @@
 
 #include "primitives/features/feature_frame.h"
 #include "primitives/queries/repair.h"
+#include "support/scope_exit.h"
 
 namespace yelt {
 
@@ -50,6 +51,9 @@ struct StoredPlane {
 /// The distinct neutral planes of one draft.
 class NeutralPlanes {
  public:
+  /// Room for `count` planes in all; false for lack of memory.
+  bool reserve(int count) { return tryReserve(planes_, count); }
+
   /// Replaces a plane by the first one met that coincides with it, whichever way that faces. False for a plane that
   /// cannot be read.
   bool merge(Element& plane) {
@@ -125,6 +129,7 @@ class RukModelDraft::Reader {
 
   Fault read(BlockView parameters) {
     if (draft_.parentCount_ < 1) return kNoParents;
+    if (!makeRoomForParents()) return {9004, Status::NoMemory};
     const auto* head = parameters.record<const DraftHead>();
     if (!head) return {9005, Status::BadDefinition};
     draft_.type_ = head->type;
@@ -136,8 +141,10 @@ class RukModelDraft::Reader {
     if (!records) return {9005, Status::BadDefinition};
 
     OwnedList<RukSolPrimParent> joints;
+    if (!joints.reserve(head->jointCount)) return {9011, Status::NoMemory};
     while (joints.size() < head->jointCount)
       if (!joints.appendNew(newParent(nextParent()))) return {9012, Status::NoMemory};
+    if (!constraints_.reserve(head->constraintCount)) return {9013, Status::NoMemory};
     for (BlockView record : *records)
       if (const Fault fault = readConstraint(record.read<DraftRecord>(0))) return fault;
     draft_.joints_ = std::move(joints);
@@ -146,56 +153,75 @@ class RukModelDraft::Reader {
   }
 
  private:
+  /// A record names at most all the parents, so that nothing needs more room after this.
+  bool makeRoomForParents() {
+    const int parents = draft_.parentCount_;
+    return planes_.reserve(parents) && neutrals_.reserve(parents) && faces_.reserve(parents) &&
+           tryResize(neutralArray_, parents) && tryResize(faceArray_, parents);
+  }
+
   int parentsLeft() const { return draft_.parentCount_ - parentsUsed_; }
   Element nextParent() { return parentOf(draft_.primitive_, ++parentsUsed_); }
   RukSolPrimParent* newParent(Element element) const {
     return new (std::nothrow) RukSolPrimParent(draft_.model_, element, draft_.primitive_);
   }
 
-  Fault readNeutrals(int count, OwnedList<RukSolPrimParent>& neutrals) {
+  Fault readNeutrals(int count) {
     if (count < 0 || count >= parentsLeft()) return {9021, Status::BadDefinition};
-    while (neutrals.size() < count) {
+    while (neutrals_.size() < count) {
       Element neutral = nextParent();
       if (typeOf(neutral) == ElementType::Plane && !planes_.merge(neutral)) return {9022, Status::MissingBlock};
-      if (!neutrals.appendNew(newParent(neutral))) return {9033, Status::NoMemory};
+      if (!neutrals_.appendNew(newParent(neutral))) return {9033, Status::NoMemory};
     }
     return {};
   }
 
   Fault readConstraint(const DraftRecord& record) {
-    OwnedList<RukSolPrimParent> neutrals;
-    if (const Fault fault = readNeutrals(record.neutralCount, neutrals)) return fault;
+    // What the constraint does not take over is deleted with the record.
+    const ScopeExit dropLeftOver{[this] {
+      neutrals_.clear();
+      faces_.clear();
+    }};
+    if (const Fault fault = readNeutrals(record.neutralCount)) return fault;
     if (record.faceCount < 0 || record.faceCount > parentsLeft()) return {9031, Status::BadDefinition};
-    OwnedList<RukSolRsur> faces;
-    if (makeFaces(draft_.model_, draft_.primitive_, parentsUsed_, record.faceCount, faces) != Status::Ok)
+    if (makeFaces(draft_.model_, draft_.primitive_, parentsUsed_, record.faceCount, faces_) != Status::Ok)
       return {9032, Status::NoMemory};
     parentsUsed_ += record.faceCount;
 
+    neutrals_.lend(neutralArray_.data());
+    faces_.lend(faceArray_.data());
     auto* constraint = new (std::nothrow) RukSolDraftContrainte(
-        draft_.solid_, draft_.primitive_, record.type, record.joint, neutrals.size(), neutrals.lent().data(),
-        faces.size(), faces.lent().data(), record.angle, record.joint, record.direction);
+        draft_.solid_, draft_.primitive_, record.type, record.joint, neutrals_.size(), neutralArray_.data(),
+        faces_.size(), faceArray_.data(), record.angle, record.joint, record.direction);
     if (constraint) {
-      neutrals.disownAll();
-      disownKept(*constraint, faces);
+      neutrals_.disownAll();
+      disownKept(*constraint);
     }
     return constraints_.appendNew(constraint) ? Fault{} : Fault{9033, Status::NoMemory};
   }
 
-  /// The faces that the constraint has left out are still ours to delete.
-  static void disownKept(RukSolDraftContrainte& constraint, OwnedList<RukSolRsur>& faces) {
-    std::vector<RukSolRsur*> kept(faces.size() + 1);
-    RukSolRsur** next = kept.data();
-    constraint.GetInit(next);
-    for (int number : faces.numbers()) {
-      if (faces[number] != *next) continue;
-      faces.disown(number);
-      ++next;
-    }
+  /// The faces that the constraint has kept, in order, are no longer ours.
+  void disownKept(RukSolDraftContrainte& constraint) {
+    int kept = 0;
+    constraint.GetNbInit(kept);
+    RukSolRsur** keptFaces = faceArray_.data();
+    constraint.GetInit(keptFaces);
+    int next = 0;
+    for (int number : faces_.numbers())
+      if (next < kept && faces_[number] == faceArray_[next]) {
+        faces_.disown(number);
+        ++next;
+      }
   }
 
   RukModelDraft& draft_;
   int parentsUsed_ = 0;
   NeutralPlanes planes_;
+  // Those of the record being read, and the arrays that its constraint is made from.
+  OwnedList<RukSolPrimParent> neutrals_;
+  OwnedList<RukSolRsur> faces_;
+  std::vector<RukSolPrimParent*> neutralArray_;
+  std::vector<RukSolRsur*> faceArray_;
   OwnedList<RukSolDraftContrainte> constraints_;
 };
 

@@ -42,16 +42,20 @@ RukSolDraftContrainte::RukSolDraftContrainte(Element solid, Element primitive, i
       direction_(Vec3::from(direction)),
       jointCount_(jointCount) {
   constexpr auto report = ClassReport::wideStepAndStatus("Erreur Constructeur DraftContrainte ");
-  if (!neutrals_.appendAll({neutrals, neutralCount}))
+  if (!neutrals_.appendAll({neutrals, neutralCount})) {
+    // The neutrals are ours even so.
+    for (RukSolPrimParent* neutral : Table{neutrals, neutralCount}) delete neutral;
     report.fail(9001, Status::NoMemory);
-  else if (!keepDistinctFaces({faces, faceCount}))
+  } else if (!keepDistinctFaces({faces, faceCount})) {
     report.fail(9002, Status::NoMemory);
-  else
+  } else {
     ready_ = true;
+  }
 }
 
 bool RukSolDraftContrainte::keepDistinctFaces(Table<RukSolRsur*> faces) {
   std::vector<Element> keptPaths;
+  if (!faces_.reserve(faces.size()) || !tryReserve(keptPaths, faces.size())) return false;
   for (RukSolRsur* face : faces) {
     const Element path = pathElementOf(face);
     if (path == 0) continue;
@@ -94,9 +98,12 @@ int RukSolDraftContrainte::GetNeutre(RukSolPrimParent**& neutrals) {
 
 int RukSolDraftContrainte::GetNeutre(Element*& neutrals) {
   if (!neutrals || neutrals_.empty()) return kNoNeutralArray.fail(0, Status::BadArgument);
-  Element* next = neutrals;
-  for (const RukSolPrimParent* neutral : neutrals_.lent())
-    *next++ = !neutral ? 0 : neutral->reference() ? pathElementOf(neutral->reference()) : neutral->element();
+  for (int number : neutrals_.numbers()) {
+    const RukSolPrimParent* neutral = neutrals_[number];
+    neutrals[number - 1] = !neutral               ? 0
+                           : neutral->reference() ? pathElementOf(neutral->reference())
+                                                  : neutral->element();
+  }
   return Status::Ok;
 }
 
@@ -109,7 +116,8 @@ Fault RukSolDraftContrainte::checkNeutrals() {
   const SolidInfos infos = solidInfosOf(solid_);
   const int lineCount = infos.historyLength;
   if (infos.status != Status::Ok || lineCount < 1) return checkFault(9301, infos.status);
-  std::vector<int> lines(3 * std::size_t(lineCount));
+  std::vector<int> lines;
+  if (!tryResize(lines, 3 * lineCount)) return {9302, Status::NoMemory};
   if (const int status = GetHistory(solid_, lines.data())) return {9303, status};
   int branch = 0, line = 0;
   const int status = CoBrancheStandard(rankAmongParents(solid_, primitive_), lineCount, lines.data(), branch, line);

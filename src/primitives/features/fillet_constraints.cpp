@@ -102,8 +102,8 @@ int RukSolFilletContrainte::giveGroup(const char* message, int number,
 }
 
 void RukSolFilletContrainte::dumpPaths() const {
-  for (RukSolPath* path : paths_.lent())
-    if (path) path->Dump();
+  for (int number : paths_.numbers())
+    if (RukSolPath* path = paths_[number]) path->Dump();
 }
 
 // Edges

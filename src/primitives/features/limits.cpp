@@ -69,14 +69,22 @@ Fault RukModelTrim::read(BlockView parameters) {
   const auto records = parameters.table<const TrimRecord>(sizeof *head, head->constraintCount);
   if (records.size() != head->constraintCount) return {9003, Status::BadDefinition};
 
+  // The faces of the record being read, and the array that its constraint is made from: a record names at most all
+  // the parents.
+  OwnedList<RukSolRsur> faces;
+  std::vector<RukSolRsur*> faceArray;
+  if (!faces.reserve(parentCount_) || !tryResize(faceArray, parentCount_)) return {9005, Status::NoMemory};
   OwnedList<RukSolTrimContrainte> constraints;
+  if (!constraints.reserve(head->constraintCount)) return {9007, Status::NoMemory};
+
   int parentsUsed = 0;
   for (const TrimRecord& record : records) {
     if (record.faceCount < 0 || record.faceCount > parentCount_ - parentsUsed) return {9008, Status::BadDefinition};
-    OwnedList<RukSolRsur> faces;
+    faces.clear();
     if (const int status = makeFaces(model_, primitive_, parentsUsed, record.faceCount, faces)) return {9009, status};
     parentsUsed += record.faceCount;
-    auto* constraint = new (std::nothrow) RukSolTrimContrainte(record.type, faces.size(), faces.lent().data());
+    faces.lend(faceArray.data());
+    auto* constraint = new (std::nothrow) RukSolTrimContrainte(record.type, faces.size(), faceArray.data());
     if (constraint) faces.disownAll();
     if (!constraints.appendNew(constraint)) return {9010, Status::NoMemory};
   }
@@ -192,11 +200,14 @@ Fault RukModelUntil::readBloc(BlockView record, int& parentsUsed) {
   if (const int status = CreateSolPath(model_, parentOf(primitive_, ++parentsUsed), primitive_, limited))
     return {9012, status};
 
-  Bloc& bloc = blocs_.emplace_back(Bloc{stored.relation, Owned{limited}, {}});
+  Bloc& bloc = blocs_[blocCount_++];
+  bloc.relation = stored.relation;
+  bloc.limited.reset(limited);
   while (bloc.limiting.size() < stored.limitingCount) {
     const Element parent = parentOf(primitive_, ++parentsUsed);
-    if (!bloc.limiting.appendNew(new (std::nothrow) RukSolPrimParent(model_, parent, primitive_)))
-      return {9013, Status::Ok};
+    auto* limiting = new (std::nothrow) RukSolPrimParent(model_, parent, primitive_);
+    if (!limiting) return {9013, Status::Ok};
+    if (!bloc.limiting.appendNew(limiting)) return {9013, Status::NoMemory};
   }
   return {};
 }
@@ -205,21 +216,21 @@ int RukModelUntil::GetUntilInfo(int& type, int& propagation, int& blocCount) {
   if (!isReady()) return Status::WrongType;
   type = type_;
   propagation = propagation_;
-  blocCount = static_cast<int>(blocs_.size());
+  blocCount = blocCount_;
   return Status::Ok;
 }
 
 int RukModelUntil::GetInfoBloc(int bloc, int& relation, RukSolPath*& limited, RukListPtrRukSolPrimParent& limiting) {
   constexpr auto report = ClassReport::wideStepAndStatus("Erreur RukModelUntil::GetInfoBloc");
   if (!isReady()) return report.fail(9401, Status::WrongType);
-  if (bloc < 1 || bloc > std::ssize(blocs_)) {
+  if (bloc < 1 || bloc > blocCount_) {
     invalidate();
     return report.fail(9402, Status::BadArgument);
   }
   const Bloc& found = blocs_[bloc - 1];
   relation = found.relation;
   limited = found.limited.get();
-  for (RukSolPrimParent* parent : found.limiting.lent()) limiting.Append(parent);
+  for (int number : found.limiting.numbers()) limiting.Append(found.limiting[number]);
   return Status::Ok;
 }
 
@@ -227,12 +238,10 @@ void RukModelUntil::Dump() {
   kinds::dumpTitle(kUntil);
   DumpGeneral();
   if (!wasRead()) return platform::RukBftier(Status::WrongType, "ayayay RukModelUntil::Dump");
-  dumpStream() << " _itypunt: " << type_ << "  _iprop: " << propagation_
-               << "  _nbloc: " << static_cast<int>(blocs_.size()) << "\n";
-  int blocNumber = 0;
-  for (const Bloc& bloc : blocs_) {
-    dumpStream() << " ----> Bloc numero " << ++blocNumber << " de typrel: " << bloc.relation
-                 << "\n La Fsur limitee: \n";
+  dumpStream() << " _itypunt: " << type_ << "  _iprop: " << propagation_ << "  _nbloc: " << blocCount_ << "\n";
+  for (int blocNumber : oneTo(blocCount_)) {
+    const Bloc& bloc = blocs_[blocNumber - 1];
+    dumpStream() << " ----> Bloc numero " << blocNumber << " de typrel: " << bloc.relation << "\n La Fsur limitee: \n";
     bloc.limited->Dump();
     dumpStream() << " Nombre de limitantes: " << bloc.limiting.size() << "\n";
     for (int number : bloc.limiting.numbers()) {

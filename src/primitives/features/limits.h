@@ -1,6 +1,8 @@
 // The operations that limit a body: the trim and the until. The objects that they hand out stay their own.
 #pragma once
 
+#include <array>
+
 #include "primitives/references/pointer_lists.h"
 
 namespace yelt {
@@ -73,7 +75,8 @@ class YELT_API RukModelUntil : public RukSolPrimitive {
 
   int type_ = -1;
   int propagation_ = -1;
-  std::vector<Bloc> blocs_;
+  int blocCount_ = 0;
+  std::array<Bloc, 2> blocs_;
 };
 
 }  // namespace yelt

@@ -46,6 +46,7 @@ Fault RukModelShell::read(BlockView parameters) {
   ShellParameters stored{};
   if (const Fault fault = kinds::readParameters(parameters, 9004, stored)) return fault;
   if (stored.removedCount < 0 || stored.removedCount > parentCount_) return {9006, Status::WrongType};
+  if (stored.removedCount > 0 && !removedFaces_.reserve(parentCount_)) return {9008, Status::NoMemory};
   if (makeFaces(model_, primitive_, 0, stored.removedCount, removedFaces_) != Status::Ok)
     return {9010, Status::MissingBlock};
   firstOffset_ = stored.firstOffset;
@@ -189,6 +190,7 @@ Fault RukModelThickness::read(BlockView parameters) {
   const auto records =
       head ? wholeRecordsAt(parameters, sizeof *head, head->recordCount, sizeof(ThicknessRecord)) : std::nullopt;
   if (!records) return {9005, Status::BadDefinition};
+  if (!constraints_.reserve(records->size())) return {9004, Status::NoMemory};
 
   for (BlockView record : *records) {
     const auto stored = record.read<ThicknessRecord>(0);

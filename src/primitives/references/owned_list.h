@@ -83,11 +83,6 @@ class OwnedList {
   void lend(T** objects) const {
     for (const Owned<T>& place : places_) *objects++ = place.get();
   }
-  std::vector<T*> lent() const {
-    std::vector<T*> objects(places_.size());
-    lend(objects.data());
-    return objects;
-  }
 
   /// Leaves a place empty without deleting its object, which has found another owner.
   void disown(int number) { static_cast<void>(places_[number - 1].release()); }
