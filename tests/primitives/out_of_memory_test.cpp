@@ -352,6 +352,28 @@ TEST_F(FeaturesOutOfMemoryTest, AFilletConstraintDumpsItsReferencesWithoutAListO
   EXPECT_NE(takeDump().find(" Nombre de paths : 1000"), std::string::npos);
 }
 
+TEST_F(FeaturesOutOfMemoryTest, AFullFilletConstraintGrowsBeforeItLooksAtWhatItIsGiven) {
+  // Room for 5 edges, then 60, 170 and 390; room for the next 830 is long enough to be refused.
+  constexpr int kFull = 390;
+  std::vector<int> ranks(kFull);
+  std::iota(ranks.begin(), ranks.end(), 1);
+  const auto fillet = apply<RukModelFillet>(
+      PrimitiveType::Fillet, samples::filletParameters({{{samples::rollingFillet(ranks)}}}), edges(kFull));
+  ASSERT_TRUE(fillet);
+  RukSolFilletContrainte* constraint = nullptr;
+  ASSERT_EQ(fillet->GetCst(1, constraint), 0);
+  auto& rolling = dynamic_cast<RukSolFilletCstRedge&>(*constraint);
+
+  refusals::largeAllocationsBeforeRefusal = 0;
+  EXPECT_EQ(rolling.AddPath(nullptr), 36);
+  EXPECT_EQ(std::exchange(refusals::largeAllocationsBeforeRefusal, -1), -1);
+  EXPECT_EQ(rolling.AddPath(nullptr), 36);
+  EXPECT_EQ(takeCodes(), (Ints{92010036, 92020036}));
+  int count = 0;
+  EXPECT_EQ(rolling.GetNbPath(count), 0);
+  EXPECT_EQ(count, kFull);
+}
+
 TEST_F(FeaturesOutOfMemoryTest, FeaturesOfManyFacesFailTheirInitialisation) {
   const Ints parents = faces(kLongList);
   const Element draft =

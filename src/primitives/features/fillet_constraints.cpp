@@ -63,9 +63,10 @@ void RukSolFilletContrainte::DumpGeneral() {
 }
 
 // A constraint that fails still owns what it was given.
-void RukSolFilletContrainte::start(const char* message, PathGroup first, bool hasRadii) {
+void RukSolFilletContrainte::start(const char* message, PathGroup first, bool hasRadii, int room) {
   const auto report = ClassReport::wideStepAndStatus(message);
-  if (!paths_.append(first)) {
+  room_ = room;
+  if (!paths_.reserve(room * static_cast<int>(first.size())) || !paths_.append(first)) {
     for (RukSolPath* path : first) delete path;
     report.fail(9001, Status::NoMemory);
   } else if (hasNull(first)) {
@@ -80,6 +81,13 @@ void RukSolFilletContrainte::start(const char* message, PathGroup first, bool ha
 int RukSolFilletContrainte::addGroup(const char* message, PathGroup group) {
   const auto report = ClassReport::wideStepAndStatus(message);
   if (!ready_) return kNotReady;
+  // A full constraint grows before it looks at what it is given.
+  const int groupSize = static_cast<int>(group.size());
+  if (paths_.size() >= room_ * groupSize) {
+    const int grown = 2 * room_ + 50;
+    if (!paths_.reserve(grown * groupSize)) return report.fail(9201, Status::NoMemory);
+    room_ = grown;
+  }
   if (hasNull(group)) return report.fail(9202, Status::NoMemory);
   return paths_.append(group) ? Status::Ok : report.fail(9201, Status::NoMemory);
 }
@@ -235,7 +243,7 @@ RukSolFilletCstTritangent::RukSolFilletCstTritangent(Element solid, Element prim
                                                      RukSolPath* first, RukSolPath* second, RukSolPath* third)
     : RukSolFilletContrainte(solid, primitive, type, propagation) {
   RukLampadaire(primitive, "RukSolFilletCstTritangent::constructeur;");
-  start("Erreur Constructeur RukSolFilletCstTritangent ", {first, second, third});
+  start("Erreur Constructeur RukSolFilletCstTritangent ", {first, second, third}, true, 1);
 }
 
 YELT_DEFINE_COPIES(RukSolFilletCstTritangent);

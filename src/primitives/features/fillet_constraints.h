@@ -50,7 +50,8 @@ class YELT_API RukSolFilletContrainte {
   // The references come in groups of one, two or three, as the variant has them.
   using PathGroup = std::initializer_list<RukSolPath*>;
 
-  void start(const char* message, PathGroup first, bool hasRadii = true);
+  /// `room` is the number of groups that the constraint has room for before it grows.
+  void start(const char* message, PathGroup first, bool hasRadii = true, int room = 5);
   int addGroup(const char* message, PathGroup group);
   int giveGroupCount(int groupSize, int& count) const;
   int giveGroup(const char* message, int number, std::initializer_list<RukSolPath**> group) const;
@@ -59,6 +60,7 @@ class YELT_API RukSolFilletContrainte {
   bool ready_ = false;
   int type_;
   OwnedList<RukSolPath> paths_;
+  int room_ = 0;  ///< in groups
 
  private:
   int activity_ = 1;

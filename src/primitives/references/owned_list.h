@@ -50,7 +50,12 @@ class OwnedList {
   T* operator[](int number) const { return places_[number - 1].get(); }
 
   /// Makes room for `count` objects in all, so that appending up to them cannot fail; false for lack of memory.
-  [[nodiscard]] bool reserve(int count) { return makeRoom(static_cast<std::size_t>(std::max(count - size(), 0))); }
+  [[nodiscard]] bool reserve(int count) try {
+    if (count > 0) places_.reserve(static_cast<std::size_t>(count));
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
 
   /// Takes over all the objects or, for lack of memory, none.
   [[nodiscard]] bool appendAll(Table<T* const> objects) {
