@@ -68,6 +68,19 @@ class FeaturesOutOfMemoryTest : public FeatureTest {
     const std::unique_ptr<Kind> opened = open<Kind>(feature);
     return opened && opened->GetNbCst(count) == 0;
   }
+
+  /// The one constraint of a fillet that rolls on `count` edges, which `rollingFillet` keeps.
+  RukSolFilletCstRedge& rollingOn(int count) {
+    std::vector<int> ranks(count);
+    std::iota(ranks.begin(), ranks.end(), 1);
+    rollingFillet = apply<RukModelFillet>(PrimitiveType::Fillet,
+                                          samples::filletParameters({{{samples::rollingFillet(ranks)}}}), edges(count));
+    RukSolFilletContrainte* constraint = nullptr;
+    EXPECT_EQ(rollingFillet->GetCst(1, constraint), 0);
+    return dynamic_cast<RukSolFilletCstRedge&>(*constraint);
+  }
+
+  std::unique_ptr<RukModelFillet> rollingFillet;
 };
 
 TEST_F(OutOfMemoryTest, ContourKindsFailTheirInitialisation) {
@@ -337,15 +350,9 @@ TEST_F(FeaturesOutOfMemoryTest, AnEdgeFilletWithoutRoomForItsRadiiFails) {
 }
 
 TEST_F(FeaturesOutOfMemoryTest, AFilletConstraintDumpsItsReferencesWithoutAListOfItsOwn) {
-  std::vector<int> ranks(kLongList);
-  std::iota(ranks.begin(), ranks.end(), 1);
-  const auto fillet = apply<RukModelFillet>(
-      PrimitiveType::Fillet, samples::filletParameters({{{samples::rollingFillet(ranks)}}}), edges(kLongList));
-  ASSERT_TRUE(fillet);
-  RukSolFilletContrainte* rolling = nullptr;
-  ASSERT_EQ(fillet->GetCst(1, rolling), 0);
+  RukSolFilletCstRedge& rolling = rollingOn(kLongList);
   EXPECT_EQ(codesOfEachRefusal([&] {
-              rolling->Dump();
+              rolling.Dump();
               return true;
             }),
             Ints{});
@@ -355,14 +362,7 @@ TEST_F(FeaturesOutOfMemoryTest, AFilletConstraintDumpsItsReferencesWithoutAListO
 TEST_F(FeaturesOutOfMemoryTest, AFullFilletConstraintGrowsBeforeItLooksAtWhatItIsGiven) {
   // Room for 5 edges, then 60, 170 and 390; room for the next 830 is long enough to be refused.
   constexpr int kFull = 390;
-  std::vector<int> ranks(kFull);
-  std::iota(ranks.begin(), ranks.end(), 1);
-  const auto fillet = apply<RukModelFillet>(
-      PrimitiveType::Fillet, samples::filletParameters({{{samples::rollingFillet(ranks)}}}), edges(kFull));
-  ASSERT_TRUE(fillet);
-  RukSolFilletContrainte* constraint = nullptr;
-  ASSERT_EQ(fillet->GetCst(1, constraint), 0);
-  auto& rolling = dynamic_cast<RukSolFilletCstRedge&>(*constraint);
+  RukSolFilletCstRedge& rolling = rollingOn(kFull);
 
   refusals::largeAllocationsBeforeRefusal = 0;
   EXPECT_EQ(rolling.AddPath(nullptr), 36);
