@@ -136,8 +136,8 @@ int solpxt(const Vec3* vertices, const PolyEdge* edges, PackedPolySolid& solid, 
     if (found.size() != 2) return report.fail(2, Status::BadTopology);
     if (solmcx(solid, solid, error) != 0) return report.fail(3);
 
-    group = solid.atUnit<PolyLoop>(found.uses[0].loopUnit).group;
-    if (group != solid.atUnit<PolyLoop>(found.uses[1].loopUnit).group) return report.fail(4, Status::BadTopology);
+    group = solid.atUnit<PolyLoop>(found.uses()[0].loopUnit).group;
+    if (group != solid.atUnit<PolyLoop>(found.uses()[1].loopUnit).group) return report.fail(4, Status::BadTopology);
     return report.ok();
   });
 }
@@ -174,13 +174,14 @@ int flfc01(const int& mode, const int& edge, const int& expected, const PackedPo
 
   return report.unlessOutOfMemory([&] {
     const EdgeUses found{solid, edge};
-    if (found.size() != expected ||
-        std::any_of(found.uses.begin(), found.uses.end(), [](EdgeUse use) { return use.runWord == 0; }))
+    if (found.size() != expected) return report.fail(1, Status::BadTopology);
+    if (!found.isComplete()) return report.fail(0, Status::NoMemory);
+    if (std::any_of(found.uses().begin(), found.uses().end(), [](EdgeUse use) { return use.runWord == 0; }))
       return report.fail(1, Status::BadTopology);
     for (int i = 0; i < expected; ++i) {
-      const PolyLoop& loop = solid.atUnit<PolyLoop>(found.uses[i].loopUnit);
-      const int sense = passesBackward(loop, found.uses[i], edges) ? -1 : 1;
-      loops[i] = {loopNumberOf(solid, found.places[i]), sense * view.sign, 0};
+      const PolyLoop& loop = solid.atUnit<PolyLoop>(found.uses()[i].loopUnit);
+      const int sense = passesBackward(loop, found.uses()[i], edges) ? -1 : 1;
+      loops[i] = {loopNumberOf(solid, found.places()[i]), sense * view.sign, 0};
       if (!withAngles) continue;
 
       // The vector into the loop keeps the edge's length, as the tolerance does.

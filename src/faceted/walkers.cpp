@@ -108,18 +108,23 @@ int sofapr(const int& edge, const PackedPolySolid& solid, int& count, LoopPlace*
   return 0;
 }
 
-EdgeUses::EdgeUses(const PackedPolySolid& solid, int edge) {
-  int count = 0;
-  forEachUse(solid, edge, [&](const LoopPlace&, const EdgeUse&) { ++count; });
-  places.resize(count);
-  uses.resize(count);
-  sofapr(edge, solid, count, places.data(), uses.data());
+EdgeUses::EdgeUses(const PackedPolySolid& solid, int edge, int atMost) {
+  forEachUse(solid, edge, [&](const LoopPlace&, const EdgeUse&) { ++count_; });
+  const int wanted = std::min(count_, atMost);
+  complete_ = places_.obtain(wanted) && uses_.obtain(wanted);
+  if (!complete_) return;
+  forEachUse(solid, edge, [&](const LoopPlace& place, const EdgeUse& use) {
+    if (held_ == wanted) return;
+    places_.data()[held_] = place;
+    uses_.data()[held_++] = use;
+  });
 }
 
 const EdgeUse* EdgeUses::inLoop(int loopUnit) const {
+  const auto held = uses();
   const auto use =
-      std::find_if(uses.begin(), uses.end(), [=](const EdgeUse& each) { return each.loopUnit == loopUnit; });
-  return use == uses.end() ? nullptr : &*use;
+      std::find_if(held.begin(), held.end(), [=](const EdgeUse& each) { return each.loopUnit == loopUnit; });
+  return use == held.end() ? nullptr : &*use;
 }
 
 int sofpt1(const PolyLoop& loop, const PolyEdge* edges, std::int16_t* vertexLists, int& error) {

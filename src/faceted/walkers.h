@@ -2,11 +2,13 @@
 // Where the solid is passed twice, both are the same record: the interface names it once for each width of word.
 #pragma once
 
+#include <climits>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "faceted/packed_solid.h"
 #include "support/export.h"
+#include "support/work_array.h"
 
 namespace yelt {
 
@@ -43,16 +45,30 @@ struct EdgeUse {
 /// Finds every use of an edge, of either sign, in record order. The arrays must hold them all.
 YELT_ROUTINE int sofapr(const int& edge, const PackedPolySolid& solid, int& count, LoopPlace* places, EdgeUse* uses);
 
-/// What `sofapr` finds, however many uses there are.
-struct EdgeUses {
-  EdgeUses(const PackedPolySolid& solid, int edge);
+/// What `sofapr` finds: how many uses an edge has, and the first `atMost` of them. A few are held in place; more take a
+/// work array of the host, and when that cannot be had none are held and `isComplete()` is false.
+class EdgeUses {
+ public:
+  EdgeUses(const PackedPolySolid& solid, int edge, int atMost = INT_MAX);
+  EdgeUses(const EdgeUses&) = delete;
+  EdgeUses& operator=(const EdgeUses&) = delete;
 
-  int size() const { return static_cast<int>(uses.size()); }
-  /// Its first use in a loop; null when it has none there.
+  /// All the uses, also those that are not held.
+  int size() const { return count_; }
+  bool isComplete() const { return complete_; }
+  std::span<const LoopPlace> places() const { return {places_.data(), std::size_t(held_)}; }
+  std::span<const EdgeUse> uses() const { return {uses_.data(), std::size_t(held_)}; }
+  /// Its first use in a loop; null when none is held there.
   const EdgeUse* inLoop(int loopUnit) const;
 
-  std::vector<LoopPlace> places;
-  std::vector<EdgeUse> uses;
+ private:
+  static constexpr int kBuiltIn = 4;
+
+  mutable ScratchArray<LoopPlace, kBuiltIn> places_;
+  mutable ScratchArray<EdgeUse, kBuiltIn> uses_;
+  int count_ = 0;
+  int held_ = 0;
+  bool complete_ = false;
 };
 
 /// Writes each run of a loop as its count followed by its vertices in the order of travel.

@@ -83,9 +83,9 @@ class VertexMerger {
     if (keptUses.size() != 2) return {2, Status::BadTopology};
     if (droppedUses.size() != 2) return {3, Status::BadTopology};
 
-    for (const EdgeUse& use : droppedUses.uses)
+    for (const EdgeUse& use : droppedUses.uses())
       cut::wordsOf(solid_.atUnit<PolyLoop>(use.loopUnit))[use.edgeWord] = word(kept);
-    for (const EdgeUse& use : droppedUses.uses) {
+    for (const EdgeUse& use : droppedUses.uses()) {
       const EdgeUse* other = keptUses.inLoop(use.loopUnit);
       if (!other) continue;
       const bool otherIsLater = other->edgeWord > use.edgeWord;
@@ -142,10 +142,10 @@ struct JunctionRepair {
     const EdgeUses sides{solid, edge};
     if (sides.size() != 2) return {2, Status::BadTopology};
     solid.edges()[edge] = {word(vertex), word(tip), 0};
-    if (const Fault fault = moveAcross(stub, sides.uses[0], sides.uses[1])) return fault;
+    if (const Fault fault = moveAcross(stub, sides.uses()[0], sides.uses()[1])) return fault;
 
     if (edgeSides[edge] != PlaneSide::OnPlane && vertexSides[tip] == PlaneSide::OnPlane)
-      for (const LoopPlace& place : sides.places) faceSides[place.face] = PlaneSide::OnPlane;
+      for (const LoopPlace& place : sides.places()) faceSides[place.face] = PlaneSide::OnPlane;
     edgeSides[edge] = vertexSides[tip];
     if (const int crossing = tip - (vertices.size() - crossings.size()); crossings.has(crossing))
       crossings[crossing].markHandled();
@@ -156,6 +156,7 @@ struct JunctionRepair {
   /// that the earlier one stays where it is.
   Fault moveAcross(int stub, const EdgeUse& first, const EdgeUse& second) {
     const EdgeUses stubUses{solid, stub};
+    if (!stubUses.isComplete()) return {0, Status::NoMemory};
     int error = 0;
     if (const EdgeUse* use = stubUses.inLoop(first.loopUnit)) {
       if (soprg4(second, stub, solid, solid, solid, error) != 0) return {5, error};

@@ -1,6 +1,8 @@
 #include "faceted/cut/split_edge.h"
 
 #include <algorithm>
+#include <climits>
+#include <span>
 
 #include "faceted/addresses.h"
 #include "faceted/cut/record_edits.h"
@@ -41,37 +43,52 @@ void appendVertex(PackedPolySolid& solid, const Vec3& point) {
   solid.vertices().back() = point;
 }
 
-/// Picks the uses that lie in the given loops. A loop that is named twice uses the edge twice.
-int selectUses(const PackedPolySolid& solid, const LoopPlace* loops, std::vector<EdgeUse>& uses) {
-  std::vector<EdgeUse> remaining = std::move(uses);
-  uses.clear();
+/// The uses of an edge that are to take the new edge, at most one a loop place.
+struct ChosenUses {
+  EdgeUse uses[kLoopsPerEdge];
+  int count = 0;
+};
+
+/// Picks the uses that lie in the given loops, in record order. A loop that is named twice uses the edge twice.
+int selectUses(const PackedPolySolid& solid, const LoopPlace* loops, std::span<const EdgeUse> uses,
+               ChosenUses& chosen) {
+  std::size_t taken[kLoopsPerEdge];
   for (const LoopPlace& place : Table<const LoopPlace>{loops, kLoopsPerEdge}) {
     if (place.face == 0) continue;
     int loopUnit = 0, faceUnit = 0, error = 0;
     if (pladfa(solid, place.face, place.loop, loopUnit, faceUnit, error) != 0) return error;
-    const auto use = std::find_if(remaining.begin(), remaining.end(),
-                                  [&](const EdgeUse& each) { return each.loopUnit == loopUnit; });
-    if (use == remaining.end()) return kBrokenRun;
-    uses.insert(!uses.empty() && loopUnit < uses.front().loopUnit ? uses.begin() : uses.end(), *use);
-    remaining.erase(use);
+    std::size_t use = 0;
+    while (use < uses.size() &&
+           (uses[use].loopUnit != loopUnit || std::find(taken, taken + chosen.count, use) != taken + chosen.count))
+      ++use;
+    if (use == uses.size()) return kBrokenRun;
+    const bool first = chosen.count > 0 && loopUnit < chosen.uses[0].loopUnit;
+    if (first) chosen.uses[1] = chosen.uses[0];
+    chosen.uses[first ? 0 : chosen.count] = uses[use];
+    taken[chosen.count++] = use;
   }
   return Status::Ok;
 }
 
 int enterNewEdge(PackedPolySolid& solid, int oldEdge, const EdgeSplit& split, const Variant& variant) {
-  EdgeUses found{solid, oldEdge};
+  // The search stops at the second use; the loops that are given may hold the edge at any of them.
+  const EdgeUses found{solid, oldEdge, variant.foundLoops ? kLoopsPerEdge : INT_MAX};
+  if (!found.isComplete()) return Status::NoMemory;
+  ChosenUses chosen;
   if (variant.foundLoops) {
-    found.uses.resize(std::min(found.size(), kLoopsPerEdge));
-    found.places.resize(kLoopsPerEdge, {0, 0});
-    std::copy(found.places.begin(), found.places.end(), variant.foundLoops);
-  } else if (const int status = selectUses(solid, variant.givenLoops, found.uses)) {
+    chosen.count = static_cast<int>(found.uses().size());
+    std::copy(found.uses().begin(), found.uses().end(), chosen.uses);
+    std::fill_n(variant.foundLoops, kLoopsPerEdge, LoopPlace{0, 0});
+    std::copy(found.places().begin(), found.places().end(), variant.foundLoops);
+  } else if (const int status = selectUses(solid, variant.givenLoops, found.uses(), chosen)) {
     return status;
   }
 
   // The later use first, so that the earlier one stays where it was found.
-  for (auto use = found.uses.rbegin(); use != found.uses.rend(); ++use) {
+  for (int n = chosen.count - 1; n >= 0; --n) {
+    const EdgeUse& use = chosen.uses[n];
     int error = 0;
-    if (plcb2f(solid, solid, use->faceUnit, use->loopUnit, use->runWord, use->edgeWord, split, error) != 0)
+    if (plcb2f(solid, solid, use.faceUnit, use.loopUnit, use.runWord, use.edgeWord, split, error) != 0)
       return error == cut::kNoRoom ? error : kBrokenRun;
   }
   return Status::Ok;

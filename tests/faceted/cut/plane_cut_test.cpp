@@ -353,6 +353,39 @@ TEST_F(PlaneCut, SplitsAnEdgeOnlyAtAPointOnIt) {
   }
 }
 
+// An edge that a broken record names more often than in two loops has its uses listed in a work array: without one, a
+// split in the loops that are given fails with 36.
+TEST_F(PlaneCut, ListsTheManyUsesOfAnEdgeOnlyWithRoomForThem) {
+  OwnedPolySolid cube = cubeFacets().solid();
+  LoopPlace loops[2]{};
+  int edge = 1;
+  const Vec3 middle = between(cube->vertices()[cube->edges()[1].a], cube->vertices()[cube->edges()[1].b], 0.5);
+  OwnedPolySolid found = copyOf(*cube, kUnitsPerSplit);
+  ASSERT_EQ(plyapt(*found, *found, edge, middle, loops, error), 0);
+
+  // The bottom's run fills words 17 to 21 of its six units; the three after it name the edge too.
+  PolyLoop& bottom = firstLoopOf(cube);
+  ASSERT_EQ(std::pair(int{bottom.units}, int{bottom.runs().nth(1).edgeCount}), std::pair(6, 4));
+  std::fill_n(reinterpret_cast<std::int16_t*>(&bottom) + 21, 3, std::int16_t{1});
+  const int failures = failEachAllocation([&] {
+    OwnedPolySolid split = copyOf(*cube, kUnitsPerSplit);
+    edge = 1;
+    plyap1(*split, *split, edge, middle, loops, error);
+    if (standin::allocationFailed()) {
+      EXPECT_EQ(error, Status::NoMemory);
+      EXPECT_EQ(takeReports(), (Reports{{Status::NoMemory, icodText(1, "PLYAPT")}}));
+    } else {
+      EXPECT_EQ(std::pair(error, edge), std::pair(0, 13));
+      const auto run = [](OwnedPolySolid& solid) {
+        const Table<std::int16_t> edges = firstRunOf(solid);
+        return std::vector<int>(edges.begin(), edges.end());
+      };
+      EXPECT_EQ(run(split), run(found));
+    }
+  });
+  EXPECT_EQ(failures, 2);
+}
+
 class PlanarCycles : public HostTest {
  protected:
   using Loops = std::vector<std::vector<std::vector<int>>>;
