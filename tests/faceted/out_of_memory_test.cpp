@@ -5,9 +5,14 @@
 #include <vector>
 
 #include "faceted/edge_chains.h"
+#include "faceted/triangulation/display_triangles.h"
 #include "faceted/triangulation/hole_bridges.h"
+#include "faceted/triangulation/split_loop.h"
 #include "samples/polygons.h"
+#include "support/shared_blocks.h"
 #include "support/status.h"
+#include "support/work_array.h"
+#include "tests/faceted/shapes.h"
 #include "tests/fixture.h"
 #include "tests/refused_allocations.h"
 
@@ -46,6 +51,69 @@ TEST_F(FacetedOutOfMemory, HoleBridgesEndWithTheStatusOfTablesNotObtained) {
     EXPECT_EQ(takeReports(), (Reports{{Status::NoMemory, "ICOD =           1   (YSYCCM);"}}));
   }
   EXPECT_GT(refusals, 0);
+}
+
+// The ears of a polygon of 300 corners are cut in lists that are refused one after another; each time the polygon gets
+// no triangles, and the solid stays as it was. The host's tables may be refused too, at their own steps, unless the
+// host keeps them in a pool from the first run.
+TEST_F(FacetedOutOfMemory, TriangulatorsEndWithTheStatusOfListsNotObtained) {
+  constexpr int kCorners = 300;
+  samples::PlanarPolygon polygon{{samples::regularOutline({0, 0}, 10, kCorners)}};
+  const auto refusing = [](int granted, auto attempt) {
+    refusals::largeAllocationsBeforeRefusal = granted;
+    attempt();
+    return std::exchange(refusals::largeAllocationsBeforeRefusal, -1) < 0;
+  };
+
+  const auto display = [&] {
+    ScopedDescriptor table, clip;
+    ystact(polygon.vertices.data(), kCorners, kCorners, polygon.normal, 0, polygon.contour(), polygon.runs.data(),
+           platform::data, platform::data, table, clip, error);
+    return error == 0 ? table.table<DisplayTriangleTable>(Origin::OneBelow)[1].count : 0;
+  };
+  ASSERT_EQ(display(), kCorners - 2);
+  int granted = 0, ours = 0;
+  for (int drawn = 0; refusing(granted, [&] { drawn = display(); }); ++granted) {
+    SCOPED_TRACE("with " + std::to_string(granted) + " long arrays granted");
+    EXPECT_EQ(std::pair(error, drawn), std::pair(Status::NoMemory, 0));
+    const Reports reports = takeReports();
+    if (reports.size() == 1) {
+      EXPECT_TRUE(reports[0] == (standin::SentReport{Status::NoMemory, icodText(1, "YSTACT")}) ||
+                  reports[0] == (standin::SentReport{Status::NoMemory, icodText(2, "YSTACT")}));
+      continue;
+    }
+    ++ours;
+    EXPECT_EQ(reports,
+              (Reports{{Status::NoMemory, icodText(0, "YSTCTR")}, {Status::NoMemory, icodText(36, "YSTACT")}}));
+  }
+  EXPECT_GT(ours, 0);
+  EXPECT_EQ(error, 0);
+
+  OwnedPolySolid before = polygon.asSolid();
+  const auto split = [&](OwnedPolySolid& solid) {
+    std::int64_t start = 1;
+    int handle = 0, capacity = solid.capacity(), total = 0, count = 0;
+    const int faceUnit = solid->unitOf(&solid->faces().nth(1));
+    int loopUnit = faceUnit + PolyFace::kHeadUnits;
+    scatr0(&*solid, &*solid, start, handle, capacity, loopUnit, faceUnit, total, count, error);
+    std::int64_t wide = handle;
+    platform::detes64(wide);
+    return count;
+  };
+  OwnedPolySolid warm = before;
+  ASSERT_EQ(split(warm), kCorners - 2);
+  takeReports();
+  granted = 0;
+  int count = 0;
+  for (OwnedPolySolid solid = before; refusing(granted, [&] { count = split(solid); }); ++granted) {
+    SCOPED_TRACE("with " + std::to_string(granted) + " long arrays granted");
+    EXPECT_EQ(std::pair(error, count), std::pair(Status::NoMemory, 1));
+    EXPECT_EQ(takeReports(), (Reports{{Status::NoMemory, icodText(7, "SCATR0")}}));
+    EXPECT_EQ(wordsOf(solid), wordsOf(before));
+    solid = before;
+  }
+  EXPECT_EQ(std::pair(error, count), std::pair(0, kCorners - 2));
+  EXPECT_GT(granted, 0);
 }
 
 TEST_F(FacetedOutOfMemory, ChainsKeepTheListAsItWas) {

@@ -117,27 +117,31 @@ int ystctr(const Vec3* vertices, const int& count, const int& edgeCount, const V
   const ProjectionChoice views{normal, triesAllPlanes(mode), error};
   if (error != 0) return report.fail(3);
 
-  for (const AxisProjection& view : views) {
-    clip = {};
-    clip.count = runs[1];
-    std::copy_n(contour.entries().begin(), clip.count, clip.entries().begin());
-    const double mergeTolerance = std::max(kFinestTolerance, view.shrinkage(normal) * shortest.value);
-    if (runs[0] > 1 && ystccm(vertices, count, edgeCount, runs, contour, clip, shortest, mergeTolerance, view.sign,
-                              view.u, view.v, error) != 0) {
-      if (error != Status::NoMemory && views.isFallback(view)) continue;
-      return report.fail(mergeFault(error));
-    }
+  // The ears are cut in lists of our own.
+  return report.unlessOutOfMemory([&] {
+    for (const AxisProjection& view : views) {
+      clip = {};
+      clip.count = runs[1];
+      std::copy_n(contour.entries().begin(), clip.count, clip.entries().begin());
+      const double mergeTolerance = std::max(kFinestTolerance, view.shrinkage(normal) * shortest.value);
+      if (runs[0] > 1 && ystccm(vertices, count, edgeCount, runs, contour, clip, shortest, mergeTolerance, view.sign,
+                                view.u, view.v, error) != 0) {
+        if (error != Status::NoMemory && views.isFallback(view)) continue;
+        return report.fail(mergeFault(error));
+      }
 
-    // A hole that touches uses up a bridge number without adding entries, so the count of entries alone is not enough.
-    const int highestBridge = highestEdgeIn(clip, edgeCount);
-    const int firstNewEdge = std::max(edgeCount + clip.count - count, highestBridge + 1);
-    const Clipping clipping =
-        clipEars(clip, vertices, view, {shortest, flattest, std::max(shortest.value, flattest.value)});
-    contour.highestEdge = std::max(highestBridge, writeTriangles(clipping, firstNewEdge, clip, triangles));
-    keepRest(clip, clipping);
-    if (clipping.isComplete()) return report.ok();
-  }
-  return report.fail(2, TooCoarse);
+      // A hole that touches uses up a bridge number without adding entries, so the count of entries alone is not
+      // enough.
+      const int highestBridge = highestEdgeIn(clip, edgeCount);
+      const int firstNewEdge = std::max(edgeCount + clip.count - count, highestBridge + 1);
+      const Clipping clipping =
+          clipEars(clip, vertices, view, {shortest, flattest, std::max(shortest.value, flattest.value)});
+      contour.highestEdge = std::max(highestBridge, writeTriangles(clipping, firstNewEdge, clip, triangles));
+      keepRest(clip, clipping);
+      if (clipping.isComplete()) return report.ok();
+    }
+    return report.fail(2, TooCoarse);
+  });
 }
 
 }  // namespace yelt

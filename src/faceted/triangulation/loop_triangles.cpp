@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <new>
 #include <utility>
 
 #include "faceted/run_walk.h"
@@ -230,7 +231,11 @@ void trian0(const Vec3* vertices, const int&, const PolyEdge*, const int&, const
     }
     return outcome;
   };
-  status = triangulate();
+  try {
+    status = triangulate();
+  } catch (const std::bad_alloc&) {
+    status = Status::NoMemory;
+  }
   stoppedForRoom = status == NeedsRoom;
 }
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <vector>
 
 #include "faceted/loose_array.h"
 #include "faceted/run_walk.h"
@@ -53,7 +52,7 @@ class LoopSplitter {
 
     if (variant_ != Variant::KeepingPartial) {
       double deviation = 0;
-      if (!fitPlane(deviation)) return {9, kNoMeanPlane};
+      if (const Fault fault = fitPlane(deviation)) return fault;
       if (variant_ == Variant::IfWarped && deviation <= 0.5 * pointTolerance()) {
         loop().normal = planeNormal_;
         return {};
@@ -90,16 +89,21 @@ class LoopSplitter {
       for (int edge : run.edges()) visit(vertices[edges[edge].a], vertices[edges[edge].b]);
   }
 
-  bool fitPlane(double& deviation) {
-    std::vector<Vec3> ends;
-    ends.reserve(2 * std::size_t(edgeCountOf(loop())));
-    forEachSide([&](const Vec3& a, const Vec3& b) { ends.insert(ends.end(), {a, b}); });
+  Fault fitPlane(double& deviation) {
+    ScratchArray<Vec3, 64> ends;
+    const int count = 2 * edgeCountOf(loop());
+    if (!ends.obtain(count)) return kNoMemory;
+    Vec3* end = ends.data();
+    forEachSide([&](const Vec3& a, const Vec3& b) {
+      *end++ = a;
+      *end++ = b;
+    });
     double offset = 0;
-    if (platform::plmoyn(reinterpret_cast<const double*>(ends.data()), 3, static_cast<int>(ends.size()),
-                         pointTolerance(), planeNormal_.x, planeNormal_.y, planeNormal_.z, offset, deviation) != 0)
-      return false;
+    if (platform::plmoyn(&ends.data()->x, 3, count, pointTolerance(), planeNormal_.x, planeNormal_.y, planeNormal_.z,
+                         offset, deviation) != 0)
+      return {9, kNoMeanPlane};
     if (dot(planeNormal_, loop().normal) < 0) planeNormal_ = -planeNormal_;
-    return true;
+    return {};
   }
 
   void chooseTolerances() {
@@ -157,7 +161,8 @@ class LoopSplitter {
   /// A contour that cannot be finished may cross itself, and then its ears may lie anywhere. Three corners that are
   /// left stand as one more triangle, which the ears could not cut: it must turn the loop's way and lie inside too.
   Fault checkTrianglesLieInside() const {
-    std::vector<std::int16_t> lists(loop().runCount + edgeCountOf(loop()));
+    ScratchArray<std::int16_t, 128> lists;
+    if (!lists.obtain(loop().runCount + edgeCountOf(loop()))) return kNoMemory;
     int error = 0;
     if (sofpt1(loop(), solid().edges().data(), lists.data(), error) != 0) return {2, Status::Malformed};
     const auto liesInside = [&](const VertexEdgePair* corners) {
