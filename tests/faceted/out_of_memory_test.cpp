@@ -1,9 +1,11 @@
 // What the faceted toolkit answers when its own lists cannot grow. It replaces the global allocator, which is why it is
 // a program of its own: the others keep the sanitizers' checks of new and delete.
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
+#include "faceted/cut/planar_cycles.h"
 #include "faceted/edge_chains.h"
 #include "faceted/triangulation/display_triangles.h"
 #include "faceted/triangulation/hole_bridges.h"
@@ -114,6 +116,64 @@ TEST_F(FacetedOutOfMemory, TriangulatorsEndWithTheStatusOfListsNotObtained) {
   }
   EXPECT_EQ(std::pair(error, count), std::pair(0, kCorners - 2));
   EXPECT_GT(granted, 0);
+}
+
+// A square with 300 square holes: its fans, its walk and its nesting each keep lists long enough to be refused. Each
+// refusal is reported at the step of its phase, and the edges keep their marks.
+TEST_F(FacetedOutOfMemory, PlanarCyclesEndWithTheStatusOfListsNotObtained) {
+  std::vector<Vec3> vertices;
+  std::vector<PolyEdge> edges;
+  const auto addSquare = [&](Vec2 low, double side) {
+    const int first = static_cast<int>(vertices.size()) + 1;
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{side, 0}, Vec2{side, side}, Vec2{0, side}})
+      vertices.push_back({low.x + corner.x, low.y + corner.y, 0});
+    for (int i = 0; i < 4; ++i) edges.push_back({word(first + i), word(first + (i + 1) % 4), 3});
+  };
+  constexpr int kHoles = 300;
+  addSquare({0, 0}, 100);
+  for (int hole = 0; hole < kHoles; ++hole) addSquare({1.0 + 5 * (hole % 19), 1.0 + 5 * (hole / 19)}, 2);
+  const int cycles = kHoles + 1, edgeCount = static_cast<int>(edges.size());
+
+  std::vector<std::uint64_t> list(PlanarEdgeList::unitsFor(edgeCount, cycles)),
+      fans(VertexFanTable::unitsFor(static_cast<int>(vertices.size()), 2 * edgeCount)),
+      walks(EdgeCycleTable::unitsFor(cycles, edgeCount)), nesting(CycleNestingTable::unitsFor(cycles)),
+      polygons(CyclePolygonTable::unitsFor(cycles, edgeCount));
+  const auto runCounts = [&]() -> std::vector<int> {
+    auto& head = *reinterpret_cast<PlanarEdgeList*>(list.data());
+    std::fill(list.begin(), list.end(), 0);
+    head.count = word(edgeCount);
+    for (int n = 1; n <= edgeCount; ++n) head.edges()[n] = word(n);
+    if (solfa0(0, vertices.data(), edges.data(), {0, 0, 1}, head, *reinterpret_cast<VertexFanTable*>(fans.data()),
+               *reinterpret_cast<EdgeCycleTable*>(walks.data()), *reinterpret_cast<CycleNestingTable*>(nesting.data()),
+               *reinterpret_cast<CyclePolygonTable*>(polygons.data()), error) != 0)
+      return {};
+    std::vector<int> counts;
+    for (const PolyLoop& loop : head.loops()) counts.push_back(loop.runCount);
+    return counts;
+  };
+
+  std::set<int> steps;
+  for (int granted = 0;; ++granted) {
+    SCOPED_TRACE("with " + std::to_string(granted) + " long lists granted");
+    takeReports();
+    refusals::largeAllocationsBeforeRefusal = granted;
+    const std::vector<int> counts = runCounts();
+    const bool refused = std::exchange(refusals::largeAllocationsBeforeRefusal, -1) < 0;
+    EXPECT_TRUE(std::all_of(edges.begin(), edges.end(), [](const PolyEdge& edge) { return edge.mark == 3; }));
+    if (!refused) {
+      EXPECT_EQ(counts, std::vector{cycles});
+      break;
+    }
+    EXPECT_EQ(error, Status::NoMemory);
+    const Reports reports = takeReports();
+    ASSERT_EQ(reports.size(), 2u);
+    const int step = reports[1].text == icodText(1, "SOLFA0") ? 1 : reports[1].text == icodText(2, "SOLFA0") ? 2 : 3;
+    const char* phases[] = {"SOLF01", "SOLF02", "SOLF04"};
+    EXPECT_EQ(reports, (Reports{{Status::NoMemory, icodText(0, phases[step - 1])},
+                                {Status::NoMemory, icodText(step, "SOLFA0")}}));
+    steps.insert(step);
+  }
+  EXPECT_EQ(steps, (std::set{1, 2, 3}));
 }
 
 TEST_F(FacetedOutOfMemory, ChainsKeepTheListAsItWas) {

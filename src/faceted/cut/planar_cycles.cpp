@@ -1,8 +1,8 @@
 #include "faceted/cut/planar_cycles.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
-#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -205,30 +205,32 @@ int solfa0(const int& mode, const Vec3* vertices, PolyEdge* edges, const Vec3& n
 int solf01(const Vec3* vertices, const PolyEdge* edges, const PlanarEdgeList& list, const KeptAxes& axes,
            const double& tolerance, VertexFanTable& fans, VertexFanTable&, int& error) {
   const Report report = Report::icod("SOLF01", error);
-
-  std::vector<int> centres;
-  std::unordered_map<int, std::vector<FanEntry>> entriesAt;
-  for (int number : list.edges()) {
-    const PolyEdge& edge = edges[number - 1];
-    for (const auto& [centre, otherEnd] : {std::pair{edge.a, edge.b}, std::pair{edge.b, edge.a}}) {
-      std::vector<FanEntry>& entries = entriesAt[centre];
-      if (entries.empty()) centres.push_back(centre);
-      entries.push_back({number, otherEnd, 0});
+  // The fans are gathered in lists of our own.
+  return report.unlessOutOfMemory([&] {
+    std::vector<int> centres;
+    std::unordered_map<int, std::vector<FanEntry>> entriesAt;
+    for (int number : list.edges()) {
+      const PolyEdge& edge = edges[number - 1];
+      for (const auto& [centre, otherEnd] : {std::pair{edge.a, edge.b}, std::pair{edge.b, edge.a}}) {
+        std::vector<FanEntry>& entries = entriesAt[centre];
+        if (entries.empty()) centres.push_back(centre);
+        entries.push_back({number, otherEnd, 0});
+      }
     }
-  }
 
-  fans.clear();
-  for (int centre : centres) {
-    Fan& fan = fans.addRecord(centre);
-    for (const FanEntry& entry : entriesAt[centre]) fans.addEntry(fan, entry);
-    if (fan.entries().size() % 2 != 0) {
-      solfc1(Status::BadTopology, list.edges().data(), list.count, edges, vertices);
-      return report.fail(1, Status::BadTopology);
+    fans.clear();
+    for (int centre : centres) {
+      Fan& fan = fans.addRecord(centre);
+      for (const FanEntry& entry : entriesAt[centre]) fans.addEntry(fan, entry);
+      if (fan.entries().size() % 2 != 0) {
+        solfc1(Status::BadTopology, list.edges().data(), list.count, edges, vertices);
+        return report.fail(1, Status::BadTopology);
+      }
+      if (fan.entries().size() == 2) continue;
+      if (const int status = sortByAngle(fan, vertices, axes, tolerance, false)) return report.fail(2, status);
     }
-    if (fan.entries().size() == 2) continue;
-    if (const int status = sortByAngle(fan, vertices, axes, tolerance, false)) return report.fail(2, status);
-  }
-  return report.ok();
+    return report.ok();
+  });
 }
 
 int solfa2(const int& count, const int& centre, FanEntry* entries, FanEntry*, const Vec3* vertices, const int& axisU,
@@ -255,20 +257,22 @@ int solf02(const Vec3* vertices, PolyEdge* edges, VertexFanTable& fans, VertexFa
            const double& tolerance, const int& singleEdgeAllowed, const int& marksOff, EdgeCycleTable& cycles,
            int& error) {
   const Report report = Report::icod("SOLF02", error);
+  // The fans are found by vertex in a map of our own.
+  return report.unlessOutOfMemory([&] {
+    cycles.clear();
+    CycleWalk walk{vertices, edges, fans, !marksOff, cycles};
+    while (Fan* start = lowestOpenFan(fans, vertices, axes.v)) {
+      if (start->entries().size() == 2)
+        if (const int status = sortByAngle(*start, vertices, axes, tolerance, singleEdgeAllowed))
+          return report.fail(3, status);
 
-  cycles.clear();
-  CycleWalk walk{vertices, edges, fans, !marksOff, cycles};
-  while (Fan* start = lowestOpenFan(fans, vertices, axes.v)) {
-    if (start->entries().size() == 2)
-      if (const int status = sortByAngle(*start, vertices, axes, tolerance, singleEdgeAllowed))
-        return report.fail(3, status);
-
-    const int unitsBefore = cycles.units;
-    if (const Fault fault = walk.walkFrom(*start)) return report.fail(fault);
-    const bool singleEdge = cycles.units - unitsBefore == 1 + Cycle::kEntryUnits;
-    if (singleEdge && !singleEdgeAllowed) return report.fail(1, Status::BadTopology);
-  }
-  return report.ok();
+      const int unitsBefore = cycles.units;
+      if (const Fault fault = walk.walkFrom(*start)) return report.fail(fault);
+      const bool singleEdge = cycles.units - unitsBefore == 1 + Cycle::kEntryUnits;
+      if (singleEdge && !singleEdgeAllowed) return report.fail(1, Status::BadTopology);
+    }
+    return report.ok();
+  });
 }
 
 int solf03(const Vec3* vertices, const EdgeCycleTable& cycles, const KeptAxes& axes, CyclePolygonTable& polygons,
@@ -287,21 +291,23 @@ int solf03(const Vec3* vertices, const EdgeCycleTable& cycles, const KeptAxes& a
 int solf04(const CyclePolygonTable& polygons, const CyclePolygonTable&, const EdgeCycleTable& cycles,
            const double& tolerance, CycleNestingTable& nesting, int& error) {
   const Report report = Report::icod("SOLF04", error);
-
-  const auto edgesOf = entriesByNumber(cycles);
-  const auto pointsOf = entriesByNumber(polygons);
-  nesting.clear(cycles.count);
-  for (int outer : oneTo(cycles.count)) {
-    if (pointsOf[outer].size() <= 2) continue;
-    for (int inner : Numbers{outer + 1, cycles.count}) {
-      const int position = locate(edgesOf[inner], pointsOf[inner], edgesOf[outer], pointsOf[outer], tolerance);
-      if (position == platform::PointPosition::OnBoundary) return report.fail(1, Status::BadTopology);
-      if (position != platform::PointPosition::Inside) continue;
-      nesting.at(outer, inner).inside = CycleNestingTable::Entry::kInside;
-      ++nesting.at(outer, outer).inside;
+  // The cycles are looked up by number in lists of our own.
+  return report.unlessOutOfMemory([&] {
+    const auto edgesOf = entriesByNumber(cycles);
+    const auto pointsOf = entriesByNumber(polygons);
+    nesting.clear(cycles.count);
+    for (int outer : oneTo(cycles.count)) {
+      if (pointsOf[outer].size() <= 2) continue;
+      for (int inner : Numbers{outer + 1, cycles.count}) {
+        const int position = locate(edgesOf[inner], pointsOf[inner], edgesOf[outer], pointsOf[outer], tolerance);
+        if (position == platform::PointPosition::OnBoundary) return report.fail(1, Status::BadTopology);
+        if (position != platform::PointPosition::Inside) continue;
+        nesting.at(outer, inner).inside = CycleNestingTable::Entry::kInside;
+        ++nesting.at(outer, outer).inside;
+      }
     }
-  }
-  return report.ok();
+    return report.ok();
+  });
 }
 
 int solf05(const EdgeCycleTable& cycles, CycleNestingTable& nesting, const RunReversal& reversal,
@@ -337,10 +343,15 @@ int solf05(const EdgeCycleTable& cycles, CycleNestingTable& nesting, const RunRe
 }
 
 int solfa6(const EdgeCycleTable::Record& cycle, const int& reversed, PolyLoop& loop, int& wordsUsed) {
-  std::vector<std::int16_t> edges;
-  for (const CycleEntry& entry : cycle.entries()) edges.push_back(word(entry.edge));
-  if (reversed) std::reverse(edges.begin(), edges.end());
-  cut::appendRun(loop, {edges.data(), static_cast<int>(edges.size())});
+  const Table<const CycleEntry> entries = cycle.entries();
+  const int length = entries.size(), countWord = cut::wordsUsed(loop) + 1;
+  loop.units = word(PolyLoop::unitsFor(loop.runCount + 1, edgeCountOf(loop) + length));
+  ++loop.runCount;
+
+  const Table<std::int16_t> words = cut::wordsOf(loop);
+  words[countWord] = word(length);
+  for (int n : entries.numbers()) words[countWord + n] = word(entries[reversed ? length + 1 - n : n].edge);
+  std::fill(&words[countWord] + length + 1, words.end(), 0);
   wordsUsed = cut::wordsUsed(loop);
   return 0;
 }
@@ -365,15 +376,21 @@ int solf12(const int& mode, PlanarEdgeList& list, PolyEdge* edges, int& error) {
   return report.ok();
 }
 
+// Each vertex is found as the least end above the one shown before it: a pass over the list for each, which takes no
+// memory on a path where the list is known to be faulty.
 int solfc1(const int& error, const std::int16_t* list, const int& count, const PolyEdge* edges, const Vec3* vertices) {
   lastFaultyEdgeSetError = error;
-  std::set<int> ends;
-  for (int edge : Table<const std::int16_t>{list, count}) {
-    solr02(edge, edges);
-    ends.insert({edges[edge - 1].a, edges[edge - 1].b});
+  const Table<const std::int16_t> numbers{list, count};
+  for (int edge : numbers) solr02(edge, edges);
+  for (int shown = 0;;) {
+    int next = INT_MAX;
+    for (int edge : numbers)
+      for (int end : {edges[edge - 1].a, edges[edge - 1].b})
+        if (end > shown) next = std::min(next, end);
+    if (next == INT_MAX) return 0;
+    solr01(next, vertices);
+    shown = next;
   }
-  for (int vertex : ends) solr01(vertex, vertices);
-  return 0;
 }
 
 }  // namespace yelt
