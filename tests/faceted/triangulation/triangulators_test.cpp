@@ -687,6 +687,23 @@ TEST_F(Triangulators, FailCleanlyWithoutMemory) {
     EXPECT_EQ(takeReports().back(), (standin::SentReport{Status::NoMemory, icodText(7, "SCATR0")}));
     EXPECT_EQ(std::pair(wordsOf(split.original), split.capacity), std::pair(wordsOf(before), before.capacity()));
   });
+
+  // Once in a work array of its own, a solid that cannot grow there keeps the capacity that it has: one of the room it
+  // was refused would let its caller write past the array's end.
+  int refusedSplits = 0;
+  failEachAllocation([&] {
+    Split split{cubeFacets().solid(), Split::Always};
+    if (standin::allocationFailed()) return;
+    ASSERT_NE(split.handle, 0);
+    const std::tuple kept{split.handle, split.capacity, split.solid().units()};
+    split.splitFace(2, Split::Always);
+    if (!standin::allocationFailed()) return;
+    ++refusedSplits;
+    EXPECT_EQ(std::tuple(split.error, split.count), std::tuple(Status::NoMemory, 1));
+    EXPECT_EQ(std::tuple(split.handle, split.capacity, split.solid().units()), kept);
+  });
+  // Its four work tables and the solid's array.
+  EXPECT_EQ(refusedSplits, 5);
 }
 
 }  // namespace
