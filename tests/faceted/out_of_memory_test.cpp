@@ -7,6 +7,7 @@
 
 #include "faceted/cut/planar_cycles.h"
 #include "faceted/edge_chains.h"
+#include "faceted/triangulation/bridge_checks.h"
 #include "faceted/triangulation/display_triangles.h"
 #include "faceted/triangulation/hole_bridges.h"
 #include "faceted/triangulation/split_loop.h"
@@ -174,6 +175,27 @@ TEST_F(FacetedOutOfMemory, PlanarCyclesEndWithTheStatusOfListsNotObtained) {
     steps.insert(step);
   }
   EXPECT_EQ(steps, (std::set{1, 2, 3}));
+}
+
+// A bridge is tested against the sides of 196 holes where they lie, with no list of them that could be refused.
+TEST_F(FacetedOutOfMemory, BridgeTestsTakeNoMemory) {
+  samples::PlanarPolygon polygon{samples::perforatedSquare(14, 4)};
+  std::vector<std::int32_t> words(4 + 2 * polygon.runs[1]);
+  auto& boundary = *reinterpret_cast<DisplayContour*>(words.data());
+  boundary.count = polygon.runs[1];
+  std::copy_n(polygon.contour().entries().begin(), boundary.count, boundary.entries().begin());
+  const std::vector<int> connected(polygon.runs[0], 0);
+  const auto crosses = [&](int holeVertex) {
+    int hit = -1;
+    refusals::largeAllocationsBeforeRefusal = 0;
+    ystiba(1, holeVertex, polygon.vertices.data(), polygon.runs.data(), connected.data(), polygon.contour(), boundary,
+           1e-9, 1, 2, hit, error);
+    EXPECT_EQ(std::exchange(refusals::largeAllocationsBeforeRefusal, -1), 0);
+    return std::pair(error, hit);
+  };
+  // From the corner at the origin to the nearest corner of the first hole, then across the square to the last.
+  EXPECT_EQ(crosses(5), std::pair(0, 0));
+  EXPECT_EQ(crosses(static_cast<int>(polygon.vertices.size())), std::pair(0, 1));
 }
 
 TEST_F(FacetedOutOfMemory, ChainsKeepTheListAsItWas) {

@@ -20,11 +20,12 @@ class CrossingScan {
         start_(pointOf(holeVertex)),
         end_(pointOf(boundaryVertex)) {}
 
-  template <class Word>
-  Fault run(const std::vector<triangulation::Hole<Word>>& holes, const int* connected,
-            const BasicContour<Word>& boundary, int& hit) {
-    for (const auto& hole : holes)
+  /// `eachHole(visit)` shows each hole to `visit`: the holes are walked where they lie, with no list of them.
+  template <class Word, class EachHole>
+  Fault run(EachHole eachHole, const int* connected, const BasicContour<Word>& boundary, int& hit) {
+    eachHole([&](const triangulation::Hole<Word>& hole) {
       if (!connected[hole.run]) scan(hole.entries, start_);
+    });
     scan(boundary.entries(), end_);
     hit = hit_;
     return error_ ? Fault{1, DegenerateEdge} : Fault{};
@@ -98,7 +99,8 @@ int intbar(const int& boundaryVertex, const int& holeVertex, const Vec3* vertice
            const double& tolerance, const int& axisU, const int& axisV, int& hit, int& error) {
   CrossingScan scan{boundaryVertex, holeVertex, vertices, {axisU, axisV}, tolerance};
   return Report::icod("INTBAR", error)
-      .finish(scan.run(triangulation::markedHoles(loop, slots, holes), connected, boundary, hit));
+      .finish(scan.run([&](auto visit) { triangulation::forEachMarkedHole(loop, slots, holes, visit); }, connected,
+                       boundary, hit));
 }
 
 int ystiba(const int& boundaryVertex, const int& holeVertex, const Vec3* vertices, const int* runs,
@@ -106,7 +108,8 @@ int ystiba(const int& boundaryVertex, const int& holeVertex, const Vec3* vertice
            const int& axisU, const int& axisV, int& hit, int& error) {
   CrossingScan scan{boundaryVertex, holeVertex, vertices, {axisU, axisV}, tolerance};
   return Report::icod("YSTIBA", error)
-      .finish(scan.run(triangulation::holesOf(runs, contour), connected, boundary, hit));
+      .finish(
+          scan.run([&](auto visit) { triangulation::forEachHoleOf(runs, contour, visit); }, connected, boundary, hit));
 }
 
 }  // namespace yelt
