@@ -397,13 +397,13 @@ class PlanarCycles : public HostTest {
       edges.push_back({static_cast<std::int16_t>(first + i), static_cast<std::int16_t>(first + (i + 1) % 4), 3});
   }
 
-  Loops loopsOf(const std::vector<std::int16_t>& numbers) {
+  Loops loopsOf(const std::vector<std::int16_t>& numbers, int mode = 0, const Vec3& normal = {0, 0, 1}) {
     std::vector<std::vector<std::uint64_t>> areas(5, std::vector<std::uint64_t>(200));
     auto& list = *reinterpret_cast<PlanarEdgeList*>(areas[0].data());
     list.count = static_cast<std::int16_t>(numbers.size());
     std::copy(numbers.begin(), numbers.end(), list.edges().begin());
     Loops loops;
-    if (solfa0(0, vertices.data(), edges.data(), {0, 0, 1}, list, *reinterpret_cast<VertexFanTable*>(areas[1].data()),
+    if (solfa0(mode, vertices.data(), edges.data(), normal, list, *reinterpret_cast<VertexFanTable*>(areas[1].data()),
                *reinterpret_cast<EdgeCycleTable*>(areas[2].data()),
                *reinterpret_cast<CycleNestingTable*>(areas[3].data()),
                *reinterpret_cast<CyclePolygonTable*>(areas[4].data()), error) != 0)
@@ -427,6 +427,36 @@ TEST_F(PlanarCycles, FormLoopsWithHolesAndIslands) {
 
   loopsOf({1, 2, 3, 4, 13});
   EXPECT_EQ(takeReports(), (Reports{{89, icodText(1, "SOLF01")}, {89, icodText(1, "SOLFA0")}}));
+}
+
+TEST_F(PlanarCycles, TurnRunsByTheNormalsSideAndRefuseWhatTheModeForbids) {
+  addSquare(0, 6);
+  addSquare(1, 5);
+  // Seen from below, the outer boundary is written against its walk and the hole along it.
+  EXPECT_EQ(loopsOf({1, 2, 3, 4, 5, 6, 7, 8}, 0, {0, 0, -1}), (Loops{{{4, 3, 2, 1}, {5, 6, 7, 8}}}));
+
+  // An edge from vertex 1 to itself: a cycle of its own only where the mode allows one.
+  edges.push_back({1, 1, 3});
+  EXPECT_EQ(loopsOf({9}, CycleMode::AllowSingleEdge), (Loops{{{9}}}));
+  EXPECT_EQ(takeReports(), Reports{});
+  EXPECT_EQ(loopsOf({9}), Loops{});
+  EXPECT_EQ(takeReports(),
+            (Reports{{89, icodText(2, "SOLFA2")}, {89, icodText(3, "SOLF02")}, {89, icodText(2, "SOLFA0")}}));
+  // Beside the square's two edges at that vertex it has no angle to be sorted by.
+  EXPECT_EQ(loopsOf({1, 2, 3, 4, 9}, CycleMode::AllowSingleEdge), Loops{});
+  EXPECT_EQ(takeReports(),
+            (Reports{{89, icodText(2, "SOLFA2")}, {89, icodText(2, "SOLF01")}, {89, icodText(1, "SOLFA0")}}));
+  EXPECT_TRUE(std::all_of(edges.begin(), edges.end(), [](const PolyEdge& edge) { return edge.mark == 3; }));
+
+  // A triangle whose first side lies along the square's bottom cannot be placed inside or outside it.
+  const auto first = static_cast<std::int16_t>(vertices.size() + 1);
+  vertices.insert(vertices.end(), {{2, 0, 0}, {4, 0, 0}, {3, 2, 0}});
+  for (int i = 0; i < 3; ++i)
+    edges.push_back({static_cast<std::int16_t>(first + i), static_cast<std::int16_t>(first + (i + 1) % 3), 3});
+  EXPECT_EQ(loopsOf({1, 2, 3, 4, 10, 11, 12}), Loops{});
+  EXPECT_EQ(takeReports(), (Reports{{89, icodText(1, "SOLF04")}, {89, icodText(3, "SOLFA0")}}));
+  EXPECT_EQ(loopsOf({1, 2, 3, 4, 10, 11, 12}, CycleMode::LeaveMarksAlone | CycleMode::AllowSingleEdge), Loops{});
+  EXPECT_EQ(takeReports(), (Reports{{89, icodText(1, "SOLF04")}, {89, icodText(3, "SOLFA0")}}));
 }
 
 TEST_F(PlanarCycles, AFailedWalkKeepsTheDisplayCodes) {
