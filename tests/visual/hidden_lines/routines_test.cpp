@@ -52,6 +52,8 @@ TEST_F(HlrRoutines, MergingClosesGapsAndDropsSlivers) {
       {{0, 0.5}, {0.5 + 1e-13, 1}, {0, 1}, 1},
       {{0.5, 0.6}, {0, 1e-13}, {0.5, 0.6}, 0},
       {{0.5, 0.6}, {0.7, 0.7 + 1e-13}, {0.5, 0.6, 0.7, 0.7 + 1e-13}, 0},
+      // Each list is taken as it stands: two intervals of one list that touch stay two until the slivers go.
+      {{0.1, 0.1 + 1e-13, 0.1 + 1e-13, 0.3}, {0.5, 0.6}, {0.1 + 1e-13, 0.3, 0.5, 0.6}, 0},
   };
   for (auto [list, added, merged, whole] : cases) {
     int count = static_cast<int>(list.size());
@@ -70,6 +72,24 @@ TEST_F(HlrRoutines, ACallersLoopHidesPartsOfABarAndPoints) {
   EXPECT_EQ(List(interval, interval + count), (List{0.25, 0.5}));
   vshpcx({3, 2, 0}, plain->vertices().data(), onlyLoopOf(*plain), 1e-12, result, error);
   EXPECT_EQ(result, 0);
+
+  // The bar runs along two edges of a convex loop, and is within it all the way.
+  const OwnedPolySolid alongTwoEdges = samples::sheetPolyhedron({{{0, 2}, {4, 2}, {8, 2}, {8, 6}, {0, 6}}});
+  vshbcx(kBarLine, kBarStart, 0, 1, alongTwoEdges->vertices().data(), onlyLoopOf(*alongTwoEdges), 1e-13, interval,
+         count, error);
+  EXPECT_EQ(List(interval, interval + count), (List{0.25, 0.75}));
+
+  // Through a corner of an L, then along its edge.
+  const OwnedPolySolid ell = samples::sheetPolyhedron({{{0, 0}, {8, 0}, {8, 2}, {4, 2}, {4, 4}, {0, 4}}});
+  const FloatBox noHole{};
+  EXPECT_GT(failEachAllocation([&] {
+              CallersList list;
+              const int failed = vshbnc(kBarLine, kBarStart, 0, 1, ell->vertices().data(), kBarBox, &noHole,
+                                        onlyLoopOf(*ell), 1e-13, list.builtIn, list.descriptor, error);
+              EXPECT_EQ(error, standin::allocationFailed() ? 36 : 0);
+              EXPECT_TRUE(failed || list.values() == (List{0.25, 0.75}));
+            }),
+            0);
 
   const OwnedPolySolid holed =
       samples::sheetPolyhedron({samples::rectangleRing({0, 0}, {8, 4}), samples::rectangleRing({2, 1}, {4, 3})});
@@ -110,6 +130,25 @@ TEST_F(HlrRoutines, NearerBarsAddUpToTheCoverOfABar) {
            {1e-12, 0.001, 0.001 / 16, 0.001, 0.001}, all, list.builtIn, list.descriptor, error);
     EXPECT_EQ(std::pair(list.values(), all), std::pair(covered, allCovered)) << from << to;
   }
+}
+
+TEST_F(HlrRoutines, ACoverTakesRoomForItsFrameAsSoonAsItIsAdded) {
+  const Plane planes[2] = {};
+  const int planeFlags[2] = {};
+  EXPECT_EQ(failEachAllocation([&] {
+              CallersList list;  // room for one interval, and none for the 0 and 1 around it
+              int all = 0;
+              const int failed = vshbcb(1, 7, kBarStart, kBarEnd, kBarLine, 0, 1, planeFlags, planes, kBarBox, -1, 2, 7,
+                                        {0, 2, 1}, {8, 2, -1}, {1e-12, 0.001, 0.001 / 16, 0.001, 0.001}, all,
+                                        list.builtIn, list.descriptor, error);
+              if (failed) {
+                EXPECT_EQ(std::pair(error, list.values()), std::pair(36, List{}));
+                EXPECT_EQ(takeReports(), (Reports{{36, icodText(2, "VSHBCB")}}));
+              } else {
+                EXPECT_EQ(list.values(), (List{0.25, 0.5}));
+              }
+            }),
+            1);
 }
 
 TEST_F(HlrRoutines, ABarIsCutWhereItIsHiddenAndCoveredAndAFullBatchGoesOutOnlyForMore) {

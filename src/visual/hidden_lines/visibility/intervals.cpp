@@ -1,6 +1,7 @@
 #include "visual/hidden_lines/visibility/intervals.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "support/status.h"
 
@@ -10,26 +11,40 @@ using namespace hlr;
 
 namespace {
 
-/// The old intervals move up first, so that the union, written from the front, never overtakes them.
+/// The union of two lists, each taken as it stands: an interval of one list is closed or carried on only by the
+/// intervals of the other. On equal starts the added interval opens. The old intervals move up first, so that the
+/// union, written from the front, never overtakes them.
 int unite(double* list, int count, const double* added, int addedCount) {
   std::copy_backward(list, list + count, list + count + addedCount);
-  const double* old = list + addedCount;
-  const double* const oldEnd = old + count;
-  const double* const addedEnd = added + addedCount;
+  struct Intervals {
+    const double* next;
+    const double* end;
+    bool done() const { return next == end; }
+  };
+  Intervals old{list + addedCount, list + addedCount + count}, fresh{added, added + addedCount};
 
   int written = 0;
-  while (old < oldEnd || added < addedEnd) {
-    const bool oldComesFirst = added == addedEnd || (old != oldEnd && old[0] < added[0]);
-    const double*& next = oldComesFirst ? old : added;
-    const double start = next[0], end = next[1];
-    next += 2;
-    if (written > 0 && start <= list[written - 1]) {
-      list[written - 1] = std::max(list[written - 1], end);
-    } else {
-      list[written++] = start;
-      list[written++] = end;
+  while (!old.done() && !fresh.done()) {
+    Intervals* open = fresh.next[0] > old.next[0] ? &old : &fresh;
+    list[written++] = open->next[0];
+    for (;;) {
+      Intervals* const other = open == &old ? &fresh : &old;
+      const double end = open->next[1];
+      if (other->done() || other->next[0] > end) {
+        list[written++] = end;
+        open->next += 2;
+        break;
+      }
+      if (other->next[1] > end) {
+        open->next += 2;
+        open = other;
+      } else {
+        other->next += 2;
+      }
     }
   }
+  for (Intervals* rest : {&old, &fresh})
+    while (!rest->done()) list[written++] = *rest->next++;
   return written;
 }
 
@@ -69,12 +84,28 @@ bool BarIntervalList::reallocate(std::int64_t capacity) {
 }
 
 Cover hlr::addCover(BarIntervalList& list, Table<const double> added, double low, double high) {
+  const auto coversAll = [](double start, double end) { return 1 - end + start <= kEpsilon; };
   if (added.empty()) return Cover::Partial;
-  if (added.size() == 2 && 1 - added[2] + added[1] <= kEpsilon) return Cover::Whole;
+  if (added.size() == 2 && coversAll(added[1], added[2])) return Cover::Whole;
+  // Room for the union and for the frame, so that ending the test needs none.
+  constexpr int kMoreRoom = 52;
+  const std::int64_t needed = std::int64_t{list.size()} + added.size();
+  if (needed + 2 > list.capacity() && !list.reserveExactly(needed + kMoreRoom)) return Cover::NoMemory;
   if (list.empty()) return list.appendAll(added) ? Cover::Partial : Cover::NoMemory;
 
+  if (list.size() == 2 && added.size() == 2) {
+    double& start = list[1];
+    double& end = list[2];
+    const bool joined = std::abs(end - added[1]) <= kEpsilon || std::abs(start - added[2]) <= kEpsilon;
+    if (std::abs(end - added[1]) <= kEpsilon)
+      end = added[2];
+    else if (std::abs(start - added[2]) <= kEpsilon)
+      start = added[1];
+    if (joined) return coversAll(start, end) ? Cover::Whole : Cover::Partial;
+  }
+
   int count = list.size(), status = 0;
-  if (!list.resizeUncleared(std::int64_t{count} + added.size())) return Cover::NoMemory;
+  if (!list.resizeUncleared(needed)) return Cover::NoMemory;
   const bool whole = vshmer(list.data(), count, added.data(), added.size(), kEpsilon, low, high, status) == 1;
   list.truncate(count);
   return whole ? Cover::Whole : Cover::Partial;

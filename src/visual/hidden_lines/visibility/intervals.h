@@ -42,22 +42,23 @@ class BarIntervalList : public GrowingTable<BarIntervalList, double> {
   WorkArrayDescriptor* descriptor_;
 };
 
-/// A list with its owner.
-class LocalIntervalList : public BarIntervalList {
+/// A list with its owner, which starts in `kBuiltIn` entries of its own.
+template <int kBuiltIn>
+class OwnIntervalList : public BarIntervalList {
  public:
-  LocalIntervalList() : BarIntervalList(builtIn_, area_) {}
-  LocalIntervalList(const LocalIntervalList&) = delete;
-  LocalIntervalList& operator=(const LocalIntervalList&) = delete;
-  ~LocalIntervalList() {
+  OwnIntervalList() : BarIntervalList(builtIn_, area_) {}
+  OwnIntervalList(const OwnIntervalList&) = delete;
+  OwnIntervalList& operator=(const OwnIntervalList&) = delete;
+  ~OwnIntervalList() {
     if (area_.handle != 0) platform::detes64(area_.handle);
   }
 
  private:
-  static constexpr int kBuiltIn = 20;
-
   double builtIn_[kBuiltIn];
   WorkArrayDescriptor area_{.capacity = kBuiltIn, .kind = EntryKind::Bits64};
 };
+
+using LocalIntervalList = OwnIntervalList<20>;
 
 enum class Cover { Partial, Whole, NoMemory };
 
