@@ -26,6 +26,7 @@
 #include "mesher/run.h"
 #include "mesher/scope.h"
 #include "platform/maths.h"
+#include "samples/polyhedra.h"
 #include "samples/solids.h"
 #include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
@@ -37,6 +38,7 @@
 #include "tests/mesher/mesh_checker.h"
 #include "tests/sweeps/damage.h"
 #include "tests/sweeps/own_memory.h"
+#include "visual/hidden_lines/visibility/loop_hiding.h"
 
 namespace yelt::sweeps {
 namespace {
@@ -495,6 +497,20 @@ TEST_F(HostTest, SplittingPatchesIntoRegionsFailsWith36WhenItsOwnRoomRunsOut) {
   }
   EXPECT_TRUE(splitFailed);
   EXPECT_EQ(standin::live(), standin::LiveCounts{});
+}
+
+TEST_F(HostTest, ALoopThatABarRunsAlongNeedsNoMemoryOfOurOwn) {
+  // Through a corner of an L, then along its edge: one span on the line, besides the crossings.
+  const OwnedPolySolid ell = samples::sheetPolyhedron({{{0, 0}, {8, 0}, {8, 2}, {4, 2}, {4, 4}, {0, 4}}});
+  const hlr::LoopAddress loop = hlr::LoopAddress::of(ell->faces().nth(1).loops().nth(1), *ell);
+  const FloatBox barBox{-4, 12, 2, 2, 0, 0}, noHole{};
+  hlr::LocalIntervalList list;
+  failOwnAllocation(1);
+  EXPECT_NO_THROW(vshbnc({0, -1.0 / 16, 2.0 / 16}, {-4, 2, 0}, 0, 1, ell->vertices().data(), barBox, &noHole, loop,
+                         1e-13, list.base(), list.descriptor(), error));
+  EXPECT_FALSE(ownAllocationFailed());
+  failOwnAllocation(0);
+  EXPECT_EQ(std::vector(list.begin(), list.end()), (std::vector{0.25, 0.75}));
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "visual/hidden_lines/visibility/loop_hiding.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 #include "support/report.h"
 #include "support/status.h"
@@ -11,8 +13,9 @@ using namespace hlr;
 
 namespace {
 
-/// Walks around one run, and tells where it passes through the bar's line and which of its edges lie on it. A run that
-/// comes to the line and turns back does not pass through; one that goes on does so where it leaves.
+/// Walks around one run, and tells where it passes through the bar's line and which of its edges lie on it, each with
+/// whether the edge before it lay on the line too. A run that comes to the line and turns back does not pass through;
+/// one that goes on does so where it leaves.
 ///
 /// An edge gives the same crossing in both directions, to the last bit, so that no bar shows between two facets.
 template <class OnCrossing, class OnEdge>
@@ -26,14 +29,17 @@ void traceRun(const PolyRun& run, Table<const PolyEdge> edges, const Vec3* verti
   Corner first, previous;
   int sideLeft = 0;       // the last side that the run was on
   Corner firstDeparture;  // of a run that starts on the line: from where, and to which side
+  bool lastOnLine = false;
 
   const auto moveTo = [&](const Corner& next) {
+    const bool onLine = previous.side == 0 && next.side == 0;
+    const bool continues = std::exchange(lastOnLine, onLine);
     if (previous.side * next.side < 0) {
       onCrossing((line.along(*next.point) * previous.across - line.along(*previous.point) * next.across) /
                  (previous.across - next.across));
     } else if (previous.side == 0) {
       if (next.side == 0)
-        onEdge(line.along(*previous.point), line.along(*next.point));
+        onEdge(line.along(*previous.point), line.along(*next.point), continues);
       else if (sideLeft == 0)
         firstDeparture = {previous.point, 0, next.side};
       else if (sideLeft != next.side)
@@ -65,7 +71,7 @@ void listWithinConvex(const BarLine& line, const Vec3& start, double t1, double 
     enters = std::min(enters, t);
     leaves = std::max(leaves, t);
   };
-  traceRun(record.runs().nth(1), edges, vertices, {line, start}, tolerance, reach, [&](double from, double to) {
+  traceRun(record.runs().nth(1), edges, vertices, {line, start}, tolerance, reach, [&](double from, double to, bool) {
     reach(from);
     reach(to);
   });
@@ -74,46 +80,136 @@ void listWithinConvex(const BarLine& line, const Vec3& start, double t1, double 
   count = interval[1] - interval[0] > tolerance ? 2 : 0;
 }
 
+/// The parts of `t1` to `t2` within a loop: between its crossings, paired in order, and along its edges that lie on
+/// the bar's line.
+class InsideIntervals {
+ public:
+  InsideIntervals(double t1, double t2, BarIntervalList& crossings) : t1_(t1), t2_(t2), crossings_(crossings) {}
+
+  void cross(double t) {
+    if (done_) return;
+    if (t < t1_)
+      startsInside_ = !startsInside_;
+    else if (t <= t2_)
+      fits_ = crossings_.append(t) && fits_;
+    else
+      endsInside_ = !endsInside_;
+  }
+
+  /// An edge on the line; consecutive ones make one span.
+  void followLine(double from, double to, bool continues) {
+    if (done_) return;
+    if (std::min(from, to) <= t1_ && std::max(from, to) >= t2_) {
+      done_ = true;
+      return;
+    }
+    if (!continues) endSpan();
+    if (!spanOpen_) span_[0] = from;
+    span_[1] = to;
+    spanOpen_ = true;
+  }
+
+  void endRun() {
+    if (!done_) endSpan();
+  }
+
+  /// Gives the intervals in the crossing list. False when there was no memory.
+  bool finish(int& status) {
+    if (done_) {
+      crossings_.clear();
+      return crossings_.append(t1_) && crossings_.append(t2_);
+    }
+    if (!fits_) return false;
+    pairCrossings();
+    return joinSpans(status);
+  }
+
+ private:
+  void endSpan() {
+    if (!std::exchange(spanOpen_, false)) return;
+    const double low = std::min(span_[0], span_[1]), high = std::max(span_[0], span_[1]);
+    if (high - low > kEpsilon && high > t1_ && low < t2_)
+      fits_ = spans_.append(std::max(low, t1_)) && spans_.append(std::min(high, t2_)) && fits_;
+  }
+
+  /// By the even-odd rule; a stretch that begins or ends beyond the part is cut at its end.
+  void pairCrossings() {
+    if (startsInside_) fits_ = crossings_.append(t1_) && fits_;
+    if (endsInside_) fits_ = crossings_.append(t2_) && fits_;
+    std::sort(crossings_.begin(), crossings_.end());
+    if (!crossings_.empty() && crossings_.back() - crossings_[1] <= kEpsilon) crossings_.clear();
+  }
+
+  /// Adds the spans to the intervals between crossings.
+  bool joinSpans(int& status) {
+    if (!fits_) return false;
+    if (spans_.empty()) return true;
+    sortByStart(spans_.table());
+    const int count = crossings_.size(), spanCount = spans_.size();
+    if (!crossings_.reserve(std::int64_t{count} + spanCount)) return false;
+    if (count == 0) return crossings_.appendAll(spans_.table());
+    if (count == 2 && placeAround()) return true;
+
+    int merged = count;
+    if (!crossings_.resizeUncleared(std::int64_t{count} + spanCount)) return false;
+    const bool whole = vshmer(crossings_.data(), merged, spans_.data(), spanCount, kEpsilon, t1_, t2_, status) == 1;
+    crossings_.truncate(merged);
+    if (whole) {
+      crossings_[1] = t1_;
+      crossings_[2] = t2_;
+    }
+    return true;
+  }
+
+  /// With one interval between crossings, spans within it change nothing, and spans clear of it go before or after
+  /// it. False when a span overlaps its ends.
+  bool placeAround() {
+    const double start = crossings_[1], end = crossings_[2];
+    const Table<const double> spans = spans_.table();
+    for (int n = 1; n < spans.size(); n += 2)
+      if (!(spans[n + 1] < start || spans[n] > end || (spans[n] >= start && spans[n + 1] <= end))) return false;
+    crossings_.clear();
+    for (int n = 1; n < spans.size(); n += 2)
+      if (spans[n + 1] < start) (void)(crossings_.append(spans[n]) && crossings_.append(spans[n + 1]));
+    (void)(crossings_.append(start) && crossings_.append(end));
+    for (int n = 1; n < spans.size(); n += 2)
+      if (spans[n] > end) (void)(crossings_.append(spans[n]) && crossings_.append(spans[n + 1]));
+    return true;
+  }
+
+  static void sortByStart(Table<double> spans) {
+    auto* const pairs = reinterpret_cast<std::array<double, 2>*>(spans.data());
+    std::sort(pairs, pairs + spans.size() / 2, [](const auto& a, const auto& b) { return a[0] < b[0]; });
+  }
+
+  double t1_, t2_;
+  BarIntervalList& crossings_;
+  OwnIntervalList<50> spans_;
+  double span_[2] = {};
+  bool spanOpen_ = false;
+  bool startsInside_ = false, endsInside_ = false;
+  bool done_ = false;  ///< an edge on the line covers the whole part
+  bool fits_ = true;
+};
+
 /// What `vshbnc` lists and reports, for the loop `record` of a solid whose edge table is `edges`.
 int listInside(const BarLine& line, const Vec3& start, double t1, double t2, const Vec3* vertices,
                const FloatBox& barBox, const FloatBox* holeBoxes, const PolyLoop& record, Table<const PolyEdge> edges,
                double tolerance, BarIntervalList& list, int& status) {
-  bool startsInside = false, endsInside = false, fits = true;
-  std::vector<std::array<double, 2>> edgesOnLine;
-  const auto onCrossing = [&](double t) {
-    if (t < t1)
-      startsInside = !startsInside;
-    else if (t <= t2)
-      fits = list.append(t) && fits;
-    else
-      endsInside = !endsInside;
-  };
-  const auto onEdge = [&](double from, double to) {
-    const std::array span{std::max(std::min(from, to), t1), std::min(std::max(from, to), t2)};
-    if (span[1] - span[0] > kEpsilon) edgesOnLine.push_back(span);
-  };
-
+  const Report report = Report::icod("VSHBNC", status);
   list.clear();
+  InsideIntervals inside{t1, t2, list};
   int hole = 0;
   for (const PolyRun& run : record.runs()) {
-    if (hole == 0 || Reach::of(holeBoxes[hole - 1]).overlaps(barBox))
-      traceRun(run, edges, vertices, {line, start}, tolerance, onCrossing, onEdge);
+    if (hole == 0 || Reach::of(holeBoxes[hole - 1]).overlaps(barBox)) {
+      traceRun(
+          run, edges, vertices, {line, start}, tolerance, [&](double t) { inside.cross(t); },
+          [&](double from, double to, bool continues) { inside.followLine(from, to, continues); });
+      inside.endRun();
+    }
     ++hole;
   }
-  if (startsInside) fits = list.append(t1) && fits;
-  if (endsInside) fits = list.append(t2) && fits;
-  std::sort(list.begin(), list.end());
-  if (!list.empty() && list.back() - list[1] <= kEpsilon) list.clear();
-
-  for (const auto& span : edgesOnLine) {
-    int count = list.size();
-    fits = fits && list.resizeUncleared(count + 2);
-    if (!fits) break;
-    vshmer(list.data(), count, span.data(), 2, kEpsilon, t1, t2, status);
-    list.truncate(count);
-  }
-  const Report report = Report::icod("VSHBNC", status);
-  return fits ? report.ok() : report.fail(1, Status::NoMemory);
+  return inside.finish(status) ? report.ok() : report.fail(1, Status::NoMemory);
 }
 
 /// What `vshibp` finds, as its result.
@@ -159,7 +255,7 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
   const double startTolerance = run().view.depthTolerance(segment.start.z);
   const double endTolerance = run().view.depthTolerance(segment.end.z);
 
-  LocalIntervalList behindLoop;
+  OwnIntervalList<50> behindLoop;
   const auto coverBy = [&](const LoopRow& loop, const BodyRow& body) {
     double from = 0, to = 1;
     // A perspective flattens depths only: across a plane that is seen at a slant the whole tolerance still holds.
