@@ -1,4 +1,6 @@
 // Scenes whose drawings are known in closed form.
+#include <numbers>
+
 #include "tests/visual/hidden_lines/scenes.h"
 
 namespace yelt {
@@ -202,6 +204,24 @@ TEST_F(HlrDrawing, AFaceThatIsNotShownNeitherHidesNorLosesTheEdgesOfItsNeighbour
   const Drawing drawing = motor.draw();
   EXPECT_EQ(drawing.count(false), 0);
   EXPECT_NEAR(drawing.length(true), 6 + 16, 1e-9);
+}
+
+TEST_F(HlrDrawing, InPerspectiveTheDepthToleranceOfAPlaneIsScaledAsDepthsAre) {
+  // A square tilted 80 degrees from the drawing, and a line half the view's tolerance behind it. In a parallel view the
+  // line lies in the square's plane, which does not hide it. The perspective compresses depths ten times about the
+  // origin, and the tolerance with them, while across the steep plane the offset shrinks only by half: so there the
+  // line is behind the plane, and hidden.
+  const double angle = 80 * std::numbers::pi / 180, offset = 0.0005;
+  const Vec3 normal{std::sin(angle), 0, std::cos(angle)};
+  addSheet({rectangleRing({-5, -5}, {5, 5})}, 0);
+  motor.instances.back().placement = {{std::cos(angle), 0, -std::sin(angle)}, {0, 1, 0}, normal, {}};
+  addLine({-offset * normal + Vec3{0, -3, 0}, -offset * normal + Vec3{0, 3, 0}});
+  for (const auto& [camera, hidden] : {std::pair{Camera::towards({0, 0, 1}), 0.0}, {Camera::from({0, 0, 100}), 6.0}}) {
+    motor.camera = camera;
+    const Drawing drawing = motor.draw();
+    EXPECT_EQ(drawing.status, 0);
+    EXPECT_NEAR(drawing.length(false), hidden, 1e-9) << camera.perspective;
+  }
 }
 
 TEST_F(HlrDrawing, PointsAreHiddenWithinAnOutlineAndBehindItsPlane) {

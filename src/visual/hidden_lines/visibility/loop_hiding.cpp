@@ -251,17 +251,14 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
   const BarLine line = BarLine::of(segment);
   const FloatBox box = segment.box();
   const double tolerance = line.scaled(kEpsilon);
-  const double lengthTolerance = run().view.lengthTol;
   const double startTolerance = run().view.depthTolerance(segment.start.z);
   const double endTolerance = run().view.depthTolerance(segment.end.z);
 
   OwnIntervalList<50> behindLoop;
   const auto coverBy = [&](const LoopRow& loop, const BodyRow& body) {
     double from = 0, to = 1;
-    // A perspective flattens depths only: across a plane that is seen at a slant the whole tolerance still holds.
-    const double sideways = lengthTolerance * length(Vec2{loop.plane.normal.x, loop.plane.normal.y});
-    if (partBehind(loop.plane, segment.start, segment.end, 0, 1, std::max(startTolerance, sideways),
-                   std::max(endTolerance, sideways), sparesCoplanarLines(body, bar.body), from, to) != 0)
+    if (partBehind(loop.plane, segment.start, segment.end, 0, 1, startTolerance, endTolerance,
+                   sparesCoplanarLines(body, bar.body), from, to) != 0)
       return Cover::Partial;
 
     const Outline outline = Outline::of(loop, body);
