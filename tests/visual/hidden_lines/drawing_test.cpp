@@ -224,6 +224,16 @@ TEST_F(HlrDrawing, InPerspectiveTheDepthToleranceOfAPlaneIsScaledAsDepthsAre) {
   }
 }
 
+TEST_F(HlrDrawing, AHoleShowsWhatLiesBehindItAlsoInALoopMarkedConvex) {
+  OwnedPolySolid sheet = sheetPolyhedron({rectangleRing({-4, -4}, {4, 4}), rectangleRing({-1, -1}, {1, 1})}, 1);
+  sheet->format |= PackedPolySolid::kMesherFormat;
+  sheet->faces().nth(1).loops().nth(1).attribute |= PolyLoop::kConvexBits;
+  motor.addShape(tableOfWhole(*sheet), false);
+  addLine({{-6, 0, 0}, {6, 0, 0}});
+  for (const char* mode : {kMotorRoute, kPointerRoute})
+    EXPECT_EQ(spansOf(motor.draw(mode), 1, false), (Spans{{-4, -1}, {1, 4}})) << mode;
+}
+
 TEST_F(HlrDrawing, PointsAreHiddenWithinAnOutlineAndBehindItsPlane) {
   addSheet({circleRing(4, 12), rectangleRing({-1, -1}, {1, 1})}, 1);
   addSheet({rectangleRing({10, -1}, {12, 1})}, 1);
