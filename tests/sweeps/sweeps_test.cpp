@@ -27,6 +27,7 @@
 #include "mesher/scope.h"
 #include "platform/maths.h"
 #include "samples/polyhedra.h"
+#include "samples/scene_motor.h"
 #include "samples/solids.h"
 #include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
@@ -497,6 +498,29 @@ TEST_F(HostTest, SplittingPatchesIntoRegionsFailsWith36WhenItsOwnRoomRunsOut) {
   }
   EXPECT_TRUE(splitFailed);
   EXPECT_EQ(standin::live(), standin::LiveCounts{});
+}
+
+TEST_F(HostTest, TheDrawingTellsOfItsOwnListsRunningOutAtItsFirstStep) {
+  samples::SceneMotor motor;
+  motor.camera = samples::Camera::towards({1, 2, 3});
+  motor.addShape(samples::tableOfWhole(*samples::boxPolyhedron({0, 0, 0}, {2, 2, 1})));
+  motor.addShape(samples::tableOfWhole(*samples::boxPolyhedron({1, 1, 2}, {3, 3, 3})));
+  const standin::SentReport atFirstStep{Status::NoMemory, icodText(1, "VSHLRC")};
+  int toldAtFirstStep = 0;
+  for (int allocation = 1;; ++allocation) {
+    SCOPED_TRACE(allocation);
+    takeReports();
+    failOwnAllocation(allocation);
+    samples::Drawing drawing;
+    EXPECT_NO_THROW(drawing = motor.draw());
+    const bool failed = ownAllocationFailed();
+    failOwnAllocation(0);
+    EXPECT_EQ(standin::live(), standin::LiveCounts{});
+    if (!failed) break;
+    EXPECT_TRUE(drawing.status == 0 || drawing.status == Status::NoMemory) << drawing.status;
+    toldAtFirstStep += std::ranges::count(standin::reports(), atFirstStep);
+  }
+  EXPECT_GT(toldAtFirstStep, 0);
 }
 
 TEST_F(HostTest, ALoopThatABarRunsAlongNeedsNoMemoryOfOurOwn) {

@@ -1,5 +1,6 @@
 #include "visual/hidden_lines/visibility/candidates.h"
 
+#include "support/report.h"
 #include "support/status.h"
 
 namespace yelt {
@@ -66,20 +67,25 @@ void hlr::listCoveringSvls(const SvlRow& svl, const CandidateFrList& bodies, Row
 
 int vshsoi(const int& mode, const BodyRow& body, CandidateFrList& loopBodies, CandidateFrList& barBodies,
            const int& withBars, int& status) {
-  status = Status::Ok;
-  listCoveringSolids(mode, body, loopBodies, barBodies);
-  if (withBars & 1)
-    addCoveringPolylines(mode, body, barBodies);
-  else if (mode != Search::ReferenceOnly)
-    barBodies.clear();
-  return 0;
+  const Report report = Report::icod("VSHSOI", status);
+  return report.unlessOutOfMemory([&] {
+    listCoveringSolids(mode, body, loopBodies, barBodies);
+    if (withBars & 1)
+      addCoveringPolylines(mode, body, barBodies);
+    else if (mode != Search::ReferenceOnly)
+      barBodies.clear();
+    return report.ok();
+  });
 }
 
 int vshsvi(const SvlRow& svl, const CandidateFrList& loopBodies, const CandidateFrList& barBodies, const int& withBars,
            CandidateSvlLists& loopSvls, CandidateSvlLists& barSvls) {
-  listCoveringSvls(svl, loopBodies, &SvlRow::loops, loopSvls);
-  if (withBars & 1) listCoveringSvls(svl, barBodies, &SvlRow::bars, barSvls);
-  return 0;
+  int status = 0;
+  return Report::icod("VSHSVI", status).unlessOutOfMemory([&] {
+    listCoveringSvls(svl, loopBodies, &SvlRow::loops, loopSvls);
+    if (withBars & 1) listCoveringSvls(svl, barBodies, &SvlRow::bars, barSvls);
+    return 0;
+  });
 }
 
 }  // namespace yelt

@@ -90,11 +90,12 @@ void listCoveringSvls(const SvlRow& svl, const CandidateFrList& bodies, Rows Svl
 }  // namespace hlr
 
 /// Lists the bodies that may cover `body`, itself among them: those with loops, and with bit 0 of `withBars` those
-/// with loops or bars. `mode` is a Search.
+/// with loops or bars. `mode` is a Search. Fails with 36 when the lists cannot grow.
 YELT_ROUTINE int vshsoi(const int& mode, const hlr::BodyRow& body, hlr::CandidateFrList& loopBodies,
                         hlr::CandidateFrList& barBodies, const int& withBars, int& status);
 
 /// Lists the rows of those bodies that may cover `svl` with their loops, and with bit 0 of `withBars` with their bars.
+/// Returns 1, reported with 36, when the lists cannot grow.
 YELT_ROUTINE int vshsvi(const hlr::SvlRow& svl, const hlr::CandidateFrList& loopBodies,
                         const hlr::CandidateFrList& barBodies, const int& withBars, hlr::CandidateSvlLists& loopSvls,
                         hlr::CandidateSvlLists& barSvls);

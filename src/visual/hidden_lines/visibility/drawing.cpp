@@ -1,6 +1,7 @@
 #include "visual/hidden_lines/visibility/drawing.h"
 
 #include "platform/drawing.h"
+#include "support/class_report.h"
 #include "support/report.h"
 #include "support/status.h"
 #include "visual/hidden_lines/boxes.h"
@@ -268,7 +269,10 @@ class Draughtsman {
 
 int vshlrc(const Table<HlrFrRecord>& pieces, const HlrRunCounts& counts, int& status) {
   const Report report = Report::icod("VSHLRC", status);
-  return counts.lastDrawn < 1 ? report.ok() : report.finish(Draughtsman{}.drawAll(pieces.slice(1, counts.lastDrawn)));
+  if (counts.lastDrawn < 1) return report.ok();
+  // The lists of candidates, and the indices that find them, are among the drawing's work arrays.
+  return report.finish(unlessOutOfMemory(Fault{1, Status::NoMemory},
+                                         [&] { return Draughtsman{}.drawAll(pieces.slice(1, counts.lastDrawn)); }));
 }
 
 }  // namespace yelt
