@@ -196,6 +196,22 @@ TEST_F(HlrFailures, EachFailedAllocationEndsTheRunWith36) {
   }
 }
 
+// The polylines between the faces of a box read how those faces are turned into tables of the run; without room for
+// them the polyline's row, and with it the run, ends with 36 where the tables are read.
+TEST_F(HlrFailures, NoRoomForTheSidesOfAPolylineEndsItsRowWith36) {
+  motor.addShape(tableByFace(*boxPolyhedron({0, 0, 0}, {2, 1, 1})));
+  motor.camera = Camera::towards({1, 2, 3});
+  bool sidesRefused = false;
+  failEachAllocation([&] {
+    const Drawing drawing = motor.draw();
+    EXPECT_EQ(drawing.status, standin::allocationFailed() ? 36 : 0);
+    const Reports reports = takeReports();
+    sidesRefused = sidesRefused || (wasReported(reports, 36, 2, "VSHBPL") && wasReported(reports, 36, 1, "VSHLSV") &&
+                                    wasReported(reports, 36, 6, "VSHWPL"));
+  });
+  EXPECT_TRUE(sidesRefused);
+}
+
 // Every line would be NaN: the run ends at the view, before any output.
 TEST_F(HlrFailures, AViewThatCannotPlacePointsIsRefused) {
   constexpr double kNan = std::numeric_limits<double>::quiet_NaN();

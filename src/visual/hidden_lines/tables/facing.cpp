@@ -71,7 +71,10 @@ int vshfac(PackedPolySolid& solid, const FloatBox& box, const Matrix4& matrix, c
 }
 
 int SideMap::readFacing(int place, int face, int loop, Facing& facing, int& error) {
-  if (marksOf_.empty() || marksOf_[place].firstFace == 0) readMarks(place);
+  if ((marksOf_.empty() || marksOf_[place].firstFace == 0) && !readMarks(place)) {
+    error = Status::NoMemory;
+    return 1;
+  }
   const PieceMarks& piece = marksOf_[place];
   const int* const starts = faceStarts_.data() + (piece.firstFace - 1);
 
@@ -83,21 +86,23 @@ int SideMap::readFacing(int place, int face, int loop, Facing& facing, int& erro
     pladfa(pieces[place].solid(), face, loop, loopUnit, faceUnit, error);
     return 1;
   }
-  const int marks = marks_[firstLoop + loop - 1];
+  const int marks = marks_.data()[firstLoop + loop - 1];
   facing = {.front = (marks & kFrontMark) != 0, .edgeOn = (marks & kEdgeOnMark) != 0};
   return 0;
 }
 
-void SideMap::readMarks(int place) {
-  if (marksOf_.empty()) marksOf_.resize(std::size_t{1} + pieces.size());
+bool SideMap::readMarks(int place) {
+  if (marksOf_.empty() && !marksOf_.assign(pieces.size(), {})) return false;
   const PackedPolySolid& solid = pieces[place].solid();
-  placesRead_.push_back(place);
-  marksOf_[place] = {1 + static_cast<int>(faceStarts_.size()), solid.faceCount};
+  if (!placesRead_.append(place) || !faceStarts_.reserve(std::int64_t{faceStarts_.size()} + solid.faceCount + 1))
+    return false;
+  marksOf_[place] = {1 + faceStarts_.size(), solid.faceCount};
   for (const PolyFace& face : solid.faces()) {
-    faceStarts_.push_back(static_cast<int>(marks_.size()));
-    for (const PolyLoop& loop : face.loops()) marks_.push_back(loop.group);
+    if (!faceStarts_.append(marks_.size())) return false;
+    for (const PolyLoop& loop : face.loops())
+      if (!marks_.append(loop.group)) return false;
   }
-  faceStarts_.push_back(static_cast<int>(marks_.size()));
+  return faceStarts_.append(marks_.size());
 }
 
 void SideMap::forgetElement() {

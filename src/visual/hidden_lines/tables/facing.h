@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
 
 #include "support/export.h"
 #include "support/work_array.h"
@@ -29,7 +28,8 @@ class SideMap {
 
   int placeOf(int number) const { return places.has(number) ? places[number] : 0; }
 
-  /// Reads the facing that `vshfac` has marked. Returns 1, with the error of `pladfa`, for a loop that is not there.
+  /// Reads the facing that `vshfac` has marked. Returns 1, with the error of `pladfa`, for a loop that is not there,
+  /// and with 36 when there is no room to take the marks of the piece.
   int readFacing(int place, int face, int loop, Facing& facing, int& error);
 
   void forgetElement();
@@ -40,16 +40,17 @@ class SideMap {
     int faceCount = 0;
   };
 
-  /// Takes the marks of the piece at `place`, when it is first asked for.
-  void readMarks(int place);
+  /// Takes the marks of the piece at `place`, when it is first asked for. False when there is no room for them.
+  bool readMarks(int place);
 
   /// The marks of the loops of the pieces read so far, face after face, so that each piece is walked once and not
   /// once for each bar. By place.
-  std::vector<PieceMarks> marksOf_;
-  std::vector<int> placesRead_;
-  /// Where the marks of each face's loops start in `marks_`, and after the last face of a piece, where its marks end.
-  std::vector<int> faceStarts_;
-  std::vector<std::int16_t> marks_;
+  WorkArray<PieceMarks> marksOf_;
+  WorkArray<int> placesRead_;
+  /// Where the marks of each face's loops start in `marks_`, counted from 0, and after the last face of a piece, where
+  /// its marks end.
+  WorkArray<int> faceStarts_;
+  WorkArray<std::int16_t> marks_;
 };
 
 }  // namespace hlr

@@ -239,14 +239,20 @@ int vshlsv(const HlrFrRecord& piece, const PolyFace& face, const int& place, con
     row.setSides(links.face[0], links.face[1], sides.placeOf(links.piece[0]), sides.placeOf(links.piece[1]));
   }
 
+  const Report report = Report::icod("VSHLSV", status);
   bool allSameFacing = true;
   for (const PolyLoop& loop : face.loops())
     for (const PolyRun& edges : loop.runs())
       for (int edge : edges.edges()) {
-        // An edge whose sides cannot be found has been reported, and is left out.
         BarRow bar;
         bool drawn = false, sameFacing = false;
-        if (!bars.meet(edge) || vshbpl(loop, edge, bar, barMode, sides, drawn, sameFacing, status) != 0) continue;
+        if (!bars.meet(edge)) continue;
+        // An edge whose sides cannot be found has been reported, and is left out; a lack of memory ends the row.
+        if (vshbpl(loop, edge, bar, barMode, sides, drawn, sameFacing, status) != 0) {
+          if (status == Status::NoMemory) return report.fail(1);
+          status = Status::Ok;
+          continue;
+        }
         if (drawn) bars.keep(bar);
         allSameFacing = allSameFacing && sameFacing;
       }
@@ -255,7 +261,7 @@ int vshlsv(const HlrFrRecord& piece, const PolyFace& face, const int& place, con
   if (const int view = run().options.viewNumber; view != RunOptions::kNoView && allSameFacing)
     for (int* word : {&row.words.visible, &row.words.hidden})
       if (*word != 0) platform::veeael(*word, view);
-  return bars.finish(Report::icod("VSHLSV", status), accepted);
+  return bars.finish(report, accepted);
 }
 
 int vshbat(const EdgeFaceRecord& record, BarRow& bar, const int& barMode, bool& accepted, int& status) {
