@@ -26,6 +26,7 @@
 #include "mesher/run.h"
 #include "mesher/scope.h"
 #include "platform/maths.h"
+#include "samples/piece_tables.h"
 #include "samples/polyhedra.h"
 #include "samples/scene_motor.h"
 #include "samples/solids.h"
@@ -39,6 +40,8 @@
 #include "tests/mesher/mesh_checker.h"
 #include "tests/sweeps/damage.h"
 #include "tests/sweeps/own_memory.h"
+#include "visual/hidden_lines/host_calls.h"
+#include "visual/hidden_lines/visibility/batches.h"
 #include "visual/hidden_lines/visibility/loop_hiding.h"
 
 namespace yelt::sweeps {
@@ -535,6 +538,38 @@ TEST_F(HostTest, ALoopThatABarRunsAlongNeedsNoMemoryOfOurOwn) {
   EXPECT_FALSE(ownAllocationFailed());
   failOwnAllocation(0);
   EXPECT_EQ(std::vector(list.begin(), list.end()), (std::vector{0.25, 0.75}));
+}
+
+// The view of a drawing in perspective stays after it. A batch sent in it is taken out of the perspective in the
+// module's own buffer, and a caller's longer one in a work array: neither takes memory of our own.
+TEST_F(HostTest, ABatchIsTakenOutOfThePerspectiveWithoutMemoryOfOurOwn) {
+  samples::SceneMotor motor;
+  motor.camera = samples::Camera::from({0.5, 0.3, 20});
+  motor.addShape(samples::tableOfWhole(*samples::boxPolyhedron({-1, -1, -1}, {1, 1, 1})));
+  ASSERT_EQ(motor.draw("VISU    ").status, 0);
+
+  static std::vector<Vec3> sent;
+  pfnHLRYeltso = [](int&, int& count, double* points, int*, int&, int&, int&) {
+    sent.assign(reinterpret_cast<const Vec3*>(points), reinterpret_cast<const Vec3*>(points) + 2 * count);
+  };
+  std::vector<Vec3> images;
+  for (const int count : {1, hlr::kLargestBatch, hlr::kLargestBatch + 1}) {
+    SCOPED_TRACE(count);
+    std::vector<hlr::Segment> segments(count, hlr::Segment{{0.25, 0.5, -0.75}, {0.25, 0.5, -0.75}});
+    std::vector<int> codes(count, 0);
+    int left = count;
+    failOwnAllocation(1);
+    EXPECT_NO_THROW(EXPECT_EQ(vshvec(segments.data(), codes.data(), left, 1, 1, 1, 0, error), 0));
+    EXPECT_FALSE(ownAllocationFailed());
+    failOwnAllocation(0);
+    EXPECT_EQ(left, 0);
+    ASSERT_EQ(sent.size(), 2 * std::size_t(count));
+    images.insert(images.end(), sent.begin(), sent.end());
+  }
+  pfnHLRYeltso = nullptr;
+  EXPECT_TRUE(std::all_of(images.begin(), images.end(), [&](const Vec3& image) { return image == images[0]; }));
+  EXPECT_TRUE(std::isfinite(images[0].x) && !(images[0] == Vec3{0.25, 0.5, -0.75}));
+  EXPECT_EQ(standin::live(), standin::LiveCounts{});
 }
 
 }  // namespace

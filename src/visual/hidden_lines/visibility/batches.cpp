@@ -1,9 +1,10 @@
 #include "visual/hidden_lines/visibility/batches.h"
 
-#include <vector>
+#include <array>
 
 #include "support/report.h"
 #include "support/status.h"
+#include "support/work_array.h"
 #include "visual/hidden_lines/host_calls.h"
 #include "visual/hidden_lines/run_state.h"
 #include "visual/hidden_lines/view.h"
@@ -65,13 +66,18 @@ int vshvec(Segment* segments, int* codes, int& count, const int& lineWord, const
            const int& contourFlag, int& status) {
   const Report report = Report::icod("VSHVEC", status);
   Vec3* ends = &segments->start;
-  std::vector<Vec3> inView;
+  WorkArray<Vec3> longBatch;
   if (run().view.perspective()) {
     Matrix4 inverse;
     if (platform::ynmimr(4, run().view.perspMatrix.cells, inverse.cells, status) != 0) return report.fail(4);
-    inView.resize(2 * static_cast<std::size_t>(count));
-    if (vshsom(2 * count, ends, inverse, inView.data(), status) != 0) return report.fail(5);
-    ends = inView.data();
+    // The drawing's batches fit in the module's buffer; only a caller's longer batch takes memory.
+    static std::array<Vec3, std::size_t{2} * kLargestBatch> inView;
+    Vec3* const carried = count <= kLargestBatch                               ? inView.data()
+                          : longBatch.resizeUncleared(2 * std::int64_t{count}) ? longBatch.data()
+                                                                               : nullptr;
+    if (!carried) return report.fail(0, Status::NoMemory);
+    if (vshsom(2 * count, ends, inverse, carried, status) != 0) return report.fail(5);
+    ends = carried;
   }
 
   // The host gets copies of what it must not change.

@@ -5,6 +5,12 @@
 #include "visual/hidden_lines/visibility/bar.h"
 
 namespace yelt {
+namespace hlr {
+
+/// The most segments that the drawing puts into one batch.
+inline constexpr int kLargestBatch = 500;
+
+}  // namespace hlr
 
 /// Cuts a bar at the entries of two framed lists: what `hidden` covers is hidden, what `covered` covers is left out.
 ///
