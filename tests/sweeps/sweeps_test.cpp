@@ -41,6 +41,7 @@
 #include "tests/sweeps/damage.h"
 #include "tests/sweeps/own_memory.h"
 #include "visual/hidden_lines/host_calls.h"
+#include "visual/hidden_lines/scene/eye_plane.h"
 #include "visual/hidden_lines/visibility/batches.h"
 #include "visual/hidden_lines/visibility/loop_hiding.h"
 
@@ -569,6 +570,42 @@ TEST_F(HostTest, ABatchIsTakenOutOfThePerspectiveWithoutMemoryOfOurOwn) {
   pfnHLRYeltso = nullptr;
   EXPECT_TRUE(std::all_of(images.begin(), images.end(), [&](const Vec3& image) { return image == images[0]; }));
   EXPECT_TRUE(std::isfinite(images[0].x) && !(images[0] == Vec3{0.25, 0.5, -0.75}));
+  EXPECT_EQ(standin::live(), standin::LiveCounts{});
+}
+
+// A cube that the plane of the eye cuts in two: the half in front becomes the piece, its edges marked as they were.
+// Without room for that the cut fails with 36, at the step of the piece's copy (2), of the cut (3), of the new piece
+// with its marks (4) or of its faces (5), and none of our own memory is taken outside the cut itself.
+TEST_F(HostTest, APieceCutAtThePlaneOfTheEyeFailsWith36WhenItsRoomRunsOut) {
+  OwnedPolySolid cube = samples::boxPolyhedron({0, 0, 0}, {2, 2, 2});
+  for (const bool ownMemory : {false, true}) {
+    int allocation = 1;
+    for (;; ++allocation) {
+      SCOPED_TRACE(allocation);
+      ScopedDescriptor view{EntryKind::Bits64};
+      ASSERT_TRUE(
+          (CallerArray<double>{platform::data, view}.appendAll({cube.block().as<double>().data(), cube->units()})));
+      WorkArrayDescriptor given = view;
+      int skipped = 7;
+      (ownMemory ? failOwnAllocation : standin::failAllocation)(allocation);
+      EXPECT_NO_THROW(vshprs(0, {}, hlr::Plane{{0, 0, -1}, 1}, hlr::PieceClass::OpenMesh, view, skipped, error));
+      const bool failed = ownMemory ? ownAllocationFailed() : standin::allocationFailed();
+      (ownMemory ? failOwnAllocation : standin::failAllocation)(0);
+      const Reports reports = takeReports();
+      if (!failed) {
+        EXPECT_EQ(std::tuple(error, hlr::solidAt(view).faceCount), std::tuple(0, 6));
+        platform::detes64(given.handle);
+        break;
+      }
+      EXPECT_EQ(std::tuple(error, skipped, view.handle), std::tuple(Status::NoMemory, 0, given.handle));
+      ASSERT_FALSE(reports.empty());
+      const auto atStep = [&](int step) {
+        return reports.back() == standin::SentReport{Status::NoMemory, icodText(step, "VSHPRS")};
+      };
+      EXPECT_TRUE(ownMemory ? atStep(3) : atStep(2) || atStep(3) || atStep(4) || atStep(5));
+    }
+    EXPECT_GT(allocation, 3);
+  }
   EXPECT_EQ(standin::live(), standin::LiveCounts{});
 }
 

@@ -33,24 +33,35 @@ void pullInFront(PackedPolySolid& solid, const Plane& plane) {
 }
 
 /// The cut makes every edge of a divided loop sharp, which would draw facets, and polylines twice. Each edge gets back
-/// the mark of the one that it is, or is a part of. The vertices that were there have kept their numbers.
-void restoreMarks(PackedPolySolid& cut, const PackedPolySolid& uncut) {
+/// the mark of the one that it is, or is a part of. The vertices that were there have kept their numbers. False when
+/// there is no room for the table of the edges at each vertex.
+bool restoreMarks(PackedPolySolid& cut, const PackedPolySolid& uncut) {
   const Table<const Vec3> old = uncut.vertices();
-  std::vector<std::vector<const PolyEdge*>> edgesAt(old.size() + 1);
-  for (const PolyEdge& edge : uncut.edges())
-    for (int end : {edge.a, edge.b}) edgesAt[end].push_back(&edge);
+  const Table<const PolyEdge> edges = uncut.edges();
+  // The edges at vertex v, in their order, are those of `atVertex` from first[v] up to before first[v + 1].
+  WorkArray<int> first, next, atVertex;
+  if (!first.assign(std::int64_t{old.size()} + 2, 0) || !atVertex.resizeUncleared(2 * std::int64_t{edges.size()}))
+    return false;
+  for (const PolyEdge& edge : edges)
+    for (int end : {edge.a, edge.b}) ++first.data()[end + 1];
+  for (int v = 1; v <= old.size() + 1; ++v) first.data()[v] += first.data()[v - 1];
+  if (!next.appendAll(first.table())) return false;
+  for (int n : edges.numbers())
+    for (int end : {edges[n].a, edges[n].b}) atVertex.data()[next.data()[end]++] = n;
 
   for (PolyEdge& edge : cut.edges()) {
     const auto [from, to] = std::minmax(edge.a, edge.b);
     if (!old.has(from)) continue;
     const Vec3 travel = cut.vertices()[to] - old[from];
-    for (const PolyEdge* whole : edgesAt[from]) {
-      const Vec3 direction = normalized(old[whole->otherEnd(from)] - old[from]);
+    for (int place = first.data()[from]; place < first.data()[from + 1]; ++place) {
+      const PolyEdge& whole = edges[atVertex.data()[place]];
+      const Vec3 direction = normalized(old[whole.otherEnd(from)] - old[from]);
       const bool holds =
-          old.has(to) ? whole->otherEnd(from) == to : distance(travel, length(travel) * direction) <= pointTolerance();
-      if (holds) edge.mark = whole->mark;
+          old.has(to) ? whole.otherEnd(from) == to : distance(travel, length(travel) * direction) <= pointTolerance();
+      if (holds) edge.mark = whole.mark;
     }
   }
+  return true;
 }
 
 /// Gives in `kept` the part of a solid that crosses the plane; it stays empty when there is none.
@@ -81,7 +92,7 @@ Fault cutSolid(const PackedPolySolid& solid, const Plane& plane, Units& kept) {
   PackedPolySolid& target = PackedPolySolid::at(kept.data());
   if (error == 0) {
     int units = 0;
-    restoreMarks(cut, solid);
+    if (!restoreMarks(cut, solid)) return {4, Status::NoMemory};
     if (soelfc(cut, entryAt<std::int16_t>(base, loopFlags), PlaneSide::Positive, target, units, error) != 0)
       return {5, error};
     kept.truncate(target.edgeCount > 0 ? units : 0);
