@@ -42,6 +42,7 @@
 #include "tests/sweeps/own_memory.h"
 #include "visual/hidden_lines/host_calls.h"
 #include "visual/hidden_lines/scene/eye_plane.h"
+#include "visual/hidden_lines/tables/ordering.h"
 #include "visual/hidden_lines/visibility/batches.h"
 #include "visual/hidden_lines/visibility/loop_hiding.h"
 
@@ -605,6 +606,37 @@ TEST_F(HostTest, APieceCutAtThePlaneOfTheEyeFailsWith36WhenItsRoomRunsOut) {
       EXPECT_TRUE(ownMemory ? atStep(3) : atStep(2) || atStep(3) || atStep(4) || atStep(5));
     }
     EXPECT_GT(allocation, 3);
+  }
+  EXPECT_EQ(standin::live(), standin::LiveCounts{});
+}
+
+// The pieces are sorted by class in place, through an array of their keys or, without memory for one, row by row.
+// With any of our own allocations failing the order is the same, and nothing is thrown.
+TEST_F(HostTest, ThePiecesAreSortedByClassWhateverAllocationFails) {
+  const int classes[] = {hlr::PieceClass::Lines, hlr::PieceClass::ClosedForm, hlr::PieceClass::Polyline,
+                         hlr::PieceClass::ClosedForm};
+  const std::vector<std::pair<int, int>> sorted{{classes[1], 3}, {classes[3], 1}, {classes[2], 2}, {classes[0], 4}};
+  for (int allocation = 1;; ++allocation) {
+    SCOPED_TRACE(allocation);
+    std::vector<hlr::HlrFrRecord> pieces(4);
+    for (int n = 0; n < 4; ++n) {
+      pieces[n].frClass = classes[n];
+      pieces[n].elemSerial = 4 - n;
+    }
+    hlr::HlrRunCounts counts;
+    failOwnAllocation(allocation);
+    EXPECT_NO_THROW(EXPECT_EQ(vshtri({pieces.data(), 4}, counts, error), 0));
+    const bool failed = ownAllocationFailed();
+    failOwnAllocation(0);
+    std::vector<std::pair<int, int>> order;
+    for (const hlr::HlrFrRecord& piece : pieces) order.push_back({piece.frClass, piece.elemSerial});
+    EXPECT_EQ(order, sorted);
+    EXPECT_EQ(std::tuple(counts.lastSolid, counts.lastPolyline, counts.lastDrawn, counts.pieces),
+              std::tuple(2, 2, 4, 4));
+    if (!failed) {
+      EXPECT_GT(allocation, 1);
+      break;
+    }
   }
   EXPECT_EQ(standin::live(), standin::LiveCounts{});
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "support/class_report.h"
 #include "support/report.h"
 #include "support/status.h"
 #include "visual/hidden_lines/run_state.h"
@@ -13,7 +14,8 @@ using namespace hlr;
 
 namespace {
 
-/// Sorts on one column, ascending. The rows are large, so their keys are sorted and each row moves once.
+/// Sorts on one column, ascending. The rows are large, so their keys are sorted and each row moves once; without memory
+/// for the keys the rows themselves are sorted, into the same order.
 template <class Column>
 void sortRowsByColumn(Table<HlrFrRecord> rows, Column column) {
   struct Key {
@@ -23,8 +25,12 @@ void sortRowsByColumn(Table<HlrFrRecord> rows, Column column) {
   const auto compareColumn = [](const Key& a, const Key& b) { return a.value < b.value; };
 
   std::vector<Key> order;
-  order.reserve(rows.size());
-  for (int row : rows.numbers()) order.push_back({column(rows[row]), row});
+  if (!tryResize(order, rows.size())) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [&](const HlrFrRecord& a, const HlrFrRecord& b) { return column(a) < column(b); });
+    return;
+  }
+  for (int row : rows.numbers()) order[row - 1] = {column(rows[row]), row};
   if (std::is_sorted(order.begin(), order.end(), compareColumn)) return;
   std::stable_sort(order.begin(), order.end(), compareColumn);
 
