@@ -1,6 +1,7 @@
 // All that a hidden-line run keeps between its stages. There is one run at a time.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
@@ -120,12 +121,35 @@ struct WorkTables {
 };
 
 /// The tables of the one piece whose rows are being built.
+/// The line words of each face of the body at hand, numbered from 1: in room of their own for a body of up to 50
+/// faces, which therefore never runs short, and in a work array for a larger one.
+class FaceLineWords {
+ public:
+  static constexpr int kBuiltIn = 50;
+
+  /// False when a body of more than 50 faces finds no room.
+  [[nodiscard]] bool setFaceCount(int faces) {
+    count_ = 0;
+    if (faces > kBuiltIn && !grown_.resizeUncleared(faces)) return false;
+    count_ = faces;
+    return true;
+  }
+  bool has(int face) const { return face >= 1 && face <= count_; }
+  LineWords& operator[](int face) { return count_ <= kBuiltIn ? builtIn_[face - 1] : grown_[face]; }
+  const LineWords& operator[](int face) const { return count_ <= kBuiltIn ? builtIn_[face - 1] : grown_[face]; }
+
+ private:
+  std::array<LineWords, kBuiltIn> builtIn_{};
+  WorkArray<LineWords> grown_;
+  int count_ = 0;
+};
+
 struct PieceTables {
   WorkArray<int> edgeInWindow;
   WorkArray<EdgeFaceRecord> edgeRecords;
   WorkArray<int> loopsBeforeFace;
   WorkArray<LoopPlane> loopPlanes;
-  WorkArray<LineWords> faceWords;
+  FaceLineWords faceWords;
 
   /// The matrix of the piece before, and the last matrix inverted: the pieces of an instance share them.
   struct LastMatrix {

@@ -212,6 +212,24 @@ TEST_F(HlrFailures, NoRoomForTheSidesOfAPolylineEndsItsRowWith36) {
   EXPECT_TRUE(sidesRefused);
 }
 
+// The line words of a body's faces have room of their own for 50 faces: only a larger body asks for more, and ends the
+// run with 36 at the face pass when it gets none.
+TEST_F(HlrFailures, OnlyABodyOfMoreThanFiftyFacesTakesRoomForTheLineWordsOfItsFaces) {
+  for (const int sides : {48, 49}) {  // 50 and 51 faces
+    SCOPED_TRACE(sides);
+    samples::SceneMotor prism;
+    prism.camera = Camera::towards({1, 2, 3});
+    prism.addShape(tableOfWhole(*prismPolyhedron({circleRing(4, sides)}, 0, 3)));
+    bool wordsRefused = false;
+    failEachAllocation([&] {
+      const int status = prism.draw().status;
+      EXPECT_EQ(status, standin::allocationFailed() ? 36 : 0);
+      wordsRefused = wordsRefused || wasReported(takeReports(), 36, 14, "VSHWSO");
+    });
+    EXPECT_EQ(wordsRefused, sides + 2 > 50);
+  }
+}
+
 // Every line would be NaN: the run ends at the view, before any output.
 TEST_F(HlrFailures, AViewThatCannotPlacePointsIsRefused) {
   constexpr double kNan = std::numeric_limits<double>::quiet_NaN();

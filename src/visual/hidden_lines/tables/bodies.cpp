@@ -137,7 +137,7 @@ class SolidBuilder {
   }
 
   Fault addFaces() {
-    if (!tables_.faceWords.resizeUncleared(solid_.faceCount)) return {14, Status::NoMemory};
+    if (!tables_.faceWords.setFaceCount(solid_.faceCount)) return {14, Status::NoMemory};
     int number = 0;
     for (const PolyFace& face : solid_.faces()) {
       int ignored = 0;
