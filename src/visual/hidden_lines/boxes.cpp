@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "support/finite.h"
 #include "support/report.h"
 #include "support/status.h"
 #include "visual/hidden_lines/run_state.h"
@@ -63,15 +64,18 @@ std::array<std::array<double, 8>, 4> rowsAtCorners(const Matrix4& matrix, const 
   return rows;
 }
 
-/// Replaces a box by that of its image, with a margin. False when a corner has no image.
+/// Replaces a box by that of its image, with a margin. False when a corner has no image, or one that is not finite: a
+/// box that is not a number has none either.
 bool project(const Matrix4& matrix, Box& box) {
   const auto [xs, ys, zs, weights] = rowsAtCorners(matrix, box);
   Box image = Box::empty();
   for (int corner = 0; corner < 8; ++corner) {
     const double weight = weights[corner];
-    if (std::abs(weight) < kTiny) return false;
+    if (!(std::abs(weight) >= kTiny)) return false;
     const Vec3 numerator{xs[corner], ys[corner], zs[corner]};
-    image.add(weight == 1 ? numerator : numerator / weight);
+    const Vec3 point = weight == 1 ? numerator : numerator / weight;
+    if (!allFieldsFinite(point)) return false;
+    image.add(point);
   }
   box = withMargin(image);
   return true;

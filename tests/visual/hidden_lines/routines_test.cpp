@@ -1,4 +1,6 @@
 // The engine's self-contained routines, at the edges that whole scenes hardly reach.
+#include <limits>
+
 #include "tests/visual/hidden_lines/scenes.h"
 #include "visual/hidden_lines/boxes.h"
 #include "visual/hidden_lines/host_calls.h"
@@ -222,6 +224,14 @@ TEST_F(HlrRoutines, BoxesArePlacedAndClassed) {
     vshbe1({x, x, 4, 4, 0, 0}, box, viewClass, error);
     EXPECT_EQ(viewClass, expected) << x;
     EXPECT_EQ(box, (FloatBox{x - 0.5f, x + 0.5f, 3.5, 4.5, -0.5, 0.5}));
+  }
+  // A box that is not a number has no image, as one at the eye has none.
+  for (const float bound : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+    const FloatBox kept = box;
+    int viewClass = -1;
+    EXPECT_EQ(vshbe1({0, bound, 4, 4, 0, 0}, box, viewClass, error), 1);
+    EXPECT_EQ(std::tuple(error, viewClass, box), std::tuple(101, 1, kept));
+    EXPECT_EQ(takeReports(), (Reports{{101, icodText(2, "VSHBEV")}}));
   }
 }
 
