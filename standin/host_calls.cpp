@@ -6,7 +6,13 @@
 // Only failures that the library cannot foresee are given: those of routines with an error word, which may run out of
 // memory or find the model in another state; those of the allocations without one; and "gone" from a routine that
 // looks up an element that may have been erased. A query of what the library knows to be there, a computation, a
-// release or a closing has no failure to give.
+// release or a closing has no failure to give. The evaluations of curves and surfaces have an error word, since the
+// host may not serve every kind, arc or cell; the class layer's look-ups of the model, its tolerances, a setting
+// repository and a naming filter may answer "none".
+//
+// A C++ function is imported by its mangled name, and is named here as the library writes it
+// (`RukVieFacile::LireTol`); the overloads of one name count as one routine. A virtual operation is not imported, and
+// cannot be guarded.
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -17,6 +23,7 @@
 #include <vector>
 
 #if defined(__linux__)
+#include <dlfcn.h>
 #include <elf.h>
 #include <link.h>
 #include <sys/mman.h>
@@ -24,6 +31,7 @@
 #endif
 
 #include "platform/adjacency.h"
+#include "platform/base.h"
 #include "platform/box.h"
 #include "platform/chords.h"
 #include "platform/commons.h"
@@ -44,12 +52,14 @@
 #include "platform/items.h"
 #include "platform/maths.h"
 #include "platform/model.h"
+#include "platform/naming_filter.h"
 #include "platform/polynomials.h"
 #include "platform/primitive_elements.h"
 #include "platform/propagation.h"
 #include "platform/recognition.h"
 #include "platform/surface_grids.h"
 #include "platform/system.h"
+#include "platform/tolerances.h"
 #include "platform/topology.h"
 #include "platform/topology_tables.h"
 #include "platform/transformations.h"
@@ -72,8 +82,9 @@ struct Calls {
 };
 
 /// How a routine fails: with its error word set (and nothing else written), with the answer "none" (its scalar
-/// outputs 0, so an element 0 and a count 0), or by refusing (answer 1, nothing written: a handle stays as it was).
-enum class Answer { Error, None, Refusal };
+/// outputs 0, so an element 0 and a count 0), by refusing (answer 1, nothing written: a handle stays as it was), or,
+/// for a routine whose answer is its status, with the error as its answer and nothing written.
+enum class Answer { Error, None, Refusal, Status };
 
 struct Entry {
   std::string_view name;
@@ -95,14 +106,20 @@ void clearIfOutput(T&& value) {
 template <auto routine, Answer answer, int errorAt>
 struct Guard;
 
-template <class... Args, int (*routine)(Args...), Answer answer, int errorAt>
+/// A routine that answers an object answers "none" with a null one.
+template <class Result, class... Args, Result (*routine)(Args...), Answer answer, int errorAt>
 struct Guard<routine, answer, errorAt> {
-  static int call(Args... args) {
+  static Result call(Args... args) {
     if (goesOn(reinterpret_cast<Routine>(routine))) return routine(std::forward<Args>(args)...);
     if constexpr (answer == Answer::Error)
       std::get<errorAt>(std::forward_as_tuple(args...)) = current<Calls>().errorWord;
     if constexpr (answer == Answer::None) (clearIfOutput<Args&>(args), ...);
-    return 1;
+    if constexpr (std::is_pointer_v<Result>)
+      return nullptr;
+    else if constexpr (answer == Answer::Status)
+      return current<Calls>().errorWord;
+    else
+      return 1;
   }
 };
 
@@ -318,6 +335,27 @@ const std::vector<Entry>& entries() {
       guarded<&recpt1, Answer::Error, 4>("recpt1"),
       // workspaces
       guarded<&modhea, Answer::Error, 2>("modhea"),
+      // evaluation, whose routines the library imports by their C++ names
+      guarded<static_cast<int (*)(MonoparType, CalculType, const double*, int&, double&, double*, int&, BiparType,
+                                  const double*)>(&EvalOnMonopar),
+              Answer::Error, 6>("EvalOnMonopar"),
+      guarded<static_cast<int (*)(Element, CalculType, int&, double&, double*, int&)>(&EvalOnMonopar), Answer::Error,
+              5>("EvalOnMonopar"),
+      guarded<&EvalPtOnCurve, Answer::Status>("EvalPtOnCurve"),
+      guarded<&EvalUVOnEdge, Answer::Error, 7>("EvalUVOnEdge"),
+      guarded<&EvalNormalOnEdge, Answer::Error, 6>("EvalNormalOnEdge"),
+      guarded<&EvalOnBipar, Answer::Error, 7>("EvalOnBipar"),
+      guarded<&EvalNormalOnBipar, Answer::Error, 6>("EvalNormalOnBipar"),
+      guarded<&ComputeCurvatures, Answer::Error, 6>("ComputeCurvatures"),
+      guarded<&GetNumberOfArcs, Answer::Error, 2>("GetNumberOfArcs"),
+      guarded<&GetNumberOfPatches, Answer::Error, 3>("GetNumberOfPatches"),
+      guarded<&propanC, Answer::Status>("propanC"),
+      guarded<&tetaC, Answer::Status>("tetaC"),
+      // the class layer's own look-ups: no model, no repository, no filter
+      guarded<&RukVieFacile::LireTol, Answer::None>("RukVieFacile::LireTol"),
+      guarded<&KordynModel::GetCurrent, Answer::None>("KordynModel::GetCurrent"),
+      guarded<&RukSettingRepository::GetRepository, Answer::None>("RukSettingRepository::GetRepository"),
+      guarded<&RukNamingFilter::LoadFilter, Answer::Error, 1>("RukNamingFilter::LoadFilter"),
   };
   return table;
 }
@@ -333,6 +371,29 @@ const Entry* entryNamed(std::string_view name) {
   const auto found = std::ranges::find(table, name, &Entry::name);
   return found == table.end() ? nullptr : &*found;
 }
+
+#if defined(__linux__)
+
+/// The name under which the library imports a routine: its own name for a plain routine, the mangled one for a C++
+/// function. Overloads share their entries' name, and so count as one routine.
+std::string_view symbolOf(const Entry& entry) {
+  Dl_info found{};
+  if (dladdr(reinterpret_cast<void*>(entry.routine), &found) == 0 || !found.dli_sname) return entry.name;
+  return found.dli_sname;
+}
+
+const Entry* entryImportedAs(std::string_view symbol) {
+  const auto& table = entries();
+  static const std::vector<std::string_view> symbols = [&] {
+    std::vector<std::string_view> all;
+    for (const Entry& entry : table) all.push_back(symbolOf(entry));
+    return all;
+  }();
+  const auto found = std::ranges::find(symbols, symbol);
+  return found == symbols.end() ? nullptr : &table[static_cast<std::size_t>(found - symbols.begin())];
+}
+
+#endif
 
 bool goesOn(Routine routine) {
   Calls& calls = current<Calls>();
@@ -397,7 +458,7 @@ int guardImports(dl_phdr_info* info, std::size_t, void*) {
     for (std::size_t i = 0; i < range.bytes / sizeof(ElfW(Rela)); ++i, ++relocation) {
       const auto symbol = ELF64_R_SYM(relocation->r_info);
       if (symbol == 0) continue;
-      if (const Entry* entry = entryNamed(names + symbols[symbol].st_name))
+      if (const Entry* entry = entryImportedAs(names + symbols[symbol].st_name))
         redirect(base + relocation->r_offset, entry->guard);
     }
   }
