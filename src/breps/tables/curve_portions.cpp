@@ -117,6 +117,7 @@ int MacgeoTools::CourbureNormaleStd(RukMacgeoAccess* geometry, int zone, int ext
       return {9002, statusOr(status, Status::WrongType)};
     curvature = 0;
     if (kind == BiparPlane) return {};
+    if (kind == BiparNone) return {9003, Status::WrongType};
 
     double uv[2] = {}, direction[2] = {};
     int cell[2] = {}, error = 0;
