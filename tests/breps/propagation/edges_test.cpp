@@ -340,6 +340,38 @@ TEST_F(EdgePropagation, AnEndThatCannotBeEvaluatedIsReported) {
   EXPECT_EQ(takeReports(), (Reports{{9603, "RukSuperArete::GetDebut"}, {9703, "RukSuperArete::GetFin"}}));
 }
 
+// The host may fail to evaluate a face where the crease is to go on. The tangency test answers 23 whatever the
+// host's error word; the curvature of a cautious run gives the host's own.
+TEST_F(EdgePropagation, AFaceThatCannotBeEvaluatedAtTheVertexAheadEndsTheRun) {
+  const struct {
+    const char* routine;
+    int call;
+    ModePropagation mode;
+    int status;
+    Ints codes;
+  } cases[] = {
+      // the edge's tangent, the normal of its face, the normal of its twin's face
+      {"EvalOnMonopar", 1, PropagSharp, 23, {9503, 9107, 9018, 9003, 9003, 9004, 9005, 9010}},
+      {"EvalNormalOnEdge", 1, PropagSharp, 23, {9502, 9107, 9018, 9009, 9004, 9004, 9005, 9010}},
+      {"EvalNormalOnEdge", 2, PropagSharp, 23, {9502, 9107, 9018, 9009, 9005, 9004, 9005, 9010}},
+      // the place in (u, v) of the vertex, the tangent there, the curvatures
+      {"EvalUVOnEdge", 1, PropagCautious, 27, {9501, 9107, 9013, 9004, 9308, 9202, 9006, 9010}},
+      {"EvalUVOnEdge", 2, PropagCautious, 27, {9501, 9107, 9018, 9015, 9005, 9308, 9202, 9006, 9010}},
+      {"ComputeCurvatures", 1, PropagCautious, 27, {9006, 9308, 9202, 9006, 9010}},
+  };
+  for (const auto& failure : cases) {
+    SCOPED_TRACE(std::string(failure.routine) + " " + std::to_string(failure.call));
+    dropTopology();
+    ASSERT_TRUE(standin::failCallOf(failure.routine, failure.call, 27));
+    EXPECT_EQ(RukEdgePropagate::Run(bracket.pieces[0], firstLine, failure.mode, topology, &chain, nullptr),
+              failure.status);
+    EXPECT_EQ(standin::failedCall(), failure.routine);
+    EXPECT_EQ(takeCodes(), failure.codes);
+    EXPECT_EQ(run(bracket, firstLine, failure.mode).count, failure.mode == PropagSharp ? 3 : 1);
+  }
+  EXPECT_EQ(takeReports(), Reports{});
+}
+
 // An element without a curve ends the change: the elements before it have their curves, and the kind stays.
 TEST_F(EdgePropagation, EdgesBecomeCurvesUpToOneThatHasNone) {
   RukRawCollint links{firstLine, top, arc}, orientations{1, -1, 1};

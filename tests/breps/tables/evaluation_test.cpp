@@ -1,6 +1,7 @@
 #include "breps/tables/evaluation.h"
 
 #include <bit>
+#include <functional>
 
 #include "samples/builder.h"
 #include "support/shared_blocks.h"
@@ -183,6 +184,89 @@ TEST_F(ZoneEvaluation, BadRequestsAreRefused) {
   RukMathVector normal;
   EXPECT_EQ(MacgeoEval::NormaleNormee(geometry, zone, from, to, 0.5, normal), 4710);
   EXPECT_EQ(takeReports(), (Reports{{9012, "MacgeoEval::NormaleNormee-2"}}));
+}
+
+// Each evaluation that the host fails is reported where it was asked for, with the host's error word unless the text
+// of the operation gives its own status.
+TEST_F(ZoneEvaluation, AnEvaluationThatTheHostFailsIsReportedByEachCaller) {
+  choose(CylinderFace::Half, {10, 0, 10});
+  RukMathPoint point;
+  RukMathVector vector;
+  RukMathVector2D inPlane;
+  double uv[2] = {}, value = 0;
+  int cell[2] = {}, direction = 0, patch = 0, border = 0;
+  using Ask = std::function<int()>;
+  const Ask pointAt = [&] { return MacgeoEval::Point(geometry, zone, from, point); };
+  const Ask pointAtStart = [&] { return MacgeoEval::Point(geometry, zone, kStartOfCurve, point); };
+  const Ask pointAtEnd = [&] { return MacgeoEval::Point(geometry, zone, kEndOfCurve, point); };
+  const Ask pointBetween = [&] { return MacgeoEval::Point(geometry, zone, from, to, 0.5, point); };
+  const Ask tangentAt = [&] { return MacgeoEval::Tangente(geometry, zone, from, vector); };
+  const Ask tangentBetween = [&] { return MacgeoEval::Tangente(geometry, zone, from, to, 0.5, vector); };
+  const Ask unitTangentAt = [&] { return MacgeoEval::TangenteNormee(geometry, zone, from, vector); };
+  const Ask unitTangentBetween = [&] { return MacgeoEval::TangenteNormee(geometry, zone, from, to, 0.5, vector); };
+  const Ask normalAt = [&] { return MacgeoEval::Normale(geometry, zone, from, vector); };
+  const Ask unitNormalAt = [&] { return MacgeoEval::NormaleNormee(geometry, zone, from, vector); };
+  const Ask unitNormalBetween = [&] { return MacgeoEval::NormaleNormee(geometry, zone, from, to, 0.5, vector); };
+  const Ask uvBetween = [&] { return MacgeoEval::PtUV(geometry, zone, from, to, 0.5, uv, cell); };
+  const Ask uvTangentBetween = [&] { return MacgeoEval::TgtUV(geometry, zone, from, to, 0.5, inPlane); };
+  const Ask infoFromStart = [&] { return readInfo(kStartOfCurve, to); };
+  const Ask infoToEnd = [&] { return readInfo(from, kEndOfCurve); };
+  const Ask info = [&] { return readInfo(from, to); };
+  const Ask curvature = [&] { return MacgeoTools::CourbureNormaleStd(geometry, zone, from, value); };
+  const Ask isoparametric = [&] {
+    return MacgeoTools::IsIsopare(geometry, zone, from, to, direction, patch, value, border);
+  };
+  const struct {
+    const char* routine;
+    int call;
+    const Ask& ask;
+    int status;
+    Ints codes;
+  } cases[] = {
+      {"EvalOnMonopar", 1, pointAt, 27, {9503, 9107, 9018, 9001}},
+      {"EvalOnMonopar", 1, pointAtStart, 27, {9104, 9018, 9001}},
+      {"EvalOnMonopar", 1, pointAtEnd, 27, {9105, 9018, 9001}},
+      {"EvalOnMonopar", 1, pointBetween, 27, {9503, 9204, 9021, 9002}},
+      {"EvalOnMonopar", 1, tangentAt, 27, {9503, 9107, 9018, 9003}},
+      {"EvalOnMonopar", 1, tangentBetween, 27, {9503, 9204, 9021, 9004}},
+      {"EvalOnMonopar", 1, unitTangentAt, 27, {9503, 9107, 9018, 9005}},
+      {"EvalOnMonopar", 1, unitTangentBetween, 27, {9503, 9204, 9021, 9007}},
+      {"EvalNormalOnEdge", 1, normalAt, 27, {9502, 9107, 9018, 9009}},
+      {"EvalNormalOnEdge", 1, unitNormalBetween, 27, {9502, 9204, 9021, 9011}},
+      {"EvalUVOnEdge", 1, uvBetween, 27, {9501, 9204, 9014}},
+      {"EvalUVOnEdge", 1, uvTangentBetween, 27, {9501, 9204, 9021, 9016}},
+      {"propanC", 1, pointBetween, 27, {9203, 9021, 9002}},
+      {"GetNumberOfArcs", 1, pointBetween, 27, {9110, 9202, 9021, 9002}},
+      {"EvalOnMonopar", 1, infoFromStart, 27, {9108}},
+      {"EvalOnMonopar", 1, infoToEnd, 27, {9109}},
+      {"RukVieFacile::LireTol", 1, info, 23, {9103}},
+      {"RukVieFacile::LireTol", 1, unitTangentAt, 23, {9051}},
+      {"RukVieFacile::LireTol", 1, unitTangentBetween, 23, {9052}},
+      {"RukVieFacile::LireTol", 1, unitNormalAt, 23, {9053}},
+      {"RukVieFacile::LireTol", 1, unitNormalBetween, 23, {9054}},
+      {"EvalUVOnEdge", 1, curvature, 27, {9501, 9107, 9013, 9004}},
+      {"EvalUVOnEdge", 2, curvature, 27, {9501, 9107, 9018, 9015, 9005}},
+      {"ComputeCurvatures", 1, curvature, 27, {9006}},
+      {"GetNumberOfPatches", 1, isoparametric, 27, {9204}},
+      {"tetaC", 1, isoparametric, 27, {9205}},
+  };
+  for (const auto& failure : cases) {
+    SCOPED_TRACE(std::string(failure.routine) + " for case " + std::to_string(&failure - cases));
+    ASSERT_TRUE(standin::failCallOf(failure.routine, failure.call, 27));
+    EXPECT_EQ(failure.ask(), failure.status);
+    EXPECT_EQ(standin::failedCall(), failure.routine);
+    EXPECT_EQ(takeCodes(), failure.codes);
+    EXPECT_EQ(failure.ask(), 0);
+  }
+  EXPECT_EQ(takeReports(), Reports{});
+
+  // Nor can the host place in (u, v) an extremity on an arc that the link does not have.
+  geometry->Seti2earc(from, 0);
+  EXPECT_EQ(MacgeoTools::CourbureNormaleStd(geometry, zone, from, value), 27);
+  EXPECT_EQ(takeReports(), (Reports{{9501, "MacgeoEval::OufEval"},
+                                    {9107, "MacgeoEval::FromExt-1C"},
+                                    {9013, "MacgeoEval::PtUV-1"},
+                                    {9004, "MacgeoTools::CourbureNormaleStd"}}));
 }
 
 }  // namespace
