@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 #include <tuple>
 
 #include "history/wires/canonical_primitives.h"
@@ -272,6 +273,14 @@ TEST_F(KindParametersTest, AContourTestThatFailsIsMadeAgainOnTheNextQuestion) {
   ASSERT_TRUE(standin::failCallOf("conton", 1, 23));
   EXPECT_EQ(dot->IsRectiligne(), 27);
   EXPECT_EQ(takeCodes(), Ints{91040027});
+  // Nor may it evaluate the element's end, after its start.
+  const auto line = open<RukModelPipe>(add(8, offsets().words(32, {0}), polyline({{0, 0, 0}, {2, 4, 0}})));
+  ASSERT_TRUE(standin::failCallOf("EvalOnMonopar", 2, 27));
+  EXPECT_EQ(line->IsRectiligne(), 27);
+  EXPECT_EQ(standin::failedCall(), "EvalOnMonopar");
+  EXPECT_EQ(takeReports(), (Reports{{91050027, "Erreur Static RukModelPipe SearchMediumPlane "}}));
+  EXPECT_EQ(line->IsRectiligne(), 1);
+  EXPECT_EQ(get(line, &RukModelPipe::GetMediumPlan, 4), (Reals{-2, 1, 0, 0}));
 
   // A sweep knows both planes or neither: after its profile's test fails, it answers nothing of its centre curve.
   const Ints parents = polyline({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {2, 0, 3}, {2, 4, 3}, {6, 4, 3}});
@@ -340,6 +349,17 @@ TEST_F(KindParametersTest, AScalingIsCorrectedForThePrimitivesFrame) {
   BlockBytes{96}.store(element, Block::Header);
   EXPECT_EQ(scaling->GetCorrigeeMatrice(corrected), 23);
   EXPECT_EQ(takeCodes(), (Ints{9102, 9104}));
+
+  // A frame or a matrix that is not finite is refused by the transformation that is to hold it.
+  constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+  BlockBytes{}.reals(0, {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, kNaN}).store(element, Block::Header);
+  EXPECT_EQ(scaling->GetCorrigeeMatrice(corrected), 23);
+  const auto spoilt = open<RukModelTransfor>(
+      add(44, BlockBytes{}.words(28, {2, 0, 3, 0, 4, 4}).reals(40, {2, 0, 0, 0, 2, 0, 0, kNaN, 2, -1, 0, 0}),
+          {standin::create(ElementType::Point)}));
+  EXPECT_EQ(spoilt->GetD14Matrice(corrected), 23);
+  EXPECT_EQ(spoilt->GetCorrigeeMatrice(corrected), 23);
+  EXPECT_EQ(takeCodes(), (Ints{9103, 9101}));
 
   // The centre is (1, 0, 0) in the frame; the second frame is turned a quarter about z and stands at (10, 20, 30).
   const std::pair<BlockBytes, Reals> frames[] = {

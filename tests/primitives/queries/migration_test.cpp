@@ -35,6 +35,10 @@ TEST_F(MigrationTest, TheSettingIsReadAtEachCall) {
   standin::failAllocation(1);
   EXPECT_EQ(state(), "VMQ");
   EXPECT_EQ(standin::services().flushedErrors, 1);
+  // Without the repository the state is the default.
+  ASSERT_TRUE(standin::failCallOf("RukSettingRepository::GetRepository"));
+  EXPECT_EQ(state(), "VMQ");
+  EXPECT_EQ(state(), "PartBody");
 }
 
 #ifndef _WIN32
@@ -102,6 +106,15 @@ TEST_F(MigrationTest, AGraphicsFileIsNamedAfterModelWorkspaceAndSolid) {
     EXPECT_EQ(GetSolidMigrationInfos(model, model->EntityFromJele(solid), &result, vmq, migratedName), 0);
     EXPECT_STREQ(migratedName.ConvertToChar(), expectedName);
   }
+
+  // Without a filter the name stays as it was made.
+  standin::services().modelPath = "/parts/";
+  standin::entity(home.workspace).identifier = "";
+  standin::entity(solid).identifier = "../S";
+  ASSERT_TRUE(standin::failCallOf("RukNamingFilter::LoadFilter", 1, 1));
+  RukUnicodeString name, folder;
+  EXPECT_EQ(GetVMQName(model, solid, name, folder), 0);
+  EXPECT_STREQ(name.ConvertToChar(), "UnknownKordynModel_(../S).vmq");
 }
 
 }  // namespace

@@ -138,6 +138,19 @@ TEST_F(BracketReferenceTest, OnlyAFilletRecoversAnEdgeThatTheHistoryHasLost) {
   expectAtRest();
 }
 
+// The chains are found in the current model, which the host may not have.
+TEST_F(BracketReferenceTest, AnEdgePathNeedsACurrentModel) {
+  RukRawCollint edges{7}, cards{7}, faces{7};
+  int count = 5;
+  ASSERT_EQ(GetRedgeBrepOnLocal(solid, fillet, bracket.edgeReference, &edges, &cards, &faces, count, 0, 0), 0);
+  EXPECT_EQ(std::tuple(count, intsOf(edges), intsOf(cards)), std::tuple(1, Ints{corner}, Ints{1}));
+  ASSERT_TRUE(standin::failCallOf("KordynModel::GetCurrent"));
+  EXPECT_EQ(GetRedgeBrepOnLocal(solid, fillet, bracket.edgeReference, &edges, &cards, &faces, count, 0, 0), 27);
+  EXPECT_EQ(takeReports(), (Reports{{90050027, "GetRedgeBrepOnLocal"}}));
+  EXPECT_EQ(std::tuple(count, edges.Size(), cards.Size(), faces.Size()), std::tuple(0, 0, 0, 0));
+  expectAtRest();
+}
+
 TEST_F(BracketReferenceTest, TheContextChoosesTheForm) {
   RukSolRedge front{model, fillet, edge(1, 3)};
   const Element before = curveBetween(bracket.inputFaces[0], {0, 0, 0}, {0, 0, 20});
