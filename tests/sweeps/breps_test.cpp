@@ -129,6 +129,9 @@ TEST_F(BrepsWithoutMemory, PropagationsFailWith36) {
     return RukFacePropagate(bracket.solid, fillet, &reached, topology);
   });
   EXPECT_TRUE(faces.contains({36, "RukFacePropagate "}));
+  // A step of the walk that finds no room reports it, and the walk names that step.
+  EXPECT_TRUE(faces.contains({36, "GetFaceAdjTgt "}));
+  EXPECT_TRUE(faces.contains({9013036, "RukFacePropagate "}));
 
   const Seen sides = failEachOwnAllocation([&] {
     RukRawCollint links, counts;

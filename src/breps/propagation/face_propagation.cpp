@@ -34,7 +34,16 @@ class SmoothRegion {
     for (int entry : list) labels_.insert(labelOf(entry));
   }
 
+  /// One step of the walk. Without room for the index of labels it fails with NoMemory at step 0, so that a caller
+  /// reports the step in which it took it.
   int GetFaceAdjTgt(int face) {
+    int status = Status::Ok;
+    const auto step = [&] { return status = crossFace(face), true; };
+    return unlessOutOfMemory(false, step) ? status : kStepReport.fail(0, Status::NoMemory);
+  }
+
+ private:
+  int crossFace(int face) {
     const int firstLoop = tables_.Geti4flpr(face);
     if (firstLoop < 1) return kStepReport.fail(9003, Status::WrongType);
     for (int loop = firstLoop; loop > 0; loop = tables_.Geti4lsui(loop))
@@ -43,7 +52,6 @@ class SmoothRegion {
     return Status::Ok;
   }
 
- private:
   int labelOf(int entry) const { return topology_.hasFace(entry) ? tables_.Getnusvl(entry) : 0; }
 
   // A loop without edges is reported, but is no failure.
