@@ -224,6 +224,8 @@ TEST_F(BrepsWithoutMemory, AnAnalysisWithoutRoomForTheEdgesOfItsRibbonsFailsWher
       },
       {}, true);
   EXPECT_TRUE(seen.contains({9603, "RukFilletAnalyzer::CalculPropag"}));
+  // The constraint without a face, taken into the ribbon that covers its edge.
+  EXPECT_TRUE(seen.contains({9618, "RukFilletAnalyzer::CalculPropag"}));
 }
 
 // A constructor has no status: an object without room for its tables has none, and says so when it is asked.

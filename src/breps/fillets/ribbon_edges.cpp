@@ -140,7 +140,8 @@ class RukFilletAnalyzer::EdgeCover {
           std::count_if(curves.begin(), curves.end(), [&](Element curve) { return curvesOf_[index].contains(curve); });
       if (covered == curves.Size()) {
         // A ribbon that propagates rounds this edge anyway.
-        if (!ribbon.propagates || constraint.propagation != 0) join(ribbon, number, constraint);
+        const auto joined = [&] { return join(ribbon, number, constraint), true; };
+        if ((!ribbon.propagates || constraint.propagation != 0) && !unlessOutOfMemory(false, joined)) return 9618;
         return 0;
       }
       if (covered > 0) {
