@@ -189,7 +189,9 @@ TEST_F(BrepsWithoutMemory, AnAnalysisThatRunsOutOfRoomHandsOutNothingAndNamesIts
         return status;
       },
       {}, true);
-  EXPECT_TRUE(seen.contains({9402, "RukFilletAnalyzer::DecoupeDomains"}));
+  // The ribbon of the fillet's face: the faces that it reaches, then the list of its entries.
+  EXPECT_TRUE(seen.contains({9406, "RukFilletAnalyzer::DecoupeDomains"}));
+  EXPECT_TRUE(seen.contains({9403, "RukFilletAnalyzer::DecoupeDomains"}));
 }
 
 // The bracket's top edges of the faces 2 and 4 are one crease, by way of the first fillet: the third constraint has no
@@ -223,6 +225,7 @@ TEST_F(BrepsWithoutMemory, AnAnalysisWithoutRoomForTheEdgesOfItsRibbonsFailsWher
         return status;
       },
       {}, true);
+  EXPECT_TRUE(seen.contains({9402, "RukFilletAnalyzer::DecoupeDomains"}));
   EXPECT_TRUE(seen.contains({9603, "RukFilletAnalyzer::CalculPropag"}));
   // The constraint without a face, taken into the ribbon that covers its edge.
   EXPECT_TRUE(seen.contains({9618, "RukFilletAnalyzer::CalculPropag"}));

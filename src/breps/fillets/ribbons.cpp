@@ -1,6 +1,7 @@
 // From the faces of a fillet's shape to its ribbons.
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "breps/fillets/analyzer.h"
 #include "breps/fillets/constraints.h"
@@ -133,7 +134,7 @@ int RukFilletAnalyzer::CheckContraintes(Analysis& analysis) {
 }
 
 int RukFilletAnalyzer::DecoupeDomains(int oldCount, int newCount, Analysis& analysis) {
-  constexpr int kNoRoom = 9402;  // for the ribbons and what they are made from
+  constexpr int kNoRoom = 9402;  // for what the ribbons are made from
   const int step = unlessOutOfMemory(kNoRoom, [&] { return makeRibbons(oldCount, newCount, analysis); });
   if (step == 0) return Status::Ok;
   analysis.ribbons.clear();
@@ -145,6 +146,16 @@ int RukFilletAnalyzer::makeRibbons(int oldCount, int newCount, Analysis& analysi
   int last = 0;
   for (const FilletEntry& entry : analysis.entries) positionOf.emplace(entry.face, ++last);
 
+  // An entry joins one ribbon at most, and a ribbon takes entries of its own domain only: with this room, no ribbon
+  // list grows after it is made.
+  const auto hasRoom = [](auto& list, std::size_t count) {
+    return unlessOutOfMemory(false, [&] {
+      list.reserve(count);
+      return true;
+    });
+  };
+  if (!hasRoom(analysis.ribbons, analysis.entries.size())) return 9402;
+
   RukTopoloAccess* tables = topology_.get();
   for (int domain : Numbers{oldCount + 1, oldCount + newCount}) {
     const std::set<int> positions = entriesIn(TopologyView{*tables}, domain, positionOf);
@@ -155,8 +166,18 @@ int RukFilletAnalyzer::makeRibbons(int oldCount, int newCount, Analysis& analysi
         tables->ResetZtr();
         if (RukFacePropagate(shape_, analysis.entries[position - 1].face, &reached, tables) != 0) return 9410;
       }
-      const auto [ribbon, isNew] = ribbonByReach.try_emplace({reached.begin(), reached.end()}, analysis.ribbons.size());
-      if (isNew) analysis.ribbons.push_back({{}, domain});
+      std::map<std::set<Element>, std::size_t>::iterator ribbon;
+      bool isNew = false;
+      const auto collect = [&] {
+        std::tie(ribbon, isNew) = ribbonByReach.try_emplace({reached.begin(), reached.end()}, analysis.ribbons.size());
+        return true;
+      };
+      if (!unlessOutOfMemory(false, collect)) return 9406;
+      if (isNew) {
+        Ribbon made{{}, domain};
+        if (!hasRoom(made.entries, positions.size())) return ribbonByReach.size() == 1 ? 9403 : 9411;
+        analysis.ribbons.push_back(std::move(made));
+      }
       analysis.ribbons[ribbon->second].entries.push_back(position);
     }
   }
