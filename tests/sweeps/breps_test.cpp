@@ -73,6 +73,46 @@ class BrepsWithoutMemory : public BrepTest {
     return status;
   }
 
+  /// Puts a fillet on edges of a sample's cuboid, each named by two of its faces, and opens it. Its shape has, for each
+  /// of its first `faceCount` faces, a quarter of a round wall far from the others.
+  Element openFillet(const samples::Sample& input, const std::vector<std::pair<int, int>>& edges,
+                     const std::vector<samples::ConstraintBloc>& blocs, int faceCount) {
+    samples::SolidBuilder solid{input};
+    std::vector<Element> references;
+    for (auto [first, second] : edges)
+      references.push_back(solid.edgeReference({1, SurfaceCode::Plane, first}, {1, SurfaceCode::Plane, second}));
+    const Element element = solid.applyFeature(PrimitiveType::Fillet, samples::filletParameters(blocs), references);
+    const int irel = static_cast<int>(input.primitives.size()) + 1;
+    samples::BrepBuilder brep;
+    std::vector<samples::Label> labels;
+    for (int djrel : oneTo(faceCount))
+      labels.push_back({irel, djrel, {brep.curved(samples::roundWall({100.0 * (djrel - 1), 0, 0}, 4, 4, 20, {0, 1}))}});
+    solid.branchForm(samples::leaf(irel), {solid.piece(labels, ElementType::OpenForm)});
+    RukSolPrimitive* object = nullptr;
+    EXPECT_EQ(CreateModelPrimitive(KordynModel::GetCurrent(), input.solid, element, object), 0);
+    openedFillet.reset(object);
+    return element;
+  }
+
+  /// Analyses the opened fillet with each of our allocations failing in turn; a run that succeeds finds `entries`.
+  Seen analyseFailingEach(int entries) {
+    return failEachOwnAllocation(
+        [&] {
+          RukRawCollint faces;
+          int found = -1;
+          std::unique_ptr<RukSolFilletContrainte*[]> constraints;
+          const int status = analyse(*openedFillet, faces, found, constraints);
+          if (status == 0) {
+            EXPECT_EQ(found, entries);
+          }
+          return status;
+        },
+        {}, true);
+  }
+
+  static samples::ConstraintBloc edgeBloc(int edge, double radius) { return {{samples::edgeFillet(edge, radius)}, 0}; }
+
+  std::unique_ptr<RukSolPrimitive> openedFillet;
   const samples::Bracket bracket = samples::bracket();
   const Element top = bracket.faces[BracketFace::Top];
   const Element fillet = bracket.faces[BracketFace::Fillet];
@@ -197,38 +237,33 @@ TEST_F(BrepsWithoutMemory, AnAnalysisThatRunsOutOfRoomHandsOutNothingAndNamesIts
 // The bracket's top edges of the faces 2 and 4 are one crease, by way of the first fillet: the third constraint has no
 // face, and finds its ribbon by the edges that the others cover.
 TEST_F(BrepsWithoutMemory, AnAnalysisWithoutRoomForTheEdgesOfItsRibbonsFailsWhereItFollowsThem) {
-  samples::SolidBuilder solid{bracket};
-  std::vector<Element> references;
-  for (auto [first, second] : {std::pair{1, 3}, {2, 6}, {4, 6}})
-    references.push_back(solid.edgeReference({1, SurfaceCode::Plane, first}, {1, SurfaceCode::Plane, second}));
-  const auto bloc = [](int edge) { return samples::ConstraintBloc{{samples::edgeFillet(edge, 2)}, 0}; };
-  const Element element =
-      solid.applyFeature(PrimitiveType::Fillet, samples::filletParameters({bloc(1), bloc(2), bloc(3)}), references);
-  samples::BrepBuilder brep;
-  std::vector<samples::Label> labels;
-  for (auto [djrel, site] : {std::pair{1, 0}, {2, 1}})
-    labels.push_back({4, djrel, {brep.curved(samples::roundWall({100.0 * site, 0, 0}, 4, 4, 20, {0, 1}))}});
-  solid.branchForm(samples::leaf(4), {solid.piece(labels, ElementType::OpenForm)});
-  RukSolPrimitive* object = nullptr;
-  ASSERT_EQ(CreateModelPrimitive(KordynModel::GetCurrent(), bracket.solid, element, object), 0);
-  const std::unique_ptr<RukSolPrimitive> primitive{object};
-
-  const Seen seen = failEachOwnAllocation(
-      [&] {
-        RukRawCollint faces;
-        int entries = -1;
-        std::unique_ptr<RukSolFilletContrainte*[]> constraints;
-        const int status = analyse(*primitive, faces, entries, constraints);
-        if (status == 0) {
-          EXPECT_EQ(entries, 3);
-        }
-        return status;
-      },
-      {}, true);
+  openFillet(bracket, {{1, 3}, {2, 6}, {4, 6}}, {edgeBloc(1, 2), edgeBloc(2, 2), edgeBloc(3, 2)}, 2);
+  const Seen seen = analyseFailingEach(3);
   EXPECT_TRUE(seen.contains({9402, "RukFilletAnalyzer::DecoupeDomains"}));
   EXPECT_TRUE(seen.contains({9603, "RukFilletAnalyzer::CalculPropag"}));
   // The constraint without a face, taken into the ribbon that covers its edge.
   EXPECT_TRUE(seen.contains({9618, "RukFilletAnalyzer::CalculPropag"}));
+}
+
+// A cuboid that a slot has cut in two, with a fillet on each part of a split edge and one on an upright between them:
+// the fillet's links tell that the two parts belong together, which the analysis finds out from the faces of a label.
+TEST_F(BrepsWithoutMemory, MergingTheDomainsOfASplitEdgeWithoutRoomFailsWhereItReadsTheLabels) {
+  const samples::Sample parts = samples::cubesInRow(2);
+  samples::SolidBuilder input;
+  input.cuboid({}, {30, 10, 10});
+  std::vector<samples::Label> sides;
+  for (int djrel : oneTo(6)) sides.push_back({1, djrel, {{parts.faces[djrel - 1], 1}, {parts.faces[djrel + 5], 1}}});
+  const samples::Sample slotted = input.finish(samples::leaf(1), {input.piece(sides)});
+
+  const Element fillet = openFillet(slotted, {{3, 6}, {4, 5}}, {edgeBloc(1, 4), edgeBloc(2, 3), edgeBloc(1, 2)}, 3);
+  // Links are (type, djrel, side). The third face lies between the same two sides as the first.
+  BlockBytes{24}
+      .words(4, {3, 8})
+      .words(24, {2, 1, 7, 2, 1, 8, 2, 2, 5, 2, 2, 6, 2, 3, 1, 2, 3, 2, 3, 3, 8, 3, 3, 7})
+      .store(fillet, Block::FaceCounts);
+  const Seen seen = analyseFailingEach(3);
+  EXPECT_TRUE(seen.contains({9702, "RukFilletAnalyzer::MergeDomains"}));
+  EXPECT_TRUE(seen.contains({9613, "RukFilletAnalyzer::CalculPropag"}));
 }
 
 // A constructor has no status: an object without room for its tables has none, and says so when it is asked.

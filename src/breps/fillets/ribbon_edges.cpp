@@ -232,8 +232,9 @@ int RukFilletAnalyzer::MergeDomains(int constraint, Element primitive, const Rib
   int irel = 0;
   std::vector<std::vector<Element>> labels;
   if (primitive_->GetIrelFc(irel) != 0) return report.failWithStep(9706);
-  if (const int step = readFaces(shape_, irel, addFaceCounts(djrel, kKeyOffset), labels, 9708, 9709))
-    return report.failWithStep(step);
+  // The labels and their faces are read into our own lists.
+  const auto read = [&] { return readFaces(shape_, irel, addFaceCounts(djrel, kKeyOffset), labels, 9708, 9709); };
+  if (const int step = unlessOutOfMemory(9702, read)) return report.failWithStep(step);
   if (labels.empty()) return report.failWithStep(9708);
   if (labels.front().empty()) return report.failWithStep(9709);
   if (labels.front().size() > 1) return Status::Ok;
