@@ -20,4 +20,19 @@ using platform::RukRawCollint;
 using platform::RukString;
 using platform::RukUnicodeString;
 
+/// A host list that copies itself through the host's own operations, so that the host gives the memory of a copy and
+/// answers for it as it does for any list that grows.
+class CopiedHostList : public RukRawCollint {
+ public:
+  using RukRawCollint::RukRawCollint;
+  CopiedHostList(const CopiedHostList& other) : RukRawCollint(0) { Append(other); }
+  CopiedHostList& operator=(const CopiedHostList& other) {
+    if (this != &other) {
+      RemoveAll(platform::RukMemoryHandling::Keep);
+      Append(other);
+    }
+    return *this;
+  }
+};
+
 }  // namespace yelt

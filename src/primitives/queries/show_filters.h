@@ -78,7 +78,7 @@ class YELT_API RukNoShowAndFamilyFilters {
   KordynModel* model_ = nullptr;
   int modelNumber_;
   // An element that is removed leaves 0 in its place.
-  RukRawCollint curves_, lines_, surfaces_, faces_, skins_, wires_, solids_, others_, instances_, volumes_;
+  CopiedHostList curves_, lines_, surfaces_, faces_, skins_, wires_, solids_, others_, instances_, volumes_;
   bool removeHidden_;
   bool removeFaceBoundary_;
   bool removeFaceSupport_;

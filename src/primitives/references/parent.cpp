@@ -29,7 +29,22 @@ RukSolPrimParent::RukSolPrimParent(RukSolPath* path, Element element) : path_(pa
   if (path && element != 0) RukBftier(element, "Appel invalide2 au constructeur de RukSolPrimParent");
 }
 
-YELT_DEFINE_COPIES(RukSolPrimParent);
+RukSolPrimParent::RukSolPrimParent(const RukSolPrimParent& other) { *this = other; }
+
+// A copy that cannot have the memory for its own reference holds nothing, as when a reference cannot be made.
+RukSolPrimParent& RukSolPrimParent::operator=(const RukSolPrimParent& other) {
+  if (this == &other) return *this;
+  element_ = other.element_;
+  if (!unlessOutOfMemory(false, [&] {
+        path_ = other.path_;
+        return true;
+      })) {
+    path_.reset();
+    RukBftier(Status::NoMemory, "Erreur Cstr 2 RukSolPrimParent ");
+  }
+  return *this;
+}
+
 RukSolPrimParent::~RukSolPrimParent() { RukLampadaire(element_, "Appel au destructeur de RukSolPrimParent "); }
 
 std::int32_t RukSolPrimParent::GetParentType(int& type) {

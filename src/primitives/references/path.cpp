@@ -109,7 +109,28 @@ void RukSolPath::takeBrep(const RukRawCollint& elements, const RukRawCollint& ca
   if (!listsCopied([&] { brep_ = Brep{elements, cards, RukRawCollint{}}; })) state_ = InitState::Failed;
 }
 
-YELT_DEFINE_COPIES(RukSolPath);
+RukSolPath::RukSolPath(const RukSolPath& other) : model_(other.model_), origin_(other.origin_) { *this = other; }
+
+// A copy that cannot have the room for the lists fails its check, as a reference built from them does.
+RukSolPath& RukSolPath::operator=(const RukSolPath& other) {
+  if (this == &other) return *this;
+  model_ = other.model_;
+  solid_ = other.solid_;
+  context_ = other.context_;
+  kind_ = other.kind_;
+  path_ = other.path_;
+  path2_ = other.path2_;
+  groupCount_ = other.groupCount_;
+  state_ = other.state_;
+  origin_ = other.origin_;
+  brep_.reset();
+  if (other.brep_ && !listsCopied([&] { brep_ = other.brep_; })) {
+    brep_.reset();
+    state_ = InitState::Failed;
+  }
+  return *this;
+}
+
 RukSolPath::~RukSolPath() { RukLampadaire(path_, "Appel au destructeur de SolPath "); }
 
 // The check

@@ -1,11 +1,19 @@
 #include "primitives/references/pointer_lists.h"
 
+// Copies are made with the host's own list operations, so that the host gives their memory.
+
 // The arguments are a class name and a type name, which cannot stand in parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)
 #define YELT_DEFINE_POINTER_LIST(List, Item)                                                                   \
   List::List(int capacity) : RukRawColl(capacity) {}                                                           \
-  List::List(const List&) = default;                                                                           \
-  List& List::operator=(const List&) = default;                                                                \
+  List::List(const List& other) : RukRawColl(0) { RukRawColl::Append(other); }                                 \
+  List& List::operator=(const List& other) {                                                                   \
+    if (this != &other) {                                                                                      \
+      RukRawColl::RemoveAll(platform::RukMemoryHandling::Keep);                                                \
+      RukRawColl::Append(other);                                                                               \
+    }                                                                                                          \
+    return *this;                                                                                              \
+  }                                                                                                            \
   bool List::operator==(const List& other) const { return RukRawColl::operator==(other); }                     \
   bool List::operator!=(const List& other) const { return !(*this == other); }                                 \
   Item*& List::operator[](int position) { return reinterpret_cast<Item*&>(RukRawColl::operator[](position)); } \
