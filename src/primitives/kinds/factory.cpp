@@ -28,8 +28,6 @@ namespace {
 struct KindRow {
   int subtype;
   RukSolPrimitive* (*create)(KordynModel* model, Element solid, Element primitive);
-  /// Null for an object of another kind.
-  RukSolPrimitive* (*copy)(const RukSolPrimitive& original);
   int (*getLogo)(RukUnicodeString& logo);
   kinds::FaceCountRule countFaces;
   kinds::FaceMap faceMap;
@@ -41,10 +39,6 @@ constexpr KindRow row(int subtype) {
       subtype,
       [](KordynModel* model, Element solid, Element primitive) -> RukSolPrimitive* {
         return new (std::nothrow) Class(model, solid, primitive);
-      },
-      [](const RukSolPrimitive& original) -> RukSolPrimitive* {
-        const auto* ofKind = dynamic_cast<const Class*>(&original);
-        return ofKind ? new Class(*ofKind) : nullptr;
       },
       &Class::GetLogo,
       &Class::GetNbJrel,
@@ -118,12 +112,6 @@ int CreateModelPrimitive(KordynModel* model, Element solid, Element primitive, R
   }
   object = created.release();
   return Status::Ok;
-}
-
-std::unique_ptr<RukSolPrimitive> copyOfPrimitive(const RukSolPrimitive& original) {
-  for (const KindRow& kind : kKinds)
-    if (RukSolPrimitive* copy = kind.copy(original)) return std::unique_ptr<RukSolPrimitive>{copy};
-  return nullptr;
 }
 
 int RukSolPrimitive::GetNbJrel(Element primitive, int& count) {

@@ -11,7 +11,4 @@ namespace yelt {
 /// null and the result is 262 for a missing argument, 256 for an unknown subtype, 36, or else 27.
 YELT_API int CreateModelPrimitive(KordynModel* model, Element solid, Element primitive, RukSolPrimitive*& object);
 
-/// A copy of the same kind; null for an object of no known kind.
-std::unique_ptr<RukSolPrimitive> copyOfPrimitive(const RukSolPrimitive& original);
-
 }  // namespace yelt

@@ -35,21 +35,19 @@ void describe(RukSolOperande& operand, const char* afterPrimitive, RukUnicodeStr
 }  // namespace
 
 RukSolOperande::RukSolOperande(RukSolPrimitive* primitive, int ibran, Element solid, int position, int length)
-    : primitive_(primitive), place_{ibran, solid, position, length} {
+    : place_{ibran, solid, position, length} {
   platform::RukLampadaire(ibran, "Appel au constructeur de RukSolOperande ");
-  if (!primitive && ibran == 0) platform::RukBftier(ibran, "Appel invalide1 au constructeur de RukSolOperande");
+  // Without the memory to share it, the primitive is deleted and the operand is one that holds nothing.
+  if (primitive)
+    primitive_ = unlessOutOfMemory(std::shared_ptr<RukSolPrimitive>{},
+                                   [&] { return std::shared_ptr<RukSolPrimitive>{primitive}; });
+  if (!primitive_ && ibran == 0) platform::RukBftier(ibran, "Appel invalide1 au constructeur de RukSolOperande");
   if (primitive && ibran != 0) platform::RukBftier(ibran, "Appel invalide2 au constructeur de RukSolOperande");
 }
 
-RukSolOperande::RukSolOperande(const RukSolOperande& other) { *this = other; }
-
-RukSolOperande& RukSolOperande::operator=(const RukSolOperande& other) {
-  if (this == &other) return *this;
-  primitive_ = other.primitive_ ? copyOfPrimitive(*other.primitive_) : nullptr;
-  place_ = other.place_;
-  result_ = other.result_;
-  return *this;
-}
+// Copies share the primitive, which goes with the last of them.
+RukSolOperande::RukSolOperande(const RukSolOperande&) = default;
+RukSolOperande& RukSolOperande::operator=(const RukSolOperande&) = default;
 
 RukSolOperande::~RukSolOperande() { platform::RukLampadaire(place_.ibran, "Appel destructeur de RukSolOperande"); }
 

@@ -15,6 +15,7 @@ class YELT_API RukSolOperande {
   static constexpr int kBranch = 2;
 
   /// Takes over `primitive`, or stands for branch `ibran` at that position and length in the history; one of the two.
+  /// Copies share the primitive.
   RukSolOperande(RukSolPrimitive* primitive, int ibran, Element solid, int position, int length);
   RukSolOperande(const RukSolOperande& other);
   RukSolOperande& operator=(const RukSolOperande& other);
@@ -30,7 +31,7 @@ class YELT_API RukSolOperande {
   std::int32_t GetResultOut(Element& shape);
 
  private:
-  std::unique_ptr<RukSolPrimitive> primitive_;
+  std::shared_ptr<RukSolPrimitive> primitive_;
   struct {
     int ibran;
     Element solid;
