@@ -66,7 +66,16 @@ RukSolChamferContrainte* newConstraint(Element solid, Element chamfer, const Cha
 
 }  // namespace
 
-YELT_DEFINE_KIND(RukModelChamfer, kChamfer);
+YELT_DEFINE_OWNING_KIND(RukModelChamfer, kChamfer);
+
+void RukModelChamfer::copyOwn(const RukModelChamfer& other) {
+  copyOwnOrFail(
+      [&] {
+        creationVersion_ = other.creationVersion_;
+        return constraints_.copyFrom(other.constraints_);
+      },
+      [] {});
+}
 
 int RukModelChamfer::InitPrimitive() {
   constexpr auto report = ClassReport::stepOnly("RukModelChamfer::InitPrimitive");

@@ -29,6 +29,8 @@ class YELT_API RukModelChamfer : public RukSolPrimitive {
   /// Reports, and gives a status.
   int InitRedge(BlockView record, int propagation, RukSolChamferContrainte*& constraint);
 
+  void copyOwn(const RukModelChamfer& other);
+
   int creationVersion_ = 0;
   OwnedList<RukSolChamferContrainte> constraints_;
 };

@@ -26,7 +26,33 @@ RukSolChamferContrainte::RukSolChamferContrainte(Element solid, Element primitiv
   if (!ready_) platform::RukBftier(path ? 9002 : 9001, "RukSolChamferContrainte::RukSolChamferContrainte");
 }
 
-YELT_DEFINE_COPIES(RukSolChamferContrainte);
+RukSolChamferContrainte::RukSolChamferContrainte(const RukSolChamferContrainte& other)
+    : primitive_(other.primitive_),
+      solid_(other.solid_),
+      propagation_(other.propagation_),
+      type_(other.type_),
+      orientation_(other.orientation_) {
+  *this = other;
+}
+
+// A copy that cannot have the room for its references is not ready, as when the constructor cannot keep its own.
+RukSolChamferContrainte& RukSolChamferContrainte::operator=(const RukSolChamferContrainte& other) {
+  if (this == &other) return *this;
+  primitive_ = other.primitive_;
+  ready_ = other.ready_;
+  activity_ = other.activity_;
+  solid_ = other.solid_;
+  propagation_ = other.propagation_;
+  type_ = other.type_;
+  orientation_ = other.orientation_;
+  announcedRoom_ = other.announcedRoom_;
+  initialNumber_ = other.initialNumber_;
+  if (!paths_.copyFrom(other.paths_)) {
+    ready_ = false;
+    platform::RukBftier(9002, "RukSolChamferContrainte::RukSolChamferContrainte");
+  }
+  return *this;
+}
 
 RukSolChamferContrainte::~RukSolChamferContrainte() {
   RukLampadaire(-primitive_, "entree RukSolChamferContrainte::destructeur");

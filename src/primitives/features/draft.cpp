@@ -225,7 +225,22 @@ class RukModelDraft::Reader {
   OwnedList<RukSolDraftContrainte> constraints_;
 };
 
-YELT_DEFINE_KIND(RukModelDraft, kDraft);
+YELT_DEFINE_OWNING_KIND(RukModelDraft, kDraft);
+
+void RukModelDraft::copyOwn(const RukModelDraft& other) {
+  copyOwnOrFail(
+      [&] {
+        type_ = other.type_;
+        propagation_ = other.propagation_;
+        closing_ = other.closing_;
+        creationVersion_ = other.creationVersion_;
+        return joints_.copyFrom(other.joints_) && constraints_.copyFrom(other.constraints_);
+      },
+      [this] {
+        joints_.clear();
+        constraints_.clear();
+      });
+}
 
 int RukModelDraft::InitPrimitive() {
   return initialiseKind(PrimitiveType::Draft, ClassReport::wideStepAndStatus("Erreur Init RukModelDraft "), kFirstStep,

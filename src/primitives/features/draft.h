@@ -52,6 +52,7 @@ class YELT_API RukModelDraft : public RukSolPrimitive {
   class Reader;
 
   void dumpClosing() const;
+  void copyOwn(const RukModelDraft& other);
 
   int type_ = 0;
   int propagation_ = 0;

@@ -69,7 +69,42 @@ bool RukSolDraftContrainte::keepDistinctFaces(Table<RukSolRsur*> faces) {
   return true;
 }
 
-YELT_DEFINE_COPIES(RukSolDraftContrainte);
+RukSolDraftContrainte::RukSolDraftContrainte(const RukSolDraftContrainte& other)
+    : solid_(other.solid_),
+      primitive_(other.primitive_),
+      type_(other.type_),
+      directionKind_(other.directionKind_),
+      angle_(other.angle_),
+      direction_(other.direction_),
+      jointCount_(other.jointCount_) {
+  *this = other;
+}
+
+// A copy that cannot have the room for its neutral elements or its faces is not ready, as when the constructor cannot
+// keep them.
+RukSolDraftContrainte& RukSolDraftContrainte::operator=(const RukSolDraftContrainte& other) {
+  if (this == &other) return *this;
+  constexpr auto report = ClassReport::wideStepAndStatus("Erreur Constructeur DraftContrainte ");
+  ready_ = other.ready_;
+  activity_ = other.activity_;
+  solid_ = other.solid_;
+  primitive_ = other.primitive_;
+  type_ = other.type_;
+  directionKind_ = other.directionKind_;
+  angle_ = other.angle_;
+  direction_ = other.direction_;
+  jointCount_ = other.jointCount_;
+  if (!neutrals_.copyFrom(other.neutrals_)) {
+    faces_.clear();
+    ready_ = false;
+    report.fail(9001, Status::NoMemory);
+  } else if (!faces_.copyFrom(other.faces_)) {
+    neutrals_.clear();
+    ready_ = false;
+    report.fail(9002, Status::NoMemory);
+  }
+  return *this;
+}
 RukSolDraftContrainte::~RukSolDraftContrainte() = default;
 
 int RukSolDraftContrainte::GetCstType(int& type) { return answer(type_, type); }

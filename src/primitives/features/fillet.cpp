@@ -146,7 +146,26 @@ RukSolFilletCstRedge* newEdgeConstraint(Element solid, Element fillet, int type,
 
 }  // namespace
 
-YELT_DEFINE_KIND(RukModelFillet, kFillet);
+YELT_DEFINE_OWNING_KIND(RukModelFillet, kFillet);
+
+void RukModelFillet::copyOwn(const RukModelFillet& other) {
+  copyOwnOrFail(
+      [&] {
+        multiRuban_ = other.multiRuban_;
+        variable_ = other.variable_;
+        rolling_ = other.rolling_;
+        selection_ = other.selection_;
+        radiiKnown_ = other.radiiKnown_;
+        minRadius_ = other.minRadius_;
+        maxRadius_ = other.maxRadius_;
+        blocs_ = other.blocs_;
+        return constraints_.copyFrom(other.constraints_);
+      },
+      [this] {
+        blocs_.clear();
+        constraints_.clear();
+      });
+}
 
 // Reading the records
 

@@ -84,6 +84,7 @@ class YELT_API RukModelFillet : public RukSolPrimitive {
   void dumpBlocs() const;
   int giveRange(BlocRange range, int& count, RukSolFilletContrainte** constraints) const;
   int blocCount() const { return static_cast<int>(blocs_.size()); }
+  void copyOwn(const RukModelFillet& other);
 
   std::vector<BlocRange> blocs_;
   OwnedList<RukSolFilletContrainte> constraints_;

@@ -37,7 +37,29 @@ RukSolFilletContrainte::RukSolFilletContrainte(Element solid, Element primitive,
   RukLampadaire(solid, "Appel au constructeur 1 de RukSolFilletContrainte ");
 }
 
-YELT_DEFINE_COPIES(RukSolFilletContrainte);
+RukSolFilletContrainte::RukSolFilletContrainte(const RukSolFilletContrainte& other)
+    : type_(other.type_), solid_(other.solid_), primitive_(other.primitive_), propagation_(other.propagation_) {
+  *this = other;
+}
+
+// A copy that cannot have the room for its references is not ready, as when the constructor cannot keep them. The
+// kinds report it.
+RukSolFilletContrainte& RukSolFilletContrainte::operator=(const RukSolFilletContrainte& other) {
+  if (this == &other) return *this;
+  ready_ = other.ready_;
+  type_ = other.type_;
+  activity_ = other.activity_;
+  solid_ = other.solid_;
+  primitive_ = other.primitive_;
+  propagation_ = other.propagation_;
+  room_ = other.room_;
+  if (!paths_.copyFrom(other.paths_)) ready_ = false;
+  return *this;
+}
+
+void RukSolFilletContrainte::reportLostCopy(const RukSolFilletContrainte& other, const char* message) const {
+  if (other.ready_ && !ready_) ClassReport::wideStepAndStatus(message).fail(9001, Status::NoMemory);
+}
 RukSolFilletContrainte::~RukSolFilletContrainte() = default;
 
 int RukSolFilletContrainte::GetInfosBase(Element& solid, Element& primitive, int& type, int& propagation) {
@@ -117,8 +139,8 @@ void RukSolFilletContrainte::dumpPaths() const {
 // Edges
 
 RukSolFilletCstRedge::Radii::Radii(const Radii& other)
-    : records(other.records ? new CstRayon[other.all().size()] : nullptr), count(other.count) {
-  std::copy_n(other.records.get(), other.all().size(), records.get());
+    : records(other.records ? new (std::nothrow) CstRayon[other.all().size()] : nullptr), count(other.count) {
+  if (records) std::copy_n(other.records.get(), other.all().size(), records.get());
 }
 
 RukSolFilletCstRedge::Radii& RukSolFilletCstRedge::Radii::operator=(Radii other) noexcept {
@@ -134,7 +156,32 @@ RukSolFilletCstRedge::RukSolFilletCstRedge(Element solid, Element primitive, int
   start("Erreur Constructeur RukSolFilletCstRedge ", {path}, radii || type == FilletRolling);
 }
 
-YELT_DEFINE_COPIES(RukSolFilletCstRedge);
+RukSolFilletCstRedge::RukSolFilletCstRedge(const RukSolFilletCstRedge& other)
+    : RukSolFilletContrainte(other),
+      orientation_(other.orientation_),
+      radiusType_(other.radiusType_),
+      radii_(other.radii_) {
+  noteCopy(other);
+}
+
+RukSolFilletCstRedge& RukSolFilletCstRedge::operator=(const RukSolFilletCstRedge& other) {
+  if (this == &other) return *this;
+  RukSolFilletContrainte::operator=(other);
+  orientation_ = other.orientation_;
+  radiusType_ = other.radiusType_;
+  radii_ = other.radii_;
+  noteCopy(other);
+  return *this;
+}
+
+// Without its radii a copy keeps no references either.
+void RukSolFilletCstRedge::noteCopy(const RukSolFilletCstRedge& other) {
+  if (other.radii_.records && !radii_.records) {
+    ready_ = false;
+    paths_.clear();
+  }
+  reportLostCopy(other, "Erreur Constructeur RukSolFilletCstRedge ");
+}
 RukSolFilletCstRedge::~RukSolFilletCstRedge() = default;
 
 int RukSolFilletCstRedge::GetCstRadius(int& radiusType, int& count, CstRayon*& radii) {
@@ -210,7 +257,18 @@ RukSolFilletCstFaceFace::RukSolFilletCstFaceFace(Element solid, Element primitiv
   start("Erreur Constructeur RukSolFilletCstFaceFace ", {first, second});
 }
 
-YELT_DEFINE_COPIES(RukSolFilletCstFaceFace);
+RukSolFilletCstFaceFace::RukSolFilletCstFaceFace(const RukSolFilletCstFaceFace& other)
+    : RukSolFilletContrainte(other), radius_(other.radius_) {
+  reportLostCopy(other, "Erreur Constructeur RukSolFilletCstFaceFace ");
+}
+
+RukSolFilletCstFaceFace& RukSolFilletCstFaceFace::operator=(const RukSolFilletCstFaceFace& other) {
+  if (this == &other) return *this;
+  RukSolFilletContrainte::operator=(other);
+  radius_ = other.radius_;
+  reportLostCopy(other, "Erreur Constructeur RukSolFilletCstFaceFace ");
+  return *this;
+}
 RukSolFilletCstFaceFace::~RukSolFilletCstFaceFace() = default;
 
 int RukSolFilletCstFaceFace::GetRadius(double& radius) {
@@ -246,7 +304,17 @@ RukSolFilletCstTritangent::RukSolFilletCstTritangent(Element solid, Element prim
   start("Erreur Constructeur RukSolFilletCstTritangent ", {first, second, third}, true, 1);
 }
 
-YELT_DEFINE_COPIES(RukSolFilletCstTritangent);
+RukSolFilletCstTritangent::RukSolFilletCstTritangent(const RukSolFilletCstTritangent& other)
+    : RukSolFilletContrainte(other) {
+  reportLostCopy(other, "Erreur Constructeur RukSolFilletCstTritangent ");
+}
+
+RukSolFilletCstTritangent& RukSolFilletCstTritangent::operator=(const RukSolFilletCstTritangent& other) {
+  if (this == &other) return *this;
+  RukSolFilletContrainte::operator=(other);
+  reportLostCopy(other, "Erreur Constructeur RukSolFilletCstTritangent ");
+  return *this;
+}
 RukSolFilletCstTritangent::~RukSolFilletCstTritangent() = default;
 
 int RukSolFilletCstTritangent::GetNbPath(int& tripleCount) { return giveGroupCount(3, tripleCount); }

@@ -56,6 +56,8 @@ class YELT_API RukSolFilletContrainte {
   int giveGroupCount(int groupSize, int& count) const;
   int giveGroup(const char* message, int number, std::initializer_list<RukSolPath**> group) const;
   void dumpPaths() const;
+  /// Reports a copy of a ready constraint that is not ready, for lack of memory.
+  void reportLostCopy(const RukSolFilletContrainte& other, const char* message) const;
 
   bool ready_ = false;
   int type_;
@@ -106,6 +108,7 @@ class YELT_API RukSolFilletCstRedge : public RukSolFilletContrainte {
   };
 
   void dumpRadii() const;
+  void noteCopy(const RukSolFilletCstRedge& other);
 
   int orientation_ = 1;
   int radiusType_;

@@ -35,7 +35,16 @@ RukSolTrimContrainte::RukSolTrimContrainte(int type, int faceCount, RukSolRsur**
   ClassReport::wideStepAndStatus("Erreur Constructeur RukSolTrimContrainte ").fail(9002, Status::NoMemory);
 }
 
-YELT_DEFINE_COPIES(RukSolTrimContrainte);
+RukSolTrimContrainte::RukSolTrimContrainte(const RukSolTrimContrainte& other) : type_(other.type_) { *this = other; }
+
+// A copy that cannot have the room for its faces has none, as when the constructor cannot keep them.
+RukSolTrimContrainte& RukSolTrimContrainte::operator=(const RukSolTrimContrainte& other) {
+  if (this == &other) return *this;
+  type_ = other.type_;
+  if (!faces_.copyFrom(other.faces_))
+    ClassReport::wideStepAndStatus("Erreur Constructeur RukSolTrimContrainte ").fail(9002, Status::NoMemory);
+  return *this;
+}
 RukSolTrimContrainte::~RukSolTrimContrainte() = default;
 
 int RukSolTrimContrainte::GetCstType(int& type) { return answer(type_, type); }
@@ -54,7 +63,16 @@ void RukSolTrimContrainte::Dump() {
   dumpStream() << kClosingRule;
 }
 
-YELT_DEFINE_KIND(RukModelTrim, kTrim);
+YELT_DEFINE_OWNING_KIND(RukModelTrim, kTrim);
+
+void RukModelTrim::copyOwn(const RukModelTrim& other) {
+  copyOwnOrFail(
+      [&] {
+        creationVersion_ = other.creationVersion_;
+        return constraints_.copyFrom(other.constraints_);
+      },
+      [] {});
+}
 
 int RukModelTrim::InitPrimitive() {
   return initialiseKind(PrimitiveType::Trim, ClassReport::wideStepAndStatus("Erreur Init RukModelTrim "), kFirstStep,
@@ -169,7 +187,21 @@ constexpr kinds::Kind kUntil{"SPRT",
 
 }  // namespace
 
-YELT_DEFINE_KIND(RukModelUntil, kUntil);
+YELT_DEFINE_OWNING_KIND(RukModelUntil, kUntil);
+
+void RukModelUntil::copyOwn(const RukModelUntil& other) {
+  copyOwnOrFail(
+      [&] {
+        type_ = other.type_;
+        propagation_ = other.propagation_;
+        blocCount_ = other.blocCount_;
+        blocs_ = other.blocs_;
+      },
+      [this] {
+        blocCount_ = 0;
+        for (Bloc& bloc : blocs_) bloc = Bloc();
+      });
+}
 
 int RukModelUntil::InitPrimitive() {
   return initialiseKind(PrimitiveType::Until, ClassReport::wideStepAndStatus("Erreur Init RukModelUntil "), kFirstStep,

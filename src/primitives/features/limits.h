@@ -46,6 +46,7 @@ class YELT_API RukModelTrim : public RukSolPrimitive {
 
  private:
   Fault read(BlockView parameters);
+  void copyOwn(const RukModelTrim& other);
 
   int creationVersion_ = -1;
   OwnedList<RukSolTrimContrainte> constraints_;
@@ -72,6 +73,7 @@ class YELT_API RukModelUntil : public RukSolPrimitive {
 
   Fault read(BlockView parameters);
   Fault readBloc(BlockView record, int& parentsUsed);
+  void copyOwn(const RukModelUntil& other);
 
   int type_ = -1;
   int propagation_ = -1;

@@ -34,7 +34,17 @@ constexpr kinds::Kind kShell{"SHEL", "Shell ", "Appel au constructeur de Model S
 
 }  // namespace
 
-YELT_DEFINE_KIND(RukModelShell, kShell);
+YELT_DEFINE_OWNING_KIND(RukModelShell, kShell);
+
+void RukModelShell::copyOwn(const RukModelShell& other) {
+  copyOwnOrFail(
+      [&] {
+        firstOffset_ = other.firstOffset_;
+        secondOffset_ = other.secondOffset_;
+        return removedFaces_.copyFrom(other.removedFaces_);
+      },
+      [] {});
+}
 
 int RukModelShell::InitPrimitive() {
   return initialiseKind(PrimitiveType::Shell, ClassReport::wideStepAndStatus("Erreur Init RukModelShell "), kFirstStep,
@@ -152,7 +162,18 @@ RukSolThicknessContrainte::RukSolThicknessContrainte(KordynModel*, Element, Elem
   ClassReport::wideStepAndStatus("Erreur Constructeur DraftContrainte ").fail(9601, Status::NoMemory);
 }
 
-YELT_DEFINE_COPIES(RukSolThicknessContrainte);
+RukSolThicknessContrainte::RukSolThicknessContrainte(const RukSolThicknessContrainte& other) : offset_(other.offset_) {
+  *this = other;
+}
+
+// A copy that cannot have the room for its faces has none, as when the constructor cannot keep its face.
+RukSolThicknessContrainte& RukSolThicknessContrainte::operator=(const RukSolThicknessContrainte& other) {
+  if (this == &other) return *this;
+  offset_ = other.offset_;
+  if (!faces_.copyFrom(other.faces_))
+    ClassReport::wideStepAndStatus("Erreur Constructeur DraftContrainte ").fail(9601, Status::NoMemory);
+  return *this;
+}
 RukSolThicknessContrainte::~RukSolThicknessContrainte() = default;
 
 int RukSolThicknessContrainte::GetOffset(double& offset) { return answer(offset_, offset); }
@@ -176,7 +197,11 @@ void RukSolThicknessContrainte::Dump() {
   dumpStream() << "******************************\n";
 }
 
-YELT_DEFINE_KIND(RukModelThickness, kThickness);
+YELT_DEFINE_OWNING_KIND(RukModelThickness, kThickness);
+
+void RukModelThickness::copyOwn(const RukModelThickness& other) {
+  copyOwnOrFail([&] { return constraints_.copyFrom(other.constraints_); }, [] {});
+}
 
 int RukModelThickness::InitPrimitive() {
   constexpr auto report = ClassReport::wideStepAndStatus("erreur RukModelThickness::IniPrimitive ");

@@ -32,6 +32,7 @@ class YELT_API RukModelShell : public RukSolPrimitive {
 
  private:
   Fault read(BlockView parameters);
+  void copyOwn(const RukModelShell& other);
 
   OwnedList<RukSolRsur> removedFaces_;
   double firstOffset_ = 0;
@@ -70,6 +71,7 @@ class YELT_API RukModelThickness : public RukSolPrimitive {
 
  private:
   Fault read(BlockView parameters);
+  void copyOwn(const RukModelThickness& other);
 
   OwnedList<RukSolThicknessContrainte> constraints_;
 };

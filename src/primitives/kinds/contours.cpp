@@ -164,7 +164,20 @@ void dumpPlane(const char* heading, const char* label, const Contour& contour) {
 
 // Prism
 
-YELT_DEFINE_KIND(RukModelPrism, kPrism);
+YELT_DEFINE_OWNING_KIND(RukModelPrism, kPrism);
+
+void RukModelPrism::copyOwn(const RukModelPrism& other) {
+  copyOwnOrFail(
+      [&] {
+        stored_ = other.stored_;
+        domainSizes_ = other.domainSizes_;
+        elements_ = other.elements_;
+      },
+      [this] {
+        domainSizes_.clear();
+        elements_.clear();
+      });
+}
 
 int RukModelPrism::InitPrimitive() {
   constexpr auto report = ClassReport::wideStepAndStatus("Erreur RukModelPrism::InitPrimitive ");
@@ -251,7 +264,17 @@ YELT_DEFINE_PLAIN_KIND(RukModelPyramide, kPyramid);
 
 // Pipe
 
-YELT_DEFINE_KIND(RukModelPipe, kPipe);
+YELT_DEFINE_OWNING_KIND(RukModelPipe, kPipe);
+
+void RukModelPipe::copyOwn(const RukModelPipe& other) {
+  copyOwnOrFail(
+      [&] {
+        radius_ = other.radius_;
+        contour_ = other.contour_;
+        planeKnown_ = other.planeKnown_;
+      },
+      [this] { contour_ = {}; });
+}
 
 int RukModelPipe::InitPrimitive() {
   constexpr auto report = ClassReport::wideStepAndStatus("Erreur RukSolPipe::InitPrimitive");
@@ -323,7 +346,16 @@ void RukModelPipe::Dump() {
 
 // Vase
 
-YELT_DEFINE_KIND(RukModelVase, kVase);
+YELT_DEFINE_OWNING_KIND(RukModelVase, kVase);
+
+void RukModelVase::copyOwn(const RukModelVase& other) {
+  copyOwnOrFail(
+      [&] {
+        stored_ = other.stored_;
+        elements_ = other.elements_;
+      },
+      [this] { elements_.clear(); });
+}
 
 int RukModelVase::InitPrimitive() {
   constexpr auto report = ClassReport::wideStepAndStatus("Erreur Init RukModelVase ");
@@ -358,7 +390,24 @@ void RukModelVase::Dump() {
 
 // Sweep
 
-YELT_DEFINE_KIND(RukModelSweep, kSweep);
+YELT_DEFINE_OWNING_KIND(RukModelSweep, kSweep);
+
+void RukModelSweep::copyOwn(const RukModelSweep& other) {
+  copyOwnOrFail(
+      [&] {
+        reference_ = other.reference_;
+        axis_ = other.axis_;
+        pullable_ = other.pullable_;
+        pullingDirection_ = other.pullingDirection_;
+        centreCurve_ = other.centreCurve_;
+        profile_ = other.profile_;
+        planesKnown_ = other.planesKnown_;
+      },
+      [this] {
+        centreCurve_ = {};
+        profile_ = {};
+      });
+}
 
 int RukModelSweep::InitPrimitive() {
   constexpr auto report = ClassReport::wideStepAndStatus("Erreur RukModelSweep::InitPrimitive ");

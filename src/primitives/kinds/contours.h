@@ -55,6 +55,7 @@ class YELT_API RukModelPrism : public RukSolPrimitive {
  private:
   Fault read(BlockView block);
   bool findDomain(int domain, Table<const Element>& elements) const;
+  void copyOwn(const RukModelPrism& other);
 
   struct {
     Vec3 direction;
@@ -91,6 +92,7 @@ class YELT_API RukModelPipe : public RukSolPrimitive {
 
  private:
   bool knowsPlane();
+  void copyOwn(const RukModelPipe& other);
 
   double radius_ = 0;
   kinds::Contour contour_;
@@ -116,6 +118,8 @@ class YELT_API RukModelVase : public RukSolPrimitive {
   int InitPrimitive() override;
 
  private:
+  void copyOwn(const RukModelVase& other);
+
   struct {
     Vec3 axisDirection, axisPoint;
     double angle1, angle2;
@@ -155,6 +159,7 @@ class YELT_API RukModelSweep : public RukSolPrimitive {
  private:
   Fault read(BlockView block);
   bool knowsPlanes();
+  void copyOwn(const RukModelSweep& other);
 
   Element reference_ = 0;
   Element axis_ = 0;

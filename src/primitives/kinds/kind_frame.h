@@ -35,11 +35,10 @@ Fault readParameters(BlockView block, int step, Parameters& parameters, int offs
 
 }  // namespace yelt::kinds
 
-/// Defines all that YELT_PRIMITIVE_KIND declares, except Dump(). Copies are member by member, so the members of a kind
-/// must copy what they own.
+/// Defines all that YELT_PRIMITIVE_KIND declares, except Dump() and the copies.
 // Class and type names cannot stand in parentheses.
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define YELT_DEFINE_KIND(Class, kind)                                                                             \
+#define YELT_DEFINE_KIND_FRAME(Class, kind)                                                                       \
   Class::Class(KordynModel* model, Element solid, Element primitive) : RukSolPrimitive(model, solid, primitive) { \
     platform::RukLampadaire(primitive, kind.constructorTrace);                                                    \
   }                                                                                                               \
@@ -64,8 +63,27 @@ Fault readParameters(BlockView block, int step, Parameters& parameters, int offs
   int Class::GetItysurNumsurFromDJrel(int djrel, int& itysur, int& numsur) {                                      \
     return GetItysurNumsurFromDJrel(primitive_, djrel, itysur, numsur);                                           \
   }                                                                                                               \
-  Class::Class(const Class&) = default;                                                                           \
+  static_assert(true)
+
+/// The same, with copies member by member, for a kind that owns no arrays or objects.
+#define YELT_DEFINE_KIND(Class, kind)   \
+  YELT_DEFINE_KIND_FRAME(Class, kind);  \
+  Class::Class(const Class&) = default; \
   Class& Class::operator=(const Class&) = default
+
+/// The same for a kind that owns arrays or objects: it declares `void copyOwn(const Class&)`, which copies its own
+/// members with copyOwnOrFail().
+#define YELT_DEFINE_OWNING_KIND(Class, kind)                                    \
+  YELT_DEFINE_KIND_FRAME(Class, kind);                                          \
+  Class::Class(const Class& other) : RukSolPrimitive(other) { copyOwn(other); } \
+  Class& Class::operator=(const Class& other) {                                 \
+    if (this != &other) {                                                       \
+      RukSolPrimitive::operator=(other);                                        \
+      copyOwn(other);                                                           \
+    }                                                                           \
+    return *this;                                                               \
+  }                                                                             \
+  static_assert(true)
 // NOLINTEND(bugprone-macro-parentheses)
 
 /// The same, with Dump(), for a kind that has no lines of its own to write.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
 #include <vector>
 
 #include "primitives/host_classes.h"
@@ -108,6 +109,24 @@ class YELT_API RukSolPrimitive {
     if (!fault) fault = read(parameterBlock());
     if (fault) report.fail(fault);
     return kindState_ = fault ? InitState::Failed : InitState::Ready;
+  }
+
+  /// For the copies of a kind that owns arrays or objects: `copy` copies the kind's own members from the other object,
+  /// and may give false for an owned object that came out of its own copy without its memory. When they cannot have
+  /// their memory, `empty` empties them and the object is not ready, as after a failed initialisation.
+  template <class Copy, class Empty>
+  void copyOwnOrFail(Copy copy, Empty empty) {
+    if (unlessOutOfMemory(false, [&] {
+          if constexpr (std::is_void_v<decltype(copy())>) {
+            copy();
+            return true;
+          } else {
+            return copy();
+          }
+        }))
+      return;
+    empty();
+    invalidate();
   }
 
   bool isReady() { return InitPrimitive() == InitState::Ready; }

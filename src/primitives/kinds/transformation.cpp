@@ -65,7 +65,22 @@ const char* nameOfType(int type) {
 
 }  // namespace
 
-YELT_DEFINE_KIND(RukModelTransfor, kTransformation);
+YELT_DEFINE_OWNING_KIND(RukModelTransfor, kTransformation);
+
+void RukModelTransfor::copyOwn(const RukModelTransfor& other) {
+  copyOwnOrFail(
+      [&] {
+        type_ = other.type_;
+        mirror_ = other.mirror_;
+        duplicate_ = other.duplicate_;
+        occurrenceCount_ = other.occurrenceCount_;
+        matrix_ = other.matrix_;
+        planeElement_ = other.planeElement_;
+        plane_ = other.plane_;
+        return !other.plane_ || plane_->reference() || !other.plane_->reference();
+      },
+      [this] { plane_.reset(); });
+}
 
 int RukModelTransfor::InitPrimitive() {
   constexpr auto report = ClassReport::wideStepAndStatus("Erreur Init RukSolTransfor ");

@@ -47,6 +47,7 @@ class YELT_API RukModelTransfor : public RukSolPrimitive {
 
  private:
   Fault read(BlockView block);
+  void copyOwn(const RukModelTransfor& other);
 
   int type_ = 0;
   int mirror_ = 0;

@@ -74,6 +74,15 @@ class OwnedList {
     return false;
   }
 
+  /// Makes the list a copy of another, object by object; for lack of memory it is left empty and gives false.
+  [[nodiscard]] bool copyFrom(const OwnedList& other) try {
+    if (this != &other) places_ = other.places_;
+    return true;
+  } catch (const std::bad_alloc&) {
+    places_.clear();
+    return false;
+  }
+
   /// Deletes the object in a place, unless it is the one given.
   void replace(int number, T* object) {
     if (object != (*this)[number]) places_[number - 1].reset(object);
