@@ -18,13 +18,54 @@ namespace {
 constexpr int kFailedTable = -1;
 
 /// Makes a cleared table of `count` records. It fails at `step` when it cannot be made, and at the next step when it
-/// cannot be found.
+/// cannot be found. Making a table may move every other: views taken before are stale afterwards.
 template <class Record>
 Fault makeRecords(int count, int step, int& handle, Table<Record>& records) {
   int error = 0;
   handle = 0;
   const BlockView table = makeTable(sizeof(Record), count, handle, error);
   if (error != 0) return {handle == 0 ? step : step + 1, error};
+  records = table.as<Record>();
+  return {};
+}
+
+/// The header of a result, found again after a call that may have made a table; it fails at `step`.
+Fault relocate(int table, int step, TessResultTable*& header) {
+  int error = 0;
+  header = locateResult(table, error);
+  return header ? Fault{} : Fault{step, error != 0 ? error : Status::BadArgument};
+}
+
+/// Names a sub-table in its header, which is found again for that; it fails at `step`. A table that is not named is
+/// released, as nothing else could release it.
+Fault nameInHeader(int table, int TessResultTable::*field, int& made, int step) {
+  TessResultTable* header = nullptr;
+  if (const Fault fault = relocate(table, step, header)) {
+    int ignored = 0;
+    platform::yutends(made, ignored);
+    return fault;
+  }
+  header->*field = made;
+  return {};
+}
+
+/// Makes a cleared sub-table of `count` records and names it in the header. It fails at `step` when it cannot be made,
+/// at the next step when it cannot be found, and at step 3 when the header cannot be found again.
+template <class Record>
+Fault makeSubTable(int table, int TessResultTable::*field, int count, int step, Table<Record>& records) {
+  int made = 0;
+  const Fault fault = makeRecords(count, step, made, records);
+  if (made == 0) return fault;
+  const Fault named = nameInHeader(table, field, made, 3);
+  return fault ? fault : named;
+}
+
+/// A sub-table of a header, where it lies now; it fails at `step`.
+template <class Record>
+Fault locateRecords(int handle, int step, Table<Record>& records) {
+  int error = 0;
+  const BlockView table = locateTable(handle, error);
+  if (!table) return {step, error != 0 ? error : Status::BadArgument};
   records = table.as<Record>();
   return {};
 }
@@ -46,13 +87,15 @@ int barKindOf(const MeshHalfEdgeRecord& side) {
 /// Fills a result with the cells of a patch, numbering its points and bars as the cells come to them.
 class FaceTableWriter {
  public:
-  FaceTableWriter(int patch, TessResultTable& result) : patch_(patch), result_(result) {}
+  FaceTableWriter(int patch, int table) : patch_(patch), table_(table) {}
 
   Fault write(int faceBound, int cellUnits, int barBound) {
-    if (const Fault fault = makeRecords(1, 4, result_.groups, summary_)) return fault;
-    if (const Fault fault = makeRecords(faceBound, 6, result_.patches, faces_)) return fault;
-    if (const Fault fault = makeRecords(cellUnits, 8, result_.cells, cells_)) return fault;
-    if (const Fault fault = makeRecords(barBound, 10, result_.bars, bars_)) return fault;
+    using Header = TessResultTable;
+    if (const Fault fault = makeSubTable(table_, &Header::groups, 1, 4, summary_)) return fault;
+    if (const Fault fault = makeSubTable(table_, &Header::patches, faceBound, 6, faces_)) return fault;
+    if (const Fault fault = makeSubTable(table_, &Header::cells, cellUnits, 8, cells_)) return fault;
+    if (const Fault fault = makeSubTable(table_, &Header::bars, barBound, 10, bars_)) return fault;
+    if (const Fault fault = open()) return fault;
 
     const bool isPlane = run.patches[patch_].surfaceClass == SurfaceClass::Plane;
     summary_[1] = {isPlane ? TessNode::kPlane : TessNode::kSurface, 1, 0, 0, 1, kNoBox};
@@ -63,12 +106,21 @@ class FaceTableWriter {
       if (const Fault fault = addGroup(group)) return fault;
     }
     endFace(run.tolerance.length);
-    result_.box = summary_[1].box;
-    result_.triangulatedBarCount = result_.barCount;
+    header_->box = summary_[1].box;
+    header_->triangulatedBarCount = header_->barCount;
     return writePoints();
   }
 
  private:
+  /// Finds the header and its tables again once all are made, since making each may have moved the others.
+  Fault open() {
+    if (const Fault fault = relocate(table_, 3, header_)) return fault;
+    if (const Fault fault = locateRecords(header_->groups, 5, summary_)) return fault;
+    if (const Fault fault = locateRecords(header_->patches, 7, faces_)) return fault;
+    if (const Fault fault = locateRecords(header_->cells, 9, cells_)) return fault;
+    return locateRecords(header_->bars, 11, bars_);
+  }
+
   static constexpr FloatBox kNoBox{1e38F, -1e38F, 1e38F, -1e38F, 1e38F, -1e38F};
 
   void startFace(const SurfacePatchIndex& index) {
@@ -99,7 +151,7 @@ class FaceTableWriter {
     lastCell_ = reinterpret_cast<TessCell*>(cells_.slice(nextUnit_, units).data());
     *lastCell_ = {outer.shape == LoopShape::Convex, 0, units, 0, loops, outer.normal};
     nextUnit_ += units;
-    ++result_.cellCount;
+    ++header_->cellCount;
 
     // The group's points are boxed in double precision and the face's box takes that box. Rounding to single
     // precision keeps the order of values, so the face's box comes out as if it took the points one by one.
@@ -126,28 +178,34 @@ class FaceTableWriter {
   }
 
   bool addBar(MeshHalfEdgeRecord& side) {
-    if (result_.barCount == bars_.size()) return false;
-    side.number = ++result_.barCount;
+    if (header_->barCount == bars_.size()) return false;
+    side.number = ++header_->barCount;
     if (!isOnPatchBorder(side)) run.halfEdges[side.twin].number = side.number;
     bars_[side.number] = {numberOf(startPointOf(side)), numberOf(endPointOf(side)), barKindOf(side)};
     return true;
   }
 
   int numberOf(PatchPointRecord& point) {
-    if (point.number == 0) point.number = ++result_.pointCount;
+    if (point.number == 0) point.number = ++header_->pointCount;
     return point.number;
   }
 
+  /// The last table made: the header is found again to name it, and the other views are then stale.
   Fault writePoints() {
+    int made = 0;
     Table<Vec3> points;
-    if (const Fault fault = makeRecords(result_.pointCount, 13, result_.points, points)) return fault;
-    for (const PatchPointRecord& point : contextOf(patch_).points)
-      if (point.number != 0) points[point.number] = point.position;
-    return {};
+    const Fault fault = makeRecords(header_->pointCount, 13, made, points);
+    if (!fault)
+      for (const PatchPointRecord& point : contextOf(patch_).points)
+        if (point.number != 0) points[point.number] = point.position;
+    if (made == 0) return fault;
+    const Fault named = nameInHeader(table_, &TessResultTable::points, made, 3);
+    return fault ? fault : named;
   }
 
   int patch_;
-  TessResultTable& result_;
+  int table_;  ///< of the header
+  TessResultTable* header_ = nullptr;
   Table<TessNode> summary_;
   Table<TessNode> faces_;
   Table<std::int64_t> cells_;
@@ -158,23 +216,42 @@ class FaceTableWriter {
   GroupRings rings_;              ///< of the group being written
 };
 
-int addNormals(TessResultTable& result, int parameters, int& error) {
-  if (ysynor(result.surface, result.pointCount, parameters, result.orientation, result.normals, error) != 0) return 1;
-  result.normalCount = result.pointCount;
+/// Gives a result its normals. The header is found again to name their table, which is then named even when the
+/// normals fail, so that the result's release takes it with it.
+int addNormals(int table, int parameters, int& error) {
+  TessResultTable* result = locateResult(table, error);
+  if (!result) return 1;
+  const TessResultTable header = *result;
+  int normals = header.normals;
+  const int failed = ysynor(header.surface, header.pointCount, parameters, header.orientation, normals, error);
+  int located = 0;
+  if ((result = locateResult(table, located))) result->normals = normals;
+  if (failed != 0) return 1;
+  if (!result) {
+    error = located != 0 ? located : Status::BadArgument;
+    return 1;
+  }
+  result->normalCount = header.pointCount;
   return 0;
 }
 
-Fault addPointData(int patch, TessResultTable& result) {
+Fault addPointData(int patch, int table) {
   if (!run.switches.parameters && !run.switches.normals) return {};
 
   // The normals are computed from the parameters, whether the caller wants those or not.
   int error = 0, parameters = 0;
   if (ysymi3(patch, 0, parameters, error) != 0) return {7, error};
-  const Fault fault = run.switches.normals && addNormals(result, parameters, error) != 0 ? Fault{8, error} : Fault{};
-  if (run.switches.parameters)
-    result.parameters = parameters;
-  else
+  const Fault fault = run.switches.normals && addNormals(table, parameters, error) != 0 ? Fault{8, error} : Fault{};
+  if (!run.switches.parameters) {
     platform::yutends(parameters, error);
+    return fault;
+  }
+  TessResultTable* header = nullptr;
+  if (const Fault lost = relocate(table, 2, header)) {
+    platform::yutends(parameters, error);
+    return fault ? fault : lost;
+  }
+  header->parameters = parameters;
   return fault;
 }
 
@@ -234,13 +311,19 @@ int ysymi2(const int& patch, const int& faceBound, const int& cellUnits, const i
   if (ysymi9(patch, faceBound, cellUnits, barBound, run.sag, run.step, made, error) != 0) return report.fail(1);
   TessResultTable* result = locateResult(made, error);
   if (!result) return report.fail(2);
-  if (const Fault fault = addPointData(patch, *result)) return report.fail(fault);
+  if (const Fault fault = addPointData(patch, made)) return report.fail(fault);
 
+  // Each call that makes a table may have moved the header and the bars.
+  if (!(result = locateResult(made, error))) return report.fail(2);
   const BlockView bars = locateTable(result->bars, error);
   if (!bars) return report.fail(11);
-  int count = 0;
-  if (ysymi4(patch, 0, bars.as<TessBar>().data(), count, records, work, result->contours, error) != 0)
-    return report.fail(9);
+  int count = 0, contours = 0;
+  const int chained = ysymi4(patch, 0, bars.as<TessBar>().data(), count, records, work, contours, error);
+  if (contours != 0)
+    if (const Fault fault = nameInHeader(made, &TessResultTable::contours, contours, 2); fault && chained == 0)
+      return report.fail(fault);
+  if (chained != 0) return report.fail(9);
+  if (!(result = locateResult(made, error))) return report.fail(2);
   result->contourGroupCount = 1;
 
   if (run.switches.sharedEdges)
@@ -263,7 +346,7 @@ int ysymi9(const int& patch, const int& faceBound, const int& cellUnits, const i
   result.step = result.stepCopy = step;
   result.orientation = run.patches[patch].sense();
   return report.unlessOutOfMemory([&] {
-    return report.finish(FaceTableWriter{patch, result}.write(faceBound, cellUnits, barBound));
+    return report.finish(FaceTableWriter{patch, table}.write(faceBound, cellUnits, barBound));
   });
 }
 
@@ -288,7 +371,7 @@ int ysymi7(const int& table, int& present, int& error) {
   TessResultTable* result = locateResult(table, error);
   if (!result) return report.fail(1, error != 0 ? error : Status::BadArgument);
   present = logical(result->normals != 0);
-  return isSet(present) || addNormals(*result, result->parameters, error) == 0 ? report.ok() : report.fail(2);
+  return isSet(present) || addNormals(table, result->parameters, error) == 0 ? report.ok() : report.fail(2);
 }
 
 int ysymi0(const int&, const int&, int& error) {

@@ -184,6 +184,53 @@ TEST_F(FaceTables, CurvedFaceGetsNormalsWithoutItsParameters) {
     EXPECT_TRUE(isNear(table<Vec3>(result.normals)[point], table<Vec3>(result.points)[point] / 10, 1e-3));
 }
 
+/// The words of a face's table and of each of its sub-tables, less the handles, which name tables wherever they lie.
+std::vector<std::vector<int>> wordsOfResult(int handle) {
+  int error = 0;
+  const TessResultTable* header = locateResult(handle, error);
+  EXPECT_NE(header, nullptr);
+  if (!header) return {};
+  const TessResultTable& result = *header;
+  const Table<const int> headerWords = locateTable(handle, error).as<const int>();
+  std::vector<std::vector<int>> words{{headerWords.begin(), headerWords.begin() + 9}};
+  words.back().insert(words.back().end(), headerWords.begin() + 17, headerWords.end());
+  for (int table : {result.points, result.parameters, result.bars, result.normals, result.contours, result.groups,
+                    result.patches, result.cells}) {
+    const Table<const int> sub = locateTable(table, error).as<const int>();
+    words.emplace_back(sub.begin(), sub.end());
+  }
+  return words;
+}
+
+// A store may move every table whenever it makes one; the tables are then those of a store that keeps them in place,
+// with their normals added by the run or afterwards.
+TEST_F(FaceTables, AStoreThatMovesItsTablesGivesTheSameTables) {
+  const Sample block = freeFormBlock(3, 2);
+  for (const int pointData : {PointBit::All, PointBit::Coordinates | PointBit::Parameters}) {
+    SCOPED_TRACE(pointData);
+    setOptions({{Option::PointData, pointData}, {Option::SharedEdges, 1}});
+    std::vector<std::vector<std::vector<int>>> kept[2];
+    for (const bool moving : {false, true}) {
+      standin::edgeAnswers().tablesMoveWithTheStore = moving;
+      MeshRun run{block.solid, 0.5, 0, block.faces};
+      ASSERT_EQ(run.error, 0);
+      for (const FaceResult& face : run.out4.table<FaceResult>()) {
+        ASSERT_GT(face.result, 0);
+        int present = 0;
+        ASSERT_EQ(ysymi7(face.result, present, error), 0);
+        EXPECT_EQ(present != 0, (pointData & PointBit::Normals) != 0);
+        kept[moving].push_back(wordsOfResult(face.result));
+      }
+      const Table<int> shared = run.out3.table<int>();
+      kept[moving].push_back({{shared.begin(), shared.end()}});
+    }
+    EXPECT_EQ(takeReports(), Reports{});
+    ASSERT_EQ(kept[0].size(), block.faces.size() + 1);
+    EXPECT_FALSE(kept[0][0][4].empty());  // the normals
+    EXPECT_TRUE(kept[0] == kept[1]);
+  }
+}
+
 /// The bars of `numbers`, in the order in which ysymi5 chains them, as far as they hang together.
 std::vector<int> chained(const std::vector<TessBar>& bars, const std::vector<int>& numbers, int& error) {
   std::vector<ChainedBar> records;
