@@ -12,6 +12,7 @@
 #include "mesher/input.h"
 #include "mesher/options.h"
 #include "mesher/output/faceted_record.h"
+#include "mesher/output/strips.h"
 #include "mesher/pass_driver.h"
 #include "mesher/patch/clipping.h"
 #include "mesher/patch/contours.h"
@@ -128,6 +129,58 @@ class MesherOutOfMemory : public HostTest {
 
   MesherRunArrays arrays;
 };
+
+/// The half-edges of `spokes` triangles around vertex 1, which has as many edges: triangle k has the corners 1, k + 1
+/// and k + 2, and its first side is the twin of the last side of triangle k - 1.
+struct Wheel {
+  explicit Wheel(int spokes) : words(StripRecords::roomFor(spokes)) {
+    for (int k = 0; k < spokes; ++k) {
+      const int first = 3 * k + 1, rim = 2 + k, nextRim = 2 + (k + 1) % spokes;
+      for (const auto& [from, to] : {std::pair{1, rim}, {rim, nextRim}, {nextRim, 1}}) {
+        start.push_back(from);
+        end.push_back(to);
+      }
+      for (int side = 0; side < 3; ++side) {
+        next.push_back(first + (side + 1) % 3);
+        previous.push_back(first + (side + 2) % 3);
+      }
+      twin.insert(twin.end(), {first == 1 ? 3 * spokes : first - 1, 0, first + 3 == 3 * spokes + 1 ? 1 : first + 3});
+    }
+    incidence.assign(spokes + 1, 6);
+    incidence[0] = 2 * spokes;
+    const auto view = [](std::vector<int>& values) {
+      return Table<int>{values.data(), static_cast<int>(values.size())};
+    };
+    mesh = {view(start), view(end), view(next), view(previous), view(twin), view(incidence)};
+    records.words = words.data();
+  }
+
+  std::vector<int> start, end, next, previous, twin, incidence, words;
+  StripMesh mesh;
+  StripRecords records;
+};
+
+// A host may call the fan and strip builders of either family on their own: their lists refused, they answer 36.
+TEST_F(MesherOutOfMemory, FansAndStripsGive36WhenTheirOwnListsCannotGrow) {
+  using Builder = int (*)(StripMesh&, StripRecords&);
+  for (const Builder build : {ysysfa, yszsfa, ysyst0, yszst0}) {
+    int refusals = 0;
+    for (bool refused = true; refused; ++refusals) {
+      Wheel wheel{2000};
+      refusals::largeAllocationsBeforeRefusal = refusals;
+      int result = -1;
+      EXPECT_NO_THROW(result = build(wheel.mesh, wheel.records));
+      refused = std::exchange(refusals::largeAllocationsBeforeRefusal, -1) < 0;
+      EXPECT_EQ(result, refused ? Status::NoMemory : 0);
+      EXPECT_EQ(wheel.mesh.index, nullptr);
+      // Each record written is whole: its count of vertices reaches the end of the words, or the next record.
+      int length = 0;
+      wheel.records.forEach([&](int, Table<const int> vertices) { length += 2 + vertices.size(); });
+      EXPECT_EQ(length, wheel.records.length);
+    }
+    EXPECT_GT(refusals, 1);
+  }
+}
 
 TEST_F(MesherOutOfMemory, FacetedWriterFailsWithNoMemoryWhereverItIsRefused) {
   assembleFineSquare();

@@ -93,12 +93,14 @@ int copyTriangles(int patch, WorkAreaDescriptor& area, StripMesh& mesh) {
   return error;
 }
 
-/// What neither fans nor strips take, or every triangle when neither is asked for, comes as a list.
-void coverWithRecords(StripMesh& mesh, StripRecords& records) {
+/// What neither fans nor strips take, or every triangle when neither is asked for, comes as a list. False when the fans
+/// or the strips had no room.
+bool coverWithRecords(StripMesh& mesh, StripRecords& records) {
   const Switches& on = run.switches;
-  if (on.fans) ysysfa(mesh, records);
-  if (on.strips) ysyst0(mesh, records);
+  if (on.fans && ysysfa(mesh, records) != 0) return false;
+  if (on.strips && ysyst0(mesh, records) != 0) return false;
   listRemainingTriangles(mesh, records);
+  return true;
 }
 
 Fault writeRecords(const StripRecords& records, VertexWriter& vertices, CallerArray<int> strips) {
@@ -149,7 +151,7 @@ int ysysst(const int& patch, MesherRunArrays& arrays, int& recordCount, const vo
 
     StripRecords records{claim<int>(arrays.areas[1], StripRecords::roomFor(mesh.start.size() / 3))};
     if (!records.words) return report.fail(2, Status::NoMemory);
-    coverWithRecords(mesh, records);
+    if (!coverWithRecords(mesh, records)) return report.fail(0, Status::NoMemory);
     if (records.count > 0) {
       Element surface = 0;
       if (platform::giucnz(run.patches[patch].surface(), surface, error) != 0) return report.fail(4);

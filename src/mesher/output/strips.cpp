@@ -7,6 +7,10 @@
 #include <utility>
 #include <vector>
 
+#include "support/class_report.h"
+#include "support/scope_exit.h"
+#include "support/status.h"
+
 namespace yelt {
 
 using namespace mesher;
@@ -194,6 +198,8 @@ template <auto measure, auto write>
 int writeStrips(StripMesh& mesh, StripRecords& records) {
   ChainIndex index{mesh};
   mesh.index = &index;
+  // Also when a list of ours cannot grow: the mesh must not keep the index past its end.
+  const ScopeExit forgetIndex{[&] { mesh.index = nullptr; }};
   for (int halfEdge : mesh.start.numbers())
     if (mesh.twin[halfEdge] == 0) index.exposed.push_back(halfEdge);
 
@@ -240,11 +246,19 @@ void mesher::listRemainingTriangles(StripMesh& mesh, StripRecords& records) {
   listTriangles(mesh, firstSides, records);
 }
 
-int ysysfa(StripMesh& mesh, StripRecords& records) { return writeFans(mesh, records); }
-int yszsfa(StripMesh& mesh, StripRecords& records) { return writeFans(mesh, records); }
+int ysysfa(StripMesh& mesh, StripRecords& records) {
+  return unlessOutOfMemory(Status::NoMemory, [&] { return writeFans(mesh, records); });
+}
+int yszsfa(StripMesh& mesh, StripRecords& records) {
+  return unlessOutOfMemory(Status::NoMemory, [&] { return writeFans(mesh, records); });
+}
 
-int ysyst0(StripMesh& mesh, StripRecords& records) { return writeStrips<ysyst3, ysyst2>(mesh, records); }
-int yszst0(StripMesh& mesh, StripRecords& records) { return writeStrips<yszst3, yszst4>(mesh, records); }
+int ysyst0(StripMesh& mesh, StripRecords& records) {
+  return unlessOutOfMemory(Status::NoMemory, [&] { return writeStrips<ysyst3, ysyst2>(mesh, records); });
+}
+int yszst0(StripMesh& mesh, StripRecords& records) {
+  return unlessOutOfMemory(Status::NoMemory, [&] { return writeStrips<yszst3, yszst4>(mesh, records); });
+}
 
 int ysyst3(const StripMesh& mesh, const int& halfEdge, int& length, int& turn) {
   return measureChain(mesh, halfEdge, length, turn);

@@ -54,7 +54,8 @@ void listRemainingTriangles(StripMesh& mesh, StripRecords& records);
 
 }  // namespace mesher
 
-// Each routine has two names: the first serves the mesher, the second the result tables.
+// Each routine has two names: the first serves the mesher, the second the result tables. The fans and the strips give
+// 0, or 36 when their own lists have no room; the records written until then stay whole.
 
 /// Writes a fan around each vertex that still has more than six edges when its turn comes.
 YELT_ROUTINE int ysysfa(mesher::StripMesh& mesh, mesher::StripRecords& records);

@@ -108,10 +108,8 @@ int yszfan(const int& colourFlag, const Colour& colour, const int& table, const 
     WorkArray<int> words;
     if (!words.resizeUncleared(StripRecords::roomFor(count))) return report.fail(15, Status::NoMemory);
     StripRecords records{words.data()};
-    if (!isSet(triangleList)) {
-      yszsfa(mesh, records);
-      yszst0(mesh, records);
-    }
+    if (!isSet(triangleList) && (yszsfa(mesh, records) != 0 || yszst0(mesh, records) != 0))
+      return report.fail(0, Status::NoMemory);
     listRemainingTriangles(mesh, records);
     if (!appendGroups(records, {colour, isSet(colourFlag)}, verticesBefore, {stripBase, strips}))
       return report.fail(6, Status::NoMemory);
