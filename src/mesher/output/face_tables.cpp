@@ -7,6 +7,7 @@
 #include "mesher/output/normals.h"
 #include "mesher/output/patch_size.h"
 #include "mesher/output/shared_edges.h"
+#include "support/class_report.h"
 #include "support/element_types.h"
 
 namespace yelt {
@@ -326,8 +327,13 @@ int ysymi2(const int& patch, const int& faceBound, const int& cellUnits, const i
   if (!(result = locateResult(made, error))) return report.fail(2);
   result->contourGroupCount = 1;
 
-  if (run.switches.sharedEdges)
-    if (const Fault fault = enterChains(patch, {records, count}, {shared, sharedCount})) return report.fail(fault);
+  if (run.switches.sharedEdges) {
+    // An edge's links are listed in a container of our own.
+    const Fault fault = unlessOutOfMemory(Fault{0, Status::NoMemory}, [&] {
+      return enterChains(patch, {records, count}, {shared, sharedCount});
+    });
+    if (fault) return report.fail(fault);
+  }
   table = made;
   return report.ok();
 }

@@ -200,7 +200,8 @@ int ysyf21(const int& patch, WorkAreaDescriptor& buffer, int& error) {
     borrow(context.points, run.sparePoints);
     borrow(context.segments, run.spareSegments);
   }
-  const int result = report.finish(BoundaryPass{patch, buffer}.perform());
+  // Undoing tangles sorts the patch's pieces in containers of our own.
+  const int result = report.unlessOutOfMemory([&] { return report.finish(BoundaryPass{patch, buffer}.perform()); });
   // Regularising the borders replaces their segments and registers points on the grid, which splits a few more.
   const int segmentSlack = run.switches.regulariseBorders ? context.segments.size() / 2 : 0;
   if (!giveBack(context.segments, run.spareSegments, segmentSlack) || !giveBack(context.points, run.sparePoints, 0))
