@@ -43,9 +43,17 @@ std::vector<TessBar> writeCells(Table<const PolyEdge> edges, Table<const Display
   return bars;
 }
 
+/// Makes a table, names it in a field of the result's header and gives where it lies now. Making a table may move
+/// every other, the header too: the header is found again for that, and views taken before are stale.
+BlockView makeTableIn(int result, int TessResultTable::*field, int recordBytes, int count, int& error) {
+  if (!makeTableOf(result, field, recordBytes, count, error)) return {};
+  const TessResultTable* header = locateResult(result, error);
+  return header ? locateTable(header->*field, error) : BlockView{};
+}
+
 /// A list of one group or patch, which leads to the first record of the next table.
-bool makeSoleNode(int& handle, int& error) {
-  TessNode* node = makeTable(sizeof(TessNode), 1, handle, error).record<TessNode>();
+bool makeSoleNode(int result, int TessResultTable::*field, int& error) {
+  TessNode* node = makeTableIn(result, field, sizeof(TessNode), 1, error).record<TessNode>();
   if (node) {
     node->column = 1;
     node->first = 1;
@@ -107,13 +115,12 @@ int ysttpc(const PackedPolySolid& solid, const int& count, const DisplayTriangle
            const FacePoint* points, int& table, int& error) {
   const Report report = Report::icod("YSTTPC", error);
 
-  auto* result = makeTable(sizeof(int), TessResultTable::kWords, table, error).record<TessResultTable>();
-  if (!result) return report.fail(1);
-  if (!makeSoleNode(result->groups, error)) return report.fail(3);
-  if (!makeSoleNode(result->patches, error)) return report.fail(5);
-  result->groupCount = 1;
+  using Header = TessResultTable;
+  if (!makeTable(sizeof(int), Header::kWords, table, error)) return report.fail(1);
+  if (!makeSoleNode(table, &Header::groups, error)) return report.fail(3);
+  if (!makeSoleNode(table, &Header::patches, error)) return report.fail(5);
 
-  const BlockView cells = makeTable(kUnitBytes, count * kCellUnits, result->cells, error);
+  const BlockView cells = makeTableIn(table, &Header::cells, kUnitBytes, count * kCellUnits, error);
   if (!cells) return report.fail(7);
   std::vector<TessBar> bars;
   if (report.unlessOutOfMemory([&] {
@@ -121,16 +128,20 @@ int ysttpc(const PackedPolySolid& solid, const int& count, const DisplayTriangle
         return 0;
       }) != 0)
     return 1;
-  result->cellCount = count;
 
   const int barCount = static_cast<int>(bars.size());
-  const BlockView barTable = makeTable(sizeof(TessBar), barCount, result->bars, error);
+  const BlockView barTable = makeTableIn(table, &Header::bars, sizeof(TessBar), barCount, error);
   if (!barTable) return report.fail(9);
   std::copy(bars.begin(), bars.end(), barTable.as<TessBar>().begin());
-  result->barCount = result->triangulatedBarCount = barCount;
 
-  const BlockView pointTable = makeTable(sizeof(Vec3), pointCount, result->points, error);
+  const BlockView pointTable = makeTableIn(table, &Header::points, sizeof(Vec3), pointCount, error);
   if (!pointTable) return report.fail(11);
+  // The last table is made: the header stays where it is found now.
+  Header* result = locateResult(table, error);
+  if (!result) return report.fail(11);
+  result->groupCount = 1;
+  result->cellCount = count;
+  result->barCount = result->triangulatedBarCount = barCount;
   result->pointCount = pointCount;
   result->box = FloatBox::empty();
   for (const auto& [point, vertex] : Table<const FacePoint>{points, pointCount})

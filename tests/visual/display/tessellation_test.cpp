@@ -418,6 +418,8 @@ TEST_F(DisplayFacets, AFaceBecomesAResultTableOfItsTrianglesAndBars) {
   EXPECT_EQ(triangles[0].corners[1].vertex, pointAt(c[2]));
 
   ASSERT_EQ(ysyvin(mesher::ScopeMode::Outermost, error), 0);
+  // A store that moves every table whenever it makes one gives the same table.
+  standin::edgeAnswers().tablesMoveWithTheStore = true;
   int handle = 0;
   ASSERT_EQ(ysttpc(*sheet, 2, triangles, pointCount, points.data(), handle, error), 0);
   const mesher::TessResultTable& table = *mesher::locateResult(handle, error);
