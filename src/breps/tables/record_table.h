@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
 #include <new>
-#include <string>
 #include <vector>
 
 #include "support/class_report.h"
@@ -84,7 +84,10 @@ class FieldAccess {
   template <class Record>
   bool check(const RecordTable<Record>& table, int number, const char* accessor) const {
     if (table.has(number)) return true;
-    platform::RukBftier(number, (std::string{prefix_} + accessor + " de nulle").c_str());
+    // Put together in place: an accessor cannot give a status, so its report must not need memory.
+    char text[kTextLength];
+    std::snprintf(text, sizeof text, "%s%s de nulle", prefix_, accessor);
+    platform::RukBftier(number, text);
     return false;
   }
 
@@ -100,6 +103,9 @@ class FieldAccess {
   }
 
  private:
+  /// Longer than any class name and accessor together.
+  static constexpr int kTextLength = 160;
+
   const char* prefix_;
 };
 
