@@ -142,9 +142,10 @@ Fault appendEdgesOf(Element face, RukRawCollint& edges) {
   if (face < 1) return failureAt(9004);
   if (typeOf(face) != ElementType::Face) face = parentOf(face, 1);
   if (typeOf(face) != ElementType::Face) return failureAt(9005);
-  for (Element link : parentsOf(face)) {
+  // The parents are read in place: naming their edges changes nothing in the model, and needs no list of our own.
+  for (int rank : oneTo(parentCountOf(face))) {
     Element curve = 0;
-    platform::recsyn(link, curve);
+    platform::recsyn(parentOf(face, rank), curve);
     if (curve < 1) return failureAt(9006);
     edges.Append(curve);
   }
