@@ -280,7 +280,9 @@ int solchr(const int& model, const Element& element, const double&, const int& t
   vertices = normals = {.kind = EntryKind::Bits64};
   strips = {.kind = EntryKind::Bits32};
   FacetedRoute route{model, triangleList, {vertexBase, vertices}, {normalBase, normals}, {stripBase, strips}};
-  return Report::icod("SOLCHR", error).finish(route.run(element));
+  const Report report = Report::icod("SOLCHR", error);
+  // The borders of each form are listed by face in containers of our own.
+  return report.unlessOutOfMemory([&] { return report.finish(route.run(element)); });
 }
 
 }  // namespace yelt
