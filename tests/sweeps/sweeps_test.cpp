@@ -11,6 +11,9 @@
 #include <set>
 #include <string_view>
 
+#include "breps/propagation/edge_propagation.h"
+#include "breps/propagation/face_propagation.h"
+#include "faceted/cut/planar_cycles.h"
 #include "history/reevaluation/comparison.h"
 #include "history/reevaluation/decoded_profile.h"
 #include "history/reevaluation/decoding.h"
@@ -35,11 +38,13 @@
 #include "standin/utilities/drawing.h"
 #include "support/elements.h"
 #include "support/status.h"
+#include "tests/breps/brep_fixture.h"
 #include "tests/fixture.h"
 #include "tests/history/wire_fixture.h"
 #include "tests/mesher/mesh_checker.h"
 #include "tests/sweeps/damage.h"
 #include "tests/sweeps/own_memory.h"
+#include "visual/display/faceted_route.h"
 #include "visual/hidden_lines/host_calls.h"
 #include "visual/hidden_lines/scene/eye_plane.h"
 #include "visual/hidden_lines/tables/ordering.h"
@@ -408,6 +413,143 @@ TEST_F(WireTools, OurOwnFailedAllocationGivesNoMemoryAndNoException) {
       EXPECT_EQ(reached, result != 0);
       EXPECT_EQ(standin::live(), standin::LiveCounts{});
     }
+  }
+}
+
+/// Whether the allocation chosen to fail was reached in the entry, which disarm() ends.
+bool failureReached = false;
+
+void disarm() {
+  failureReached |= ownAllocationFailed();
+  failOwnAllocation(0);
+}
+
+/// Nested squares and a chord across the outer one, cut into loops as the splitting of a face does.
+int planarCycles(int allocation, int& error, std::vector<double>& gave) {
+  std::vector<Vec3> vertices;
+  std::vector<PolyEdge> edges;
+  for (double inset : {0, 1, 2}) {
+    const auto first = static_cast<std::int16_t>(vertices.size() + 1);
+    const double low = inset, high = 6 - inset;
+    vertices.insert(vertices.end(), {{low, low, 0}, {high, low, 0}, {high, high, 0}, {low, high, 0}});
+    for (int i = 0; i < 4; ++i)
+      edges.push_back({static_cast<std::int16_t>(first + i), static_cast<std::int16_t>(first + (i + 1) % 4), 3});
+  }
+  edges.push_back({1, 3, 0});
+  const std::vector<std::int16_t> listed = {1, 2, 3, 4, 13, 13, 5, 6, 7, 8, 9, 10, 11, 12};
+  std::vector<std::vector<std::uint64_t>> areas(5, std::vector<std::uint64_t>(400));
+  auto& list = *reinterpret_cast<PlanarEdgeList*>(areas[0].data());
+  list.count = static_cast<std::int16_t>(listed.size());
+  std::copy(listed.begin(), listed.end(), list.edges().begin());
+  failOwnAllocation(allocation);
+  const int result = solfa0(
+      0, vertices.data(), edges.data(), {0, 0, 1}, list, *reinterpret_cast<VertexFanTable*>(areas[1].data()),
+      *reinterpret_cast<EdgeCycleTable*>(areas[2].data()), *reinterpret_cast<CycleNestingTable*>(areas[3].data()),
+      *reinterpret_cast<CyclePolygonTable*>(areas[4].data()), error);
+  disarm();
+  for (const PolyLoop& loop : list.loops())
+    for (const PolyRun& run : loop.runs()) gave.insert(gave.end(), run.edges().begin(), run.edges().end());
+  return result;
+}
+
+/// The display of a faceted solid, without the routine of the interface around it.
+int facetedDisplay(int allocation, int& error, std::vector<double>& gave) {
+  const Element frame = samples::facetedPrism({{{0, 0}, {9, 0}, {9, 8}, {0, 8}}, {{2, 2}, {6, 2}, {4, 5}}}, 3).solid;
+  ScopedDescriptor vertices, normals, strips;
+  if (yszyui(error) != 0) return 1;
+  failOwnAllocation(allocation);
+  const int result =
+      solchr(1, frame, 0.5, 0, platform::data, vertices, platform::data, normals, platform::data, strips, error);
+  disarm();
+  int closing = 0;
+  yszyuf(closing);
+  const Table<const double> values = vertices.table<const double>();
+  gave.assign(values.begin(), values.end());
+  for (int word : strips.table<int>()) gave.push_back(word);
+  return result;
+}
+
+/// A walk over the smooth faces of a bracket, from a side that the fillet joins to another. `start` asks for the walk
+/// of the topology's own entry, once the faces are loaded.
+int smoothFaces(int allocation, int& error, std::vector<double>& gave, bool start) {
+  const samples::Bracket bracket = samples::bracket();
+  const Element side = bracket.faces[1];
+  RukTopoloAccess* topology = nullptr;
+  RukRawCollint reached;
+  if (start) {
+    EXPECT_EQ(RukFacePropagate(bracket.solid, side, &reached, topology), 0);
+    topology->ResetZtr();
+    reached.RemoveAll();
+  }
+  int record = 0, kind = 0;
+  if (start) topology->GetNuElem(side, record, kind);
+  failOwnAllocation(allocation);
+  error = start ? GetFaceAdjTgt(record, topology, reached) : RukFacePropagate(bracket.solid, side, &reached, topology);
+  disarm();
+  delete topology;
+  // Where the faces stand among the bracket's, since a new model may number its elements otherwise.
+  for (Element face : reached)
+    gave.push_back(static_cast<double>(std::ranges::find(bracket.faces, face) - bracket.faces.begin()));
+  return error;
+}
+
+/// The curves along the top of a row of cubes, from the last one's far edge.
+int curvesAlongTheTop(int allocation, int& error, std::vector<double>& gave) {
+  const samples::Sample cubes = samples::cubesInRow(3);
+  const Element start = curveOf(linkAt(cubes.faces.back(), {45, 0, 10}));
+  RukTopoloAccess* topology = nullptr;
+  RukRawCollint curves;
+  failOwnAllocation(allocation);
+  error = RukCurvePropagate::Run(cubes.solid, start, PropagPastTaken, topology, &curves, nullptr);
+  disarm();
+  delete topology;
+  gave.push_back(curves.Size());
+  return error;
+}
+
+// Entries that a host may call on their own, which no road takes without a routine of ours around them: each
+// allocation of ours that fails in them ends in its status, and leaves nothing behind.
+TEST_F(HostTest, EntriesOnTheirOwnGiveTheirStatusWhenOurAllocationsFail) {
+  const struct {
+    const char* routine;
+    /// Gives the result, and what the entry handed back in `gave`.
+    std::function<int(int allocation, int& error, std::vector<double>& gave)> call;
+  } cases[] = {
+      {"solfa0", planarCycles},
+      {"solchr", facetedDisplay},
+      {"RukFacePropagate", [](int allocation, int& error,
+                              std::vector<double>& gave) { return smoothFaces(allocation, error, gave, false); }},
+      {"GetFaceAdjTgt", [](int allocation, int& error,
+                           std::vector<double>& gave) { return smoothFaces(allocation, error, gave, true); }},
+      {"RukCurvePropagate::Run", curvesAlongTheTop},
+  };
+  for (const auto& [routine, call] : cases) {
+    int error = 0, failures = 0;
+    std::vector<double> sound;
+    ASSERT_EQ(call(0, error, sound), 0) << routine;
+    ASSERT_FALSE(sound.empty()) << routine;
+    for (bool reached = true; reached;) {
+      SCOPED_TRACE(std::string(routine) + ", allocation " + std::to_string(failures + 1));
+      standin::reset();
+      int result = 0;
+      std::vector<double> gave;
+      failureReached = false;
+      EXPECT_NO_THROW(result = call(failures + 1, error, gave));
+      disarm();
+      reached = failureReached;
+      // Some of our algorithms make do without the memory that they would like: they must then give the same.
+      if (result == 0) {
+        EXPECT_EQ(gave, sound);
+      } else {
+        // The status is the text's own for the step that failed, 36 where it gives none.
+        EXPECT_TRUE(reached) << error << ::testing::PrintToString(standin::reports());
+        EXPECT_NE(error, 0);
+      }
+      EXPECT_EQ(standin::live(), standin::LiveCounts{});
+      takeReports();
+      failures += reached;
+    }
+    EXPECT_GT(failures, 0) << routine;
   }
 }
 
