@@ -52,6 +52,8 @@ class TriangleRecorder {
     for (const Ear& ear : ears) {
       VertexEdgePair& before = contour_[ear.before];
       const VertexEdgePair& after = contour_[ear.after];
+      // The last ear closes on the contour's own third side. Along a slit, the first record with the same ends may be
+      // that of the other side, which already borders a triangle.
       const bool isLast = triangleCount_ + 3 == contour_.size();
       const std::int16_t closing = isLast ? after.edge : word(findOrAdd(before.vertex, after.vertex));
       // Written in place: a record put together beside the table and copied in whole makes the copy wait.
@@ -92,8 +94,8 @@ class TriangleRecorder {
     return true;
   }
 
-  // Every edge with the same two ends falls in one bucket, so the number of buckets does not change which edge a
-  // search finds first: the latest of them.
+  // Every edge with the same two ends falls in one bucket, so the number of buckets does not change which of them a
+  // search finds.
   int& bucketOf(int a, int b) {
     const auto hash = static_cast<std::uint32_t>(std::min(a, b)) * 2654435761u + static_cast<std::uint32_t>(a ^ b);
     return firstInBucket_[hash & static_cast<std::uint32_t>(firstInBucket_.size() - 1)];
@@ -106,12 +108,15 @@ class TriangleRecorder {
     return index;
   }
 
+  /// Of several edges with these two ends, as a contour that runs along one side more than once has them, the first
+  /// in record order. A bucket lists the latest first.
   int findOrAdd(int a, int b) {
+    int first = 0;
     for (int index = bucketOf(a, b); index != 0; index = nextInBucket_[index - 1]) {
       const LoopTriangleEdge& edge = edges_[index - 1];
-      if ((edge.a == a && edge.b == b) || (edge.a == b && edge.b == a)) return index;
+      if ((edge.a == a && edge.b == b) || (edge.a == b && edge.b == a)) first = index;
     }
-    return add(0, a, b);
+    return first != 0 ? first : add(0, a, b);
   }
 
   Table<VertexEdgePair> contour_;

@@ -581,6 +581,51 @@ TEST_F(Triangulators, TheLoopTableListsEdgesAndResumesWhenGivenRoom) {
   EXPECT_EQ(triangulate(0, 99), TriangulationStatus::Impossible);
 }
 
+// Where a contour runs along one side more than once, each pass has a record of its own, and an ear that closes on
+// that side takes the first of them; the last ear closes on the contour's own third side.
+TEST_F(Triangulators, AnEarClosesOnTheFirstRecordOfASideRunAlongTwice) {
+  using Records = std::vector<std::array<int, 6>>;
+  const auto triangulate = [](const Outline& outline) {
+    OwnedPolySolid solid = PlanarPolygon{{outline}}.asSolid();
+    ScopedTriangulationTables tables;
+    std::vector<std::uint64_t> units(LoopTriangleTable::unitsFor(16, 16));
+    auto* table = new (units.data()) LoopTriangleTable{.edgeRoom = 16, .triangleRoom = 16};
+    RetryTolerance shortest{0.001}, flattest{0.001};
+    int status = 0;
+    trian3(solid->vertices().data(), solid->vertexCount, solid->edges().data(), solid->edgeCount, firstLoopOf(solid),
+           firstLoopOf(solid), shortest, flattest, platform::data, tables.runContours, tables.runIndex,
+           tables.clipContour, *table, static_cast<int>(units.size()), status, ProjectionMode::BestOnly);
+    Records edges, triangles;
+    for (const auto& [index, solidEdge, a, b, spare, sides] : table->edges())
+      edges.push_back({index, solidEdge, a, b, sides[0], sides[1]});
+    for (const auto& [c, spare] : table->triangles())
+      triangles.push_back({c[0].vertex, c[0].edge, c[1].vertex, c[1].edge, c[2].vertex, c[2].edge});
+    return std::tuple(status, edges, triangles);
+  };
+
+  // A triangle whose contour runs from 2 to 3 three times. The one ear, at 1, closes on record 2; what is left has no
+  // width.
+  EXPECT_EQ(
+      triangulate({{1, 1}, {0, 2}, {1, 0}, {0, 2}, {1, 0}}),
+      std::tuple(
+          TriangulationStatus::TooCoarse,
+          Records{{1, 1, 1, 2, 1, 0}, {2, 2, 2, 3, 1, 0}, {3, 2, 3, 2, 0, 0}, {4, 2, 2, 3, 0, 0}, {5, 3, 3, 1, 1, 0}},
+          Records{{3, 5, 1, 1, 2, 2}}));
+
+  // A triangle 2, 3, 4 with a slit from its corner 2 to the point 1 inside it: each side of the slit borders one
+  // triangle, the second through the last ear.
+  EXPECT_EQ(triangulate({{1, 1}, {1, 0}, {2, 1}, {0, 2}, {1, 0}}),
+            std::tuple(0,
+                       Records{{1, 1, 1, 2, 1, 0},
+                               {2, 2, 2, 3, 1, 0},
+                               {3, 3, 3, 4, 2, 0},
+                               {4, 4, 4, 2, 3, 0},
+                               {5, 1, 2, 1, 3, 0},
+                               {6, 0, 1, 3, 1, 2},
+                               {7, 0, 1, 4, 2, 3}},
+                       Records{{1, 1, 2, 2, 3, 6}, {1, 6, 3, 3, 4, 7}, {1, 7, 4, 4, 2, 5}}));
+}
+
 TEST_F(Triangulators, ASegmentHoldsItsEndButNotItsStart) {
   const auto hits = [&](Vec2 a, Vec2 b, Vec2 spared = {9, 9}) {
     int hit = -1;
