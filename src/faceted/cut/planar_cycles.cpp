@@ -112,6 +112,8 @@ class CycleWalk {
     if (entries.size() != 4) return {};
 
     // Passing by both copies of a chord means that the walk is on the side of the boundary where there is no material.
+    // At most one of the two pairs can be unused copies, so the order in which they are tried changes nothing: between
+    // them they hold the three entries besides the exit, and one of those is the arrival, which is used.
     for (int steps : {1, 2}) {
       const int first = turned(exit, steps, 4);
       if (!isUnused(entries[first]) || entries[first].edge != entries[turned(first, 1, 4)].edge) continue;

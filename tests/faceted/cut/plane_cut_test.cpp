@@ -459,6 +459,29 @@ TEST_F(PlanarCycles, TurnRunsByTheNormalsSideAndRefuseWhatTheModeForbids) {
   EXPECT_EQ(takeReports(), (Reports{{89, icodText(1, "SOLF04")}, {89, icodText(3, "SOLFA0")}}));
 }
 
+// At a vertex of four entries, an exit followed by two unused copies of one edge turns the walk back along the first
+// of them; a second such turn in one cycle is a fault. The triangle 1 (0, 0), 2 (2, 0), 3 (1, 1) with one side listed
+// three times shows both.
+TEST_F(PlanarCycles, TurnBackAlongACopyOfAnEdgeOncePerCycle) {
+  vertices = {{0, 0, 0}, {2, 0, 0}, {1, 1, 0}};
+  edges = {{1, 2, 3}, {1, 3, 3}, {2, 3, 3}};
+
+  // The bottom three times: at 2 the walk turns back along another copy to 1, a cycle of two copies of one edge,
+  // which the marks forbid.
+  EXPECT_EQ(loopsOf({1, 1, 1, 2, 3}, CycleMode::LeaveMarksAlone), (Loops{{{1, 1}}, {{1, 3, 2}}}));
+  EXPECT_EQ(takeReports(), Reports{});
+  EXPECT_EQ(loopsOf({1, 1, 1, 2, 3}), Loops{});
+  EXPECT_EQ(error, 257);
+  EXPECT_EQ(takeReports(), (Reports{{257, icodText(2, "SOLF02")}, {257, icodText(2, "SOLFA0")}}));
+
+  // The right side three times: the walk turns at 2 towards 3, and at 3 would turn again.
+  for (int mode : {0, CycleMode::LeaveMarksAlone}) {
+    EXPECT_EQ(loopsOf({1, 2, 3, 3, 3}, mode), Loops{});
+    EXPECT_EQ(takeReports(), (Reports{{89, icodText(6, "SOLF02")}, {89, icodText(2, "SOLFA0")}}));
+  }
+  EXPECT_TRUE(std::all_of(edges.begin(), edges.end(), [](const PolyEdge& edge) { return edge.mark == 3; }));
+}
+
 TEST_F(PlanarCycles, AFailedWalkKeepsTheDisplayCodes) {
   addSquare(0, 1);
   loopsOf({1, 1});
