@@ -3,6 +3,7 @@
 // By default a bounded selection runs. With YELT_SWEEP=FIRST-LAST, all the allocations and seeds of those numbers do,
 // and each is named before it starts, so that the last line before a crash says how to repeat it.
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -718,12 +719,14 @@ TEST_F(HostTest, ABatchIsTakenOutOfThePerspectiveWithoutMemoryOfOurOwn) {
 
 // A cube that the plane of the eye cuts in two: the half in front becomes the piece, its edges marked as they were.
 // Without room for that the cut fails with 36, at the step of the piece's copy (2), of the cut (3), of the new piece
-// with its marks (4) or of its faces (5), and none of our own memory is taken outside the cut itself.
+// (4) or of its faces (5), or at step 0 when the table that gives back the marks is refused, and none of our own memory
+// is taken outside the cut itself.
 TEST_F(HostTest, APieceCutAtThePlaneOfTheEyeFailsWith36WhenItsRoomRunsOut) {
   OwnedPolySolid cube = samples::boxPolyhedron({0, 0, 0}, {2, 2, 2});
+  static constexpr std::array kSteps{0, 2, 3, 4, 5};
   for (const bool ownMemory : {false, true}) {
-    int allocation = 1;
-    for (;; ++allocation) {
+    std::set<int> steps;
+    for (int allocation = 1;; ++allocation) {
       SCOPED_TRACE(allocation);
       ScopedDescriptor view{EntryKind::Bits64};
       ASSERT_TRUE(
@@ -742,12 +745,13 @@ TEST_F(HostTest, APieceCutAtThePlaneOfTheEyeFailsWith36WhenItsRoomRunsOut) {
       }
       EXPECT_EQ(std::tuple(error, skipped, view.handle), std::tuple(Status::NoMemory, 0, given.handle));
       ASSERT_FALSE(reports.empty());
-      const auto atStep = [&](int step) {
+      const int* const step = std::ranges::find_if(kSteps, [&](int step) {
         return reports.back() == standin::SentReport{Status::NoMemory, icodText(step, "VSHPRS")};
-      };
-      EXPECT_TRUE(ownMemory ? atStep(3) : atStep(2) || atStep(3) || atStep(4) || atStep(5));
+      });
+      ASSERT_NE(step, kSteps.end()) << reports.back().text;
+      steps.insert(*step);
     }
-    EXPECT_GT(allocation, 3);
+    EXPECT_EQ(steps, (ownMemory ? std::set{3} : std::set{0, 2, 3, 4, 5}));
   }
   EXPECT_EQ(standin::live(), standin::LiveCounts{});
 }

@@ -92,7 +92,7 @@ Fault cutSolid(const PackedPolySolid& solid, const Plane& plane, Units& kept) {
   PackedPolySolid& target = PackedPolySolid::at(kept.data());
   if (error == 0) {
     int units = 0;
-    if (!restoreMarks(cut, solid)) return {4, Status::NoMemory};
+    if (!restoreMarks(cut, solid)) return {0, Status::NoMemory};
     if (soelfc(cut, entryAt<std::int16_t>(base, loopFlags), PlaneSide::Positive, target, units, error) != 0)
       return {5, error};
     kept.truncate(target.edgeCount > 0 ? units : 0);
