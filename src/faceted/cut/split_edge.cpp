@@ -121,7 +121,9 @@ int splitEdge(PackedPolySolid& solid, int& edge, const Variant& variant) {
 int splitAndReport(PackedPolySolid& solid, int& edge, const Variant& variant, int& error) {
   const Report report = Report::icod("PLYAPT", error);
   return report.unlessOutOfMemory([&] {
+    // No room to list the uses of the edge is told at step 0, as any lack of memory here is.
     const int status = splitEdge(solid, edge, variant);
+    if (status == Status::NoMemory) return report.fail(0, status);
     return status == Status::Ok ? report.ok() : report.fail(1, status);
   });
 }

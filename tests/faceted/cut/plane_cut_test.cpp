@@ -373,7 +373,7 @@ TEST_F(PlaneCut, ListsTheManyUsesOfAnEdgeOnlyWithRoomForThem) {
     plyap1(*split, *split, edge, middle, loops, error);
     if (standin::allocationFailed()) {
       EXPECT_EQ(error, Status::NoMemory);
-      EXPECT_EQ(takeReports(), (Reports{{Status::NoMemory, icodText(1, "PLYAPT")}}));
+      EXPECT_EQ(takeReports(), (Reports{{Status::NoMemory, icodText(0, "PLYAPT")}}));
     } else {
       EXPECT_EQ(std::pair(error, edge), std::pair(0, 13));
       const auto run = [](OwnedPolySolid& solid) {
