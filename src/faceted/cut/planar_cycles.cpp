@@ -346,14 +346,8 @@ int solf05(const EdgeCycleTable& cycles, CycleNestingTable& nesting, const RunRe
 
 int solfa6(const EdgeCycleTable::Record& cycle, const int& reversed, PolyLoop& loop, int& wordsUsed) {
   const Table<const CycleEntry> entries = cycle.entries();
-  const int length = entries.size(), countWord = cut::wordsUsed(loop) + 1;
-  loop.units = word(PolyLoop::unitsFor(loop.runCount + 1, edgeCountOf(loop) + length));
-  ++loop.runCount;
-
-  const Table<std::int16_t> words = cut::wordsOf(loop);
-  words[countWord] = word(length);
-  for (int n : entries.numbers()) words[countWord + n] = word(entries[reversed ? length + 1 - n : n].edge);
-  std::fill(&words[countWord] + length + 1, words.end(), 0);
+  const int length = entries.size();
+  cut::appendRun(loop, length, [&](int n) { return entries[reversed ? length + 1 - n : n].edge; });
   wordsUsed = cut::wordsUsed(loop);
   return 0;
 }

@@ -17,16 +17,6 @@ Table<std::int16_t> fillerOf(PolyLoop& loop) {
   return wordsOf(loop).slice(used + 1, wordsOf(loop).size() - used);
 }
 
-void appendRun(PolyLoop& loop, Table<const std::int16_t> edges) {
-  const int countWord = wordsUsed(loop) + 1;
-  loop.units = word(PolyLoop::unitsFor(loop.runCount + 1, edgeCountOf(loop) + edges.size()));
-  ++loop.runCount;
-
-  const Table<std::int16_t> words = wordsOf(loop);
-  words[countWord] = word(edges.size());
-  std::fill(std::copy(edges.begin(), edges.end(), &words[countWord] + 1), words.end(), 0);
-}
-
 void insertUnits(PackedPolySolid& solid, int unit, int count) {
   solcop(unitAt(solid, unit), (solid.units() - unit + 1) * kUnitBytes, unitAt(solid, unit + count));
   std::fill_n(unitAt(solid, unit), count, 0);

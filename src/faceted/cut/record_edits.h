@@ -1,6 +1,7 @@
 // The few ways in which the cut reshapes a packed solid in place. Whoever lengthens a record has made sure of the room.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "faceted/packed_solid.h"
@@ -25,8 +26,23 @@ int wordsUsed(const PolyLoop& loop);
 /// The words after the last run.
 Table<std::int16_t> fillerOf(PolyLoop& loop);
 
-/// Appends a run to a loop that is being written, and brings its length up to date.
-void appendRun(PolyLoop& loop, Table<const std::int16_t> edges);
+/// Appends a run of `count` edges, the n-th (from 1) being `edgeAt(n)`, to a loop that is being written, and brings its
+/// length up to date.
+template <class EdgeAt>
+void appendRun(PolyLoop& loop, int count, EdgeAt edgeAt) {
+  const int countWord = wordsUsed(loop) + 1;
+  loop.units = word(PolyLoop::unitsFor(loop.runCount + 1, edgeCountOf(loop) + count));
+  ++loop.runCount;
+
+  const Table<std::int16_t> words = wordsOf(loop);
+  words[countWord] = word(count);
+  for (int n = 1; n <= count; ++n) words[countWord + n] = word(edgeAt(n));
+  std::fill(&words[countWord] + count + 1, words.end(), 0);
+}
+
+inline void appendRun(PolyLoop& loop, Table<const std::int16_t> edges) {
+  appendRun(loop, edges.size(), [&](int n) { return edges[n]; });
+}
 
 /// Inserts cleared units before a unit that lies ahead of the edge table, or removes units from there on. The lengths
 /// of the records around are the caller's to mend.
