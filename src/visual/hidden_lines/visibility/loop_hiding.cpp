@@ -62,7 +62,11 @@ void traceRun(const PolyRun& run, Table<const PolyEdge> edges, const Vec3* verti
   if (firstDeparture.point && firstDeparture.side != sideLeft) onCrossing(line.along(*firstDeparture.point));
 }
 
-/// What `vshbcx` finds, for the loop `record` of a solid whose edge table is `edges`.
+/// What `vshbcx` finds, for the loop `record` of a solid whose edge table is `edges`. A convex outline meets the bar's
+/// line in one stretch: from the least to the greatest of the places where its run passes through the line or runs
+/// along it, cut to `t1` to `t2`. The ends of every edge on the line count, so that collinear edges one after the other
+/// give the whole of their stretch; a place beyond the part leaves it open to that end, as an odd count of crossings
+/// there would. A stretch no longer than the tolerance is none.
 void listWithinConvex(const BarLine& line, const Vec3& start, double t1, double t2, const Vec3* vertices,
                       const PolyLoop& record, Table<const PolyEdge> edges, double tolerance, double* interval,
                       int& count) {
