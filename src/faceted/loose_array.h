@@ -18,7 +18,8 @@ class LooseArray {
   T* data() const { return entryAt<T>(base_, start_); }
   int capacity() const { return capacity_; }
 
-  /// The entries may move. Those that are not in a work array yet (handle 0) are copied to a new one.
+  /// The entries may move. Those that are not in a work array yet (handle 0) are copied to a new one. An array that
+  /// cannot grow keeps its handle and capacity: a capacity of the room refused would let the caller write past its end.
   [[nodiscard]] bool reserve(int entries) {
     if (entries <= capacity_) return true;
     const T* old = data();
