@@ -84,6 +84,8 @@ struct EdgeAnswers {
   bool opacityApartFromSign = false;
   /// Making, growing or deleting a table of the table store moves every other table, as the store may.
   bool tablesMoveWithTheStore = false;
+  /// A work array that cannot be obtained or resized has its start written all the same, as an out argument may be.
+  bool refusedArraysWriteStart = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

@@ -19,12 +19,14 @@ class LooseArray {
   int capacity() const { return capacity_; }
 
   /// The entries may move. Those that are not in a work array yet (handle 0) are copied to a new one. An array that
-  /// cannot grow keeps its handle and capacity: a capacity of the room refused would let the caller write past its end.
+  /// cannot grow keeps its start, handle and capacity: a capacity of the room refused would let the caller write past
+  /// its end, and what the host writes into the start of an array it refused names none.
   [[nodiscard]] bool reserve(int entries) {
     if (entries <= capacity_) return true;
     const T* old = data();
-    std::int64_t handle = handle_;
-    if (platform::altes64(base_, EntryKind::ofSize(sizeof(T)), entries, start_, handle) != 0) return false;
+    std::int64_t start = start_, handle = handle_;
+    if (platform::altes64(base_, EntryKind::ofSize(sizeof(T)), entries, start, handle) != 0) return false;
+    start_ = start;
     if (handle_ == 0 && capacity_ > 0) std::memcpy(data(), old, capacity_ * sizeof(T));
     handle_ = static_cast<int>(handle);
     capacity_ = entries;

@@ -187,8 +187,11 @@ class WorkArray : public GrowingTable<WorkArray<T>, T> {
 
   void setSize(int size) { size_ = size; }
 
+  /// What the host writes into the start of an array that it refused names none, so the area changes on success only.
   bool reallocate(std::int64_t capacity) {
-    if (platform::altes64(base_, this->kKind, capacity, area_.start, area_.handle) != 0) return false;
+    WorkAreaDescriptor grown = area_;
+    if (platform::altes64(base_, this->kKind, capacity, grown.start, grown.handle) != 0) return false;
+    area_ = grown;
     area_.capacity = capacity;
     first_ = entryAt<T>(base_, area_.start);
     return true;
@@ -250,9 +253,10 @@ class CallerArray : public GrowingTable<CallerArray<T, Descriptor>, T> {
 
   bool reallocate(std::int64_t capacity) {
     const int kept = size();
-    std::int64_t start = descriptor_->start + shift_;
-    if (platform::altes64(base_, this->kKind, capacity, start, descriptor_->handle) != 0) return false;
+    std::int64_t start = descriptor_->start + shift_, handle = descriptor_->handle;
+    if (platform::altes64(base_, this->kKind, capacity, start, handle) != 0) return false;
     descriptor_->start = start - shift_;
+    descriptor_->handle = handle;
     descriptor_->capacity = capacity;
     if constexpr (kCounts) {
       descriptor_->count = kept;

@@ -1,4 +1,5 @@
 #include "platform/system.h"
+#include "standin/control.h"
 #include "standin/state.h"
 #include "standin/system/placed_memory.h"
 #include "standin/system/registry.h"
@@ -14,12 +15,16 @@ WorkArrays& arrays() { return standin::current<WorkArrays>(); }
 
 int altes64(const void* base, const int& kind, const std::int64_t& capacity, std::int64_t& start,
             std::int64_t& handle) {
-  if (kind > EntryKind::Bits64 || capacity < 0 || capacity > INT32_MAX || !standin::mayAllocate()) return 1;
+  const auto refuse = [&] {
+    if (standin::edgeAnswers().refusedArraysWriteStart) start = 0;
+    return 1;
+  };
+  if (kind > EntryKind::Bits64 || capacity < 0 || capacity > INT32_MAX || !standin::mayAllocate()) return refuse();
 
   const std::int64_t entryBytes = EntryKind::sizeOf(kind);
   standin::PlacedMemory fresh;
   standin::PlacedMemory* memory = handle == 0 ? &fresh : arrays().find(handle);
-  if (!memory || !memory->resize(base, entryBytes, capacity * entryBytes)) return 1;
+  if (!memory || !memory->resize(base, entryBytes, capacity * entryBytes)) return refuse();
 
   start = byteOffsetOf(memory->data(), base) / entryBytes + 1;
   if (handle == 0) {

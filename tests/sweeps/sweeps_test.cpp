@@ -158,6 +158,8 @@ class Sweep : public HostTest, public ::testing::WithParamInterface<Road> {
 TEST_P(Sweep, AFailedAllocationGivesAStatusOrTheRightResultAndTheNextCallWorks) {
   run(roundsOver(usedOnJourney(standin::allocationCount)), [&](int allocation) {
     const Inputs inputs = freshInputs();
+    // A host may write the start of an array that it refuses, as it does of one that it gives.
+    standin::edgeAnswers().refusedArraysWriteStart = true;
     standin::failAllocation(allocation);
     const Outcome outcome = road.travel(inputs);
     standin::failAllocation(0);

@@ -735,17 +735,20 @@ TEST_F(Triangulators, FailCleanlyWithoutMemory) {
 
   // Once in a work array of its own, a solid that cannot grow there keeps the capacity that it has: one of the room it
   // was refused would let its caller write past the array's end.
+  // The start is kept too, whatever the host wrote into it.
   int refusedSplits = 0;
   failEachAllocation([&] {
     Split split{cubeFacets().solid(), Split::Always};
     if (standin::allocationFailed()) return;
     ASSERT_NE(split.handle, 0);
-    const std::tuple kept{split.handle, split.capacity, split.solid().units()};
+    standin::edgeAnswers().refusedArraysWriteStart = true;
+    const std::tuple kept{split.start, split.handle, split.capacity, split.solid().units()};
     split.splitFace(2, Split::Always);
+    standin::edgeAnswers().refusedArraysWriteStart = false;
     if (!standin::allocationFailed()) return;
     ++refusedSplits;
     EXPECT_EQ(std::tuple(split.error, split.count), std::tuple(Status::NoMemory, 1));
-    EXPECT_EQ(std::tuple(split.handle, split.capacity, split.solid().units()), kept);
+    EXPECT_EQ(std::tuple(split.start, split.handle, split.capacity, split.solid().units()), kept);
   });
   // Its four work tables and the solid's array.
   EXPECT_EQ(refusedSplits, 5);
