@@ -25,7 +25,10 @@ using platform::RukUnicodeString;
 class CopiedHostList : public RukRawCollint {
  public:
   using RukRawCollint::RukRawCollint;
-  CopiedHostList(const CopiedHostList& other) : RukRawCollint(0) { Append(other); }
+  // It starts empty on purpose and takes the entries through Append.
+  CopiedHostList(const CopiedHostList& other) : RukRawCollint(0) {  // NOLINT(bugprone-copy-constructor-init)
+    Append(other);
+  }
   CopiedHostList& operator=(const CopiedHostList& other) {
     if (this != &other) {
       RemoveAll(platform::RukMemoryHandling::Keep);

@@ -95,7 +95,7 @@ Fault RukModelChamfer::readBlocs(BlockView parameters) {
   if (std::any_of(blocs.begin(), blocs.end(), [](const Bloc& bloc) { return bloc.records.size() != 1; }))
     return kDamaged;
   creationVersion_ = blocs.front().head.creationVersion;
-  if (!constraints_.reserve(std::ssize(blocs))) return {9010, Status::NoMemory};
+  if (!constraints_.reserve(static_cast<int>(blocs.size()))) return {9010, Status::NoMemory};
 
   for (const Bloc& bloc : blocs) {
     RukSolChamferContrainte* constraint = nullptr;

@@ -30,7 +30,10 @@
 
 namespace yelt {
 
+// A copy starts empty on purpose and takes the entries through Append.
+// NOLINTBEGIN(bugprone-copy-constructor-init)
 YELT_DEFINE_POINTER_LIST(RukListPtrRukSolPath, RukSolPath);
 YELT_DEFINE_POINTER_LIST(RukListPtrRukSolPrimParent, RukSolPrimParent);
+// NOLINTEND(bugprone-copy-constructor-init)
 
 }  // namespace yelt
