@@ -273,19 +273,26 @@ TEST_F(CopyRefusalTest, SharingCopiesAllocateNothing) {
             }),
             0);
 
-  // An operand that cannot share its primitive deletes it, and holds nothing.
+  // Taking a primitive over needs no memory either. The primitive goes with the last operand that holds it, whichever
+  // that is; an operand assigned to itself keeps it.
   RukSolPrimitive* given = open(parentOf(solid, 1)).release();
+  std::unique_ptr<RukSolOperande> first, second;
   takeReports();
-  failOwnAllocation(1);
-  std::unique_ptr<RukSolOperande> refused;
-  EXPECT_NO_THROW(refused = std::make_unique<RukSolOperande>(given, 0, solid, 1, 3));
-  EXPECT_TRUE(ownAllocationFailed());
-  failOwnAllocation(0);
-  refused->GetPrimitive(primitive);
-  EXPECT_EQ(primitive, nullptr);
-  Element shape = 0;
-  EXPECT_EQ(refused->GetResultOut(shape), kResultFail);
-  EXPECT_TRUE(sent(takeReports(), {0, "Appel invalide1 au constructeur de RukSolOperande"}));
+  EXPECT_EQ(allocationsOf([&] {
+              first = std::make_unique<RukSolOperande>(given, 0, solid, 1, 3);
+              second = std::make_unique<RukSolOperande>(*first);
+            }),
+            0);
+  EXPECT_EQ(takeReports(), Reports{});
+  first.reset();
+  RukSolOperande& same = *second;
+  *second = same;
+  RukSolPrimitive* held = nullptr;
+  second->GetPrimitive(held);
+  ASSERT_EQ(held, given);
+  int subtype = 0;
+  EXPECT_EQ(held->GetPrimitiveType(subtype), 0);
+  EXPECT_EQ(subtype, PrimitiveType::Cuboid);
 }
 
 }  // namespace

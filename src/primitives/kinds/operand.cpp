@@ -35,21 +35,39 @@ void describe(RukSolOperande& operand, const char* afterPrimitive, RukUnicodeStr
 }  // namespace
 
 RukSolOperande::RukSolOperande(RukSolPrimitive* primitive, int ibran, Element solid, int position, int length)
-    : place_{ibran, solid, position, length} {
+    : primitive_(hold(primitive)), place_{ibran, solid, position, length} {
   platform::RukLampadaire(ibran, "Appel au constructeur de RukSolOperande ");
-  // Without the memory to share it, the primitive is deleted and the operand is one that holds nothing.
-  if (primitive)
-    primitive_ = unlessOutOfMemory(std::shared_ptr<RukSolPrimitive>{},
-                                   [&] { return std::shared_ptr<RukSolPrimitive>{primitive}; });
-  if (!primitive_ && ibran == 0) platform::RukBftier(ibran, "Appel invalide1 au constructeur de RukSolOperande");
+  if (!primitive && ibran == 0) platform::RukBftier(ibran, "Appel invalide1 au constructeur de RukSolOperande");
   if (primitive && ibran != 0) platform::RukBftier(ibran, "Appel invalide2 au constructeur de RukSolOperande");
 }
 
-// Copies share the primitive, which goes with the last of them.
-RukSolOperande::RukSolOperande(const RukSolOperande&) = default;
-RukSolOperande& RukSolOperande::operator=(const RukSolOperande&) = default;
+// Copies share the primitive. The count of its holders is kept with it, so that sharing needs no memory.
+RukSolOperande::RukSolOperande(const RukSolOperande& other)
+    : primitive_(hold(other.primitive_)), place_(other.place_), result_(other.result_) {}
 
-RukSolOperande::~RukSolOperande() { platform::RukLampadaire(place_.ibran, "Appel destructeur de RukSolOperande"); }
+RukSolOperande& RukSolOperande::operator=(const RukSolOperande& other) {
+  RukSolPrimitive* const primitive = hold(other.primitive_);
+  release();
+  primitive_ = primitive;
+  place_ = other.place_;
+  result_ = other.result_;
+  return *this;
+}
+
+RukSolOperande::~RukSolOperande() {
+  platform::RukLampadaire(place_.ibran, "Appel destructeur de RukSolOperande");
+  release();
+}
+
+RukSolPrimitive* RukSolOperande::hold(RukSolPrimitive* primitive) {
+  if (primitive) ++primitive->operandHolders_.count;
+  return primitive;
+}
+
+void RukSolOperande::release() {
+  if (primitive_ && --primitive_->operandHolders_.count == 0) delete primitive_;
+  primitive_ = nullptr;
+}
 
 std::int32_t RukSolOperande::GetOperandeType(int& type) {
   type = primitive_ ? kPrimitive : kBranch;
@@ -62,7 +80,7 @@ std::int32_t RukSolOperande::GetIbran(int& ibran) {
 }
 
 std::int32_t RukSolOperande::GetPrimitive(RukSolPrimitive*& primitive) {
-  primitive = primitive_.get();
+  primitive = primitive_;
   return Status::Ok;
 }
 

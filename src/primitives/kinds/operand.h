@@ -2,7 +2,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 
 #include "primitives/kinds/primitive.h"
 
@@ -31,7 +30,12 @@ class YELT_API RukSolOperande {
   std::int32_t GetResultOut(Element& shape);
 
  private:
-  std::shared_ptr<RukSolPrimitive> primitive_;
+  /// Counts one more holder of the primitive, if any.
+  static RukSolPrimitive* hold(RukSolPrimitive* primitive);
+  /// Lets go of the primitive, which goes with its last holder.
+  void release();
+
+  RukSolPrimitive* primitive_;
   struct {
     int ibran;
     Element solid;

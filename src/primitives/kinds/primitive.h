@@ -181,6 +181,15 @@ class YELT_API RukSolPrimitive {
   Element inputShape_ = 0;
   Element resultShape_ = 0;
   int jrelOffset_ = -1;
+
+  // The operands that hold the object share it, and the last of them deletes it. A copy of the object is held by none.
+  friend class RukSolOperande;
+  struct HolderCount {
+    int count = 0;
+    HolderCount() = default;
+    HolderCount(const HolderCount&) {}
+    HolderCount& operator=(const HolderCount&) { return *this; }
+  } operandHolders_;
 };
 
 }  // namespace yelt
