@@ -82,6 +82,17 @@ TEST_F(CopyRefusalTest, AReferenceWithoutRoomForItsListsFailsItsCheck) {
       *original, [&] { return std::make_unique<RukSolRsur>(model, solid, plainFace(2)); }, expectFailedReference);
   EXPECT_EQ(resolve(*original), (Resolved{0, 1, {cuboid.faces[0]}, {1}}));
 
+  // One made from a path element looks its lists up again when it is next asked.
+  RukSolRsur named{model, 0, face(2)};
+  const Resolved found = resolve(named);
+  ASSERT_EQ(std::pair(found.status, found.count), std::pair(0, 1));
+  refuseEach<RukSolRsur>(
+      named, [&] { return std::make_unique<RukSolRsur>(model, 0, face(3)); },
+      [&](RukSolRsur& copy, const Reports& reports) {
+        EXPECT_EQ(reports, Reports{});
+        EXPECT_EQ(resolve(copy), found);
+      });
+
   // A parent that cannot copy its reference holds nothing, or a reference that has failed its check.
   const RukSolPrimParent parent{faceReference(), 0};
   refuseEach<RukSolPrimParent>(

@@ -111,7 +111,9 @@ void RukSolPath::takeBrep(const RukRawCollint& elements, const RukRawCollint& ca
 
 RukSolPath::RukSolPath(const RukSolPath& other) : model_(other.model_), origin_(other.origin_) { *this = other; }
 
-// A copy that cannot have the room for the lists fails its check, as a reference built from them does.
+// A copy that cannot have the room for the lists of a reference made from a path element looks them up again when
+// asked, as after a change of context. One made from the lists themselves cannot, and fails its check as a reference
+// built from them does.
 RukSolPath& RukSolPath::operator=(const RukSolPath& other) {
   if (this == &other) return *this;
   model_ = other.model_;
@@ -124,7 +126,17 @@ RukSolPath& RukSolPath::operator=(const RukSolPath& other) {
   state_ = other.state_;
   origin_ = other.origin_;
   brep_.reset();
-  if (other.brep_ && !listsCopied([&] { brep_ = other.brep_; })) {
+  if (!other.brep_) return *this;
+  const auto copyLists = [&] { brep_ = other.brep_; };
+  if (origin_ == PathOrigin::PathElement) {
+    if (!unlessOutOfMemory(false, [&] {
+          copyLists();
+          return true;
+        })) {
+      brep_.reset();
+      groupCount_ = 0;
+    }
+  } else if (!listsCopied(copyLists)) {
     brep_.reset();
     state_ = InitState::Failed;
   }
