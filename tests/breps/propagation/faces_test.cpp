@@ -165,12 +165,12 @@ TEST_F(FaceWalks, APointIsOffsetIntoTheMaterial) {
   ASSERT_TRUE(standin::failCallOf("ppufac", 1, 77));
   EXPECT_EQ(RukYeltProcGetPointFromFace::Get(faces[HoleHalf], 2, topology, point, normal), 77);
   EXPECT_EQ(takeCodes(), (Ints{9103077, 9106077, 9103077, 9001077, 9005077}));
-  // Nor may the evaluation library evaluate the surface there.
-  ASSERT_TRUE(standin::failCallOf("EvalOnBipar", 1, 77));
-  EXPECT_EQ(RukYeltProcGetPointFromFace::Get(faces[HoleHalf], point, normal), 77);
-  ASSERT_TRUE(standin::failCallOf("EvalNormalOnBipar", 1, 77));
-  EXPECT_EQ(RukYeltProcGetPointFromFace::Get(faces[HoleHalf], point, normal), 77);
-  EXPECT_EQ(takeCodes(), (Ints{9104077, 9106077, 9105077, 9106077}));
+  // Nor may the evaluation library evaluate the surface there, a cell that it cannot serve.
+  ASSERT_TRUE(standin::failCallOf("EvalOnBipar", 1, 27));
+  EXPECT_EQ(RukYeltProcGetPointFromFace::Get(faces[HoleHalf], point, normal), 27);
+  ASSERT_TRUE(standin::failCallOf("EvalNormalOnBipar", 1, 27));
+  EXPECT_EQ(RukYeltProcGetPointFromFace::Get(faces[HoleHalf], point, normal), 27);
+  EXPECT_EQ(takeCodes(), (Ints{9104027, 9106027, 9105027, 9106027}));
 }
 
 }  // namespace
