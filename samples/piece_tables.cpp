@@ -149,6 +149,12 @@ Words tableOfLines(const std::vector<Words>& polylines) {
   return tableOf({}, pieces);
 }
 
+Words tableOfFaceAndLines(const PackedPolySolid& solid, const std::vector<Words>& polylines) {
+  std::vector<Piece> pieces;
+  for (const Words& line : polylines) pieces.push_back({kFirstCurve + static_cast<int>(pieces.size()), line});
+  return tableOf({{1, wordsOf(solid)}}, pieces);
+}
+
 Words tableByFace(const PackedPolySolid& solid, bool wires) {
   std::vector<OneFaceSolid> faces;
   for (const PolyFace& face : solid.faces()) {

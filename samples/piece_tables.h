@@ -25,6 +25,10 @@ Words tableOfWhole(const PackedPolySolid& solid);
 /// Lines only. Each has its number, from 1, as identifier.
 Words tableOfLines(const std::vector<Words>& polylines);
 
+/// The solid as one face piece, with identifier 1, and the polylines after it, identified from 1001 on: a host may
+/// hand the curves of a single face so.
+Words tableOfFaceAndLines(const PackedPolySolid& solid, const std::vector<Words>& polylines);
+
 /// The solid as the engine's providers would give it: a piece for each face, identified by its number, and a polyline
 /// for each pair of faces that meet, identified from 1001 on. With `wires`, which only a table kept for an element of
 /// the model may have, each edge of a free border is a wire.

@@ -268,5 +268,27 @@ TEST_F(HlrDrawing, APiecesOwnFrameAppliesBeforeThePlacement) {
   EXPECT_EQ(labels, (std::vector{2, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18}));
 }
 
+// A scene with a single face piece is not put in depth order, so a line behind the others can come first in the grid.
+TEST_F(HlrDrawing, ANearerLineCoversAFartherOneAlsoInAScanThatMeetsALineBehindFirst) {
+  const Words behind = polylineThrough({{4, 0.2, -1}, {6, 0.2, -1}}), nearer = polylineThrough({{4, 0, 1}, {6, 0, 1}});
+  const Words between = polylineThrough({{0, 0, 0}, {10, 0, 0}});
+  motor.addShape(
+      tableOfFaceAndLines(*sheetPolyhedron({rectangleRing({0, 5}, {10, 7})}, -5), {behind, nearer, between}));
+  const Drawing drawing = motor.draw();
+  ASSERT_EQ(drawing.status, 0);
+
+  std::map<int, Spans> lines;  // by identifier, to millionths, the face's border left out
+  const auto rounded = [](double x) { return std::round(x * 1e6) / 1e6; };
+  for (const Drawing::Line& line : drawing.lines) {
+    EXPECT_TRUE(line.visible);
+    if (const int identifier = drawing.headers[line.header].identifier; identifier > 1000)
+      lines[identifier].push_back(
+          {rounded(std::min(line.start.x, line.end.x)), rounded(std::max(line.start.x, line.end.x))});
+  }
+  // The middle line is left out only where the nearer one lies on it.
+  EXPECT_EQ(lines, (std::map<int, Spans>{{1001, {{4, 6}}}, {1002, {{4, 6}}}, {1003, {{0, 4}, {6, 10}}}}));
+  EXPECT_NEAR(drawing.length(true), 24 + 2 + 2 + 8, 1e-9);
+}
+
 }  // namespace
 }  // namespace yelt
