@@ -89,9 +89,12 @@ class RukFilletAnalyzer::EdgeCover {
     for (std::size_t ribbon = 0; ribbon < curvesOf_.size(); ++ribbon)
       for (int position : analysis_.ribbons[ribbon].entries)
         if (const int step = cover(ribbon, analysis_.constraintAt(position))) return step;
+    // A constraint without a face that no ribbon takes fails the analysis, once the others have been placed.
+    const std::size_t before = analysis_.entries.size();
+    std::size_t needless = 0;
     for (int constraint : analysis_.faceless)
-      if (const int step = place(constraint)) return step;
-    return 0;
+      if (const int step = place(constraint, needless)) return step;
+    return analysis_.faceless.size() - needless + before == analysis_.entries.size() ? 0 : 9625;
   }
 
  private:
@@ -127,8 +130,9 @@ class RukFilletAnalyzer::EdgeCover {
     return 0;
   }
 
-  // Finds the ribbon of a constraint that has no face: one that covers its edge, or else that of its bloc.
-  int place(int number) {
+  // Finds the ribbon of a constraint that has no face: one that covers its edge, or else that of its bloc. A
+  // constraint that no ribbon takes is left out.
+  int place(int number, std::size_t& needless) {
     EdgeConstraint constraint;
     RukRawCollint curves;
     if (const int step = constraint.read(fillet_, number, {9614, 9615, 9616})) return step;
@@ -141,7 +145,10 @@ class RukFilletAnalyzer::EdgeCover {
       if (covered == curves.Size()) {
         // A ribbon that propagates rounds this edge anyway.
         const auto joined = [&] { return join(ribbon, number, constraint), true; };
-        if ((!ribbon.propagates || constraint.propagation != 0) && !unlessOutOfMemory(false, joined)) return 9618;
+        if (ribbon.propagates && constraint.propagation == 0)
+          ++needless;
+        else if (!unlessOutOfMemory(false, joined))
+          return 9618;
         return 0;
       }
       if (covered > 0) {
@@ -154,7 +161,7 @@ class RukFilletAnalyzer::EdgeCover {
       if (const int step = findBloc(number, bloc)) return step;
       if (const int position = firstEntryOf(bloc)) return joinRibbonOf(position, number, constraint);
     }
-    return 9625;
+    return 0;
   }
 
   // The blocs divide the constraints in order.

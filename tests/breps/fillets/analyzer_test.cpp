@@ -1,5 +1,6 @@
 #include "breps/fillets/analyzer.h"
 
+#include "history/forms/face_labels.h"
 #include "primitives/features/fillet.h"
 #include "primitives/kinds/numbering_blocks.h"
 #include "samples/features.h"
@@ -67,7 +68,8 @@ class FilletAnalysis : public HostTest {
       labels.push_back({irel, round.djrel, {brep.curved(samples::roundWall(centre, 4, 4, 20, {round.quarter, 1}))}});
       faceOf[round.djrel] = labels.back().faces[0].element;
     }
-    solid.branchForm(samples::leaf(irel), {solid.piece(labels, ElementType::OpenForm)});
+    shapePiece = solid.piece(labels, ElementType::OpenForm);
+    solid.branchForm(samples::leaf(irel), {shapePiece});
     open(input.solid, fillet);
     return fillet;
   }
@@ -112,6 +114,7 @@ class FilletAnalysis : public HostTest {
   }
 
   std::unique_ptr<RukSolPrimitive> primitive;
+  Element shapePiece = 0;         ///< of the last fillet applied, whose labels follow its rounds
   std::map<int, Element> faceOf;  ///< by djrel
   Ribbons ribbons;
   Features features;
@@ -220,6 +223,14 @@ TEST_F(FilletAnalysis, AnUncoveredConstraintGoesWithItsBlocOrFails) {
   EXPECT_EQ(std::tuple(entryCount, ribbonCount, featureCount, constraints, ribbonSizes),
             std::tuple(0, 0, 0, nullptr, nullptr));
   EXPECT_EQ(takeCodes(), (Ints{9625, 9107}));
+
+  // The second constraint, which no ribbon takes, does not stop the others: the fourth fails first. Its bloc leads to
+  // the third's entry, which joins no ribbon, since its label names the first one's face again.
+  apply(samples::cuboid(), kUprights,
+        {{{edgeFillet(1, 4)}}, {{edgeFillet(2, 4)}}, {{edgeFillet(3, 4), edgeFillet(4, 4)}}}, {{1, 0}, {3, 1}});
+  FaceLabelTable::of(shapePiece).nth(2).ranks()[1] = 1;
+  EXPECT_EQ(analyse(), 9107);
+  EXPECT_EQ(takeCodes(), (Ints{9624, 9107}));
 }
 
 /// A cuboid that a slot has cut in two, so that its edges along x are in two parts.
