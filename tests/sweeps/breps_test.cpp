@@ -74,9 +74,10 @@ class BrepsWithoutMemory : public BrepTest {
   }
 
   /// Puts a fillet on edges of a sample's cuboid, each named by two of its faces, and opens it. Its shape has, for each
-  /// of its first `faceCount` faces, a quarter of a round wall far from the others.
+  /// of its first `faceCount` faces, a quarter of a round wall far from the others, and for the face `unused` a second
+  /// label, of no face.
   Element openFillet(const samples::Sample& input, const std::vector<std::pair<int, int>>& edges,
-                     const std::vector<samples::ConstraintBloc>& blocs, int faceCount) {
+                     const std::vector<samples::ConstraintBloc>& blocs, int faceCount, int unused = 0) {
     samples::SolidBuilder solid{input};
     std::vector<Element> references;
     for (auto [first, second] : edges)
@@ -87,6 +88,7 @@ class BrepsWithoutMemory : public BrepTest {
     std::vector<samples::Label> labels;
     for (int djrel : oneTo(faceCount))
       labels.push_back({irel, djrel, {brep.curved(samples::roundWall({100.0 * (djrel - 1), 0, 0}, 4, 4, 20, {0, 1}))}});
+    if (unused != 0) labels.push_back({irel, unused, {}});
     solid.branchForm(samples::leaf(irel), {solid.piece(labels, ElementType::OpenForm)});
     RukSolPrimitive* object = nullptr;
     EXPECT_EQ(CreateModelPrimitive(KordynModel::GetCurrent(), input.solid, element, object), 0);
@@ -245,25 +247,58 @@ TEST_F(BrepsWithoutMemory, AnAnalysisWithoutRoomForTheEdgesOfItsRibbonsFailsWher
   EXPECT_TRUE(seen.contains({9618, "RukFilletAnalyzer::CalculPropag"}));
 }
 
-// A cuboid that a slot has cut in two, with a fillet on each part of a split edge and one on an upright between them:
-// the fillet's links tell that the two parts belong together, which the analysis finds out from the faces of a label.
-TEST_F(BrepsWithoutMemory, MergingTheDomainsOfASplitEdgeWithoutRoomFailsWhereItReadsTheLabels) {
-  const samples::Sample parts = samples::cubesInRow(2);
-  samples::SolidBuilder input;
-  input.cuboid({}, {30, 10, 10});
-  std::vector<samples::Label> sides;
-  for (int djrel : oneTo(6)) sides.push_back({1, djrel, {{parts.faces[djrel - 1], 1}, {parts.faces[djrel + 5], 1}}});
-  const samples::Sample slotted = input.finish(samples::leaf(1), {input.piece(sides)});
+/// A cuboid that a slot has cut in two, with a fillet on each part of a split edge and one on an upright between them:
+/// the fillet's links tell that the two parts belong together, which the analysis finds out from the faces of a label.
+class SplitEdgeWithoutMemory : public BrepsWithoutMemory {
+ protected:
+  void openSplitEdgeFillet(int unused = 0) {
+    const samples::Sample parts = samples::cubesInRow(2);
+    samples::SolidBuilder input;
+    input.cuboid({}, {30, 10, 10});
+    std::vector<samples::Label> sides;
+    for (int djrel : oneTo(6)) sides.push_back({1, djrel, {{parts.faces[djrel - 1], 1}, {parts.faces[djrel + 5], 1}}});
+    const samples::Sample slotted = input.finish(samples::leaf(1), {input.piece(sides)});
 
-  const Element fillet = openFillet(slotted, {{3, 6}, {4, 5}}, {edgeBloc(1, 4), edgeBloc(2, 3), edgeBloc(1, 2)}, 3);
-  // Links are (type, djrel, side). The third face lies between the same two sides as the first.
-  BlockBytes{24}
-      .words(4, {3, 8})
-      .words(24, {2, 1, 7, 2, 1, 8, 2, 2, 5, 2, 2, 6, 2, 3, 1, 2, 3, 2, 3, 3, 8, 3, 3, 7})
-      .store(fillet, Block::FaceCounts);
+    const Element fillet =
+        openFillet(slotted, {{3, 6}, {4, 5}}, {edgeBloc(1, 4), edgeBloc(2, 3), edgeBloc(1, 2)}, 3, unused);
+    // Links are (type, djrel, side). The third face lies between the same two sides as the first.
+    BlockBytes{24}
+        .words(4, {3, 8})
+        .words(24, {2, 1, 7, 2, 1, 8, 2, 2, 5, 2, 2, 6, 2, 3, 1, 2, 3, 2, 3, 3, 8, 3, 3, 7})
+        .store(fillet, Block::FaceCounts);
+  }
+};
+
+TEST_F(SplitEdgeWithoutMemory, MergingTheDomainsOfASplitEdgeWithoutRoomFailsWhereItReadsTheLabels) {
+  openSplitEdgeFillet();
   const Seen seen = analyseFailingEach(3);
-  EXPECT_TRUE(seen.contains({9702, "RukFilletAnalyzer::MergeDomains"}));
+  EXPECT_TRUE(seen.contains({9709, "RukFilletAnalyzer::MergeDomains"}));
   EXPECT_TRUE(seen.contains({9613, "RukFilletAnalyzer::CalculPropag"}));
+}
+
+// The merge knows the face by its first label: a second label of it, which the merge does not read, cannot fail it.
+TEST_F(SplitEdgeWithoutMemory, MergingReadsTheFacesOfTheFirstLabelOnly) {
+  const auto failuresAtTheFaces = [&](int unused) {
+    openSplitEdgeFillet(unused);
+    int failures = 0;
+    for (int allocation = 1;; ++allocation) {
+      takeReports();
+      failOwnAllocation(allocation);
+      RukRawCollint faces;
+      int entries = -1;
+      std::unique_ptr<RukSolFilletContrainte*[]> constraints;
+      analyse(*openedFillet, faces, entries, constraints);
+      const bool failed = ownAllocationFailed();
+      failOwnAllocation(0);
+      if (!failed) return failures;
+      const Reports reports = takeReports();
+      failures +=
+          std::count(reports.begin(), reports.end(), standin::SentReport{9709, "RukFilletAnalyzer::MergeDomains"});
+    }
+  };
+  const int withOneLabel = failuresAtTheFaces(0);
+  EXPECT_GT(withOneLabel, 0);
+  EXPECT_EQ(failuresAtTheFaces(3), withOneLabel);
 }
 
 // A constructor has no status: an object without room for its tables has none, and says so when it is asked.

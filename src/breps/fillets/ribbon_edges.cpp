@@ -236,17 +236,21 @@ int RukFilletAnalyzer::MergeDomains(int constraint, Element primitive, const Rib
   const int djrel = links.propagatedLike(link);
   if (djrel == 0) return Status::Ok;
 
-  int irel = 0;
-  std::vector<std::vector<Element>> labels;
+  // The face is known by the faces of its first label alone, which are read into a list of our own.
+  int irel = 0, last = 0;
+  RukRawCollint labels;
+  references::LabelledFaces first;
   if (primitive_->GetIrelFc(irel) != 0) return report.failWithStep(9706);
-  // The labels and their faces are read into our own lists.
-  const auto read = [&] { return readFaces(shape_, irel, addFaceCounts(djrel, kKeyOffset), labels, 9708, 9709); };
+  const auto read = [&] {
+    if (GetSvlFromIJrel(LabelSearch::All, shape_, irel, addFaceCounts(djrel, kKeyOffset), last, &labels) != 0 ||
+        labels.Size() == 0)
+      return 9708;
+    return first.read(shape_, labels[1]) != 0 || first.faces.empty() ? 9709 : 0;
+  };
   if (const int step = unlessOutOfMemory(9702, read)) return report.failWithStep(step);
-  if (labels.empty()) return report.failWithStep(9708);
-  if (labels.front().empty()) return report.failWithStep(9709);
-  if (labels.front().size() > 1) return Status::Ok;
+  if (first.faces.size() > 1) return Status::Ok;
 
-  const int face = TopologyView{*topology_}.recordOf(labels.front().front());
+  const int face = TopologyView{*topology_}.recordOf(first.faces.front());
   if (face == 0) return report.failWithStep(9710);
   const int domain = topology_->Geti4fdom(face);
   if (domain != ribbon.domain) mergeInto(ribbon.finalDomain(), domain, analysis.ribbons);
