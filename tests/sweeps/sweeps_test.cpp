@@ -14,6 +14,8 @@
 
 #include "breps/propagation/edge_propagation.h"
 #include "breps/propagation/face_propagation.h"
+#include "breps/tables/creation.h"
+#include "breps/tables/geometry_access.h"
 #include "faceted/cut/planar_cycles.h"
 #include "history/reevaluation/comparison.h"
 #include "history/reevaluation/decoded_profile.h"
@@ -36,6 +38,7 @@
 #include "samples/solids.h"
 #include "standin/entities/model.h"
 #include "standin/geometry/curve.h"
+#include "standin/topology/loaded_bodies.h"
 #include "standin/utilities/drawing.h"
 #include "support/elements.h"
 #include "support/status.h"
@@ -510,6 +513,49 @@ int curvesAlongTheTop(int allocation, int& error, std::vector<double>& gave) {
   return error;
 }
 
+/// The tables of a cuboid from a loader that hands out the curve data of each zone, for the zone to own.
+int handedOutCurves(int allocation, int& error, std::vector<double>& gave) {
+  standin::loaderHabits().handsOutZoneData = true;
+  const samples::Sample cube = samples::cuboid();
+  RukTopoloAccess* topology = nullptr;
+  failOwnAllocation(allocation);
+  error = RukCreateTopolo::Create(cube.solid, topology, 0);
+  disarm();
+  RukMacgeoAccess* geometry = nullptr;
+  if (error == 0 && topology->GetMacgeo(geometry) == 0) {
+    int zones = 0, other = 0;
+    geometry->GetNbElements(other, zones, other, other, other);
+    for (int zone : oneTo(zones)) {
+      double* data = nullptr;
+      gave.push_back(geometry->Getblmath(zone, data));
+      gave.push_back(data ? data[0] : -1);
+    }
+  }
+  delete topology;
+  return error;
+}
+
+/// A zone of a cuboid's tables, waiting for its curve, given an array of its own instead.
+int zoneGivenAnArray(int allocation, int& error, std::vector<double>& gave) {
+  const samples::Sample cube = samples::cuboid();
+  RukTopoloAccess* topology = nullptr;
+  RukMacgeoAccess* geometry = nullptr;
+  if (RukCreateTopolo::Create(cube.solid, topology, 0) != 0 || topology->GetMacgeo(geometry) != 0) return error = 1;
+  constexpr int kZone = 3;
+  geometry->Setjelzir(kZone, -1);
+  standin::reports().clear();
+  failOwnAllocation(allocation);
+  geometry->Setiziadm(kZone, new double[1]{42});
+  disarm();
+  error = standin::reports().empty() ? 0 : standin::reports().back().code;
+  double* data = nullptr;
+  gave.push_back(geometry->Getblmath(kZone, data));
+  gave.push_back(data ? data[0] : -1);
+  gave.push_back(geometry->Getjelzir(kZone));
+  delete topology;
+  return error != 0;
+}
+
 // Entries that a host may call on their own, which no road takes without a routine of ours around them: each
 // allocation of ours that fails in them ends in its status, and leaves nothing behind.
 TEST_F(HostTest, EntriesOnTheirOwnGiveTheirStatusWhenOurAllocationsFail) {
@@ -525,6 +571,8 @@ TEST_F(HostTest, EntriesOnTheirOwnGiveTheirStatusWhenOurAllocationsFail) {
       {"GetFaceAdjTgt", [](int allocation, int& error,
                            std::vector<double>& gave) { return smoothFaces(allocation, error, gave, true); }},
       {"RukCurvePropagate::Run", curvesAlongTheTop},
+      {"RukCreateTopolo::Create", handedOutCurves},
+      {"RukMacgeoAccess::Setiziadm", zoneGivenAnArray},
   };
   for (const auto& [routine, call] : cases) {
     int error = 0, failures = 0;

@@ -33,6 +33,13 @@ int readXyzBox(int number, XyzBox& box) {
   return error;
 }
 
+/// Gives the zone its array, which copies of the tables share. False, with the array freed, when there is no room to
+/// share it.
+bool own(Zone& zone, double* data) {
+  if (!data) return zone.data.reset(), true;
+  return unlessOutOfMemory(false, [&] { return zone.data.reset(data), true; });
+}
+
 }  // namespace
 
 int breps::findGeometryData(Element element, double*& data) {
@@ -147,8 +154,10 @@ Fault RukMacgeoAccess::stageZones(int count) {
     if (zone.size == kDataInElement) zone.carrier = Zone::kAwaited;
     if (error != 0 || zone.size == kDataInElement || zone.size == 0) return error;
 
-    if (zone.size > 0) zone.data.reset(new (std::nothrow) double[zone.size]);
-    outOfMemory = !zone.data;
+    if (zone.size > 0) {
+      double* const data = new (std::nothrow) double[zone.size];
+      outOfMemory = !data || !own(zone, data);
+    }
     if (outOfMemory) return Status::NoMemory;
     platform::isgkzb2(number, zone.size, zone.data.get(), error);
     return error;
@@ -184,10 +193,14 @@ int RukMacgeoAccess::GetFondSousBloc(int zone, BiparType& kind, Element& surface
   return Status::Ok;
 }
 
+// Without room to share the array, the zone is left as it was and the array, which is the zone's now, is freed.
 void RukMacgeoAccess::Setiziadm(int zone, double* data) {
   if (!kFields.check(zones_, zone, __func__)) return;
+  if (zones_[zone].data.get() != data && !own(zones_[zone], data)) {
+    ClassReport::statusOnly("RukMacgeoAccess::Setiziadm").fail(0, Status::NoMemory);
+    return;
+  }
   zones_[zone].carrier = 0;
-  if (zones_[zone].data.get() != data) zones_[zone].data.reset(data);
 }
 
 int RukMacgeoAccess::Geti4bzpr(int block) const {
