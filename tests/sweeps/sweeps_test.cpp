@@ -53,7 +53,9 @@
 #include "visual/hidden_lines/scene/eye_plane.h"
 #include "visual/hidden_lines/tables/ordering.h"
 #include "visual/hidden_lines/visibility/batches.h"
+#include "visual/hidden_lines/visibility/candidates.h"
 #include "visual/hidden_lines/visibility/loop_hiding.h"
+#include "visual/hidden_lines/visibility/point_hiding.h"
 
 namespace yelt::sweeps {
 namespace {
@@ -556,6 +558,43 @@ int zoneGivenAnArray(int allocation, int& error, std::vector<double>& gave) {
   return error != 0;
 }
 
+/// A host that, at the first header of a drawing of a torus, tests a point against the torus's first row of loops
+/// itself. The row has more loops than are scanned, and no bar has been tested yet, so the test makes their index.
+class PointTestingMotor : public samples::SceneMotor {
+ public:
+  explicit PointTestingMotor(int allocation) : allocation_(allocation) {
+    camera = samples::Camera::towards({0, 0, 1});
+    addShape(samples::tableOfWhole(*samples::torusPolyhedron(5, 2, 24, 12)));
+  }
+
+  void CreateHeaderOutput(int elem, int value, int isSecond) override {
+    if (!tested) {
+      tested = true;
+      const hlr::CandidateSvlLists everywhere = {{{-1e9F, 1e9F, -1e9F, 1e9F, 1e9F}, 1, 1}};
+      failOwnAllocation(allocation_);
+      EXPECT_NO_THROW(result = vshpch({5, 0, -9}, everywhere, visible, status));
+      disarm();
+    }
+    SceneMotor::CreateHeaderOutput(elem, value, isSecond);
+  }
+
+  bool tested = false;
+  int result = -1, visible = 1, status = -1;
+
+ private:
+  int allocation_;
+};
+
+int pointUnderATorus(int allocation, int& error, std::vector<double>& gave) {
+  PointTestingMotor motor{allocation};
+  const int drawn = motor.draw().status;
+  EXPECT_EQ(drawn, 0);
+  EXPECT_TRUE(motor.tested);
+  error = motor.status;
+  gave.push_back(motor.visible);
+  return motor.result;
+}
+
 // Entries that a host may call on their own, which no road takes without a routine of ours around them: each
 // allocation of ours that fails in them ends in its status, and leaves nothing behind.
 TEST_F(HostTest, EntriesOnTheirOwnGiveTheirStatusWhenOurAllocationsFail) {
@@ -573,6 +612,7 @@ TEST_F(HostTest, EntriesOnTheirOwnGiveTheirStatusWhenOurAllocationsFail) {
       {"RukCurvePropagate::Run", curvesAlongTheTop},
       {"RukCreateTopolo::Create", handedOutCurves},
       {"RukMacgeoAccess::Setiziadm", zoneGivenAnArray},
+      {"vshpch", pointUnderATorus},
   };
   for (const auto& [routine, call] : cases) {
     int error = 0, failures = 0;
@@ -698,13 +738,9 @@ TEST_F(HostTest, SplittingPatchesIntoRegionsFailsWith36WhenItsOwnRoomRunsOut) {
   EXPECT_EQ(standin::live(), standin::LiveCounts{});
 }
 
-TEST_F(HostTest, TheDrawingTellsOfItsOwnListsRunningOutAtItsFirstStep) {
-  samples::SceneMotor motor;
-  motor.camera = samples::Camera::towards({1, 2, 3});
-  motor.addShape(samples::tableOfWhole(*samples::boxPolyhedron({0, 0, 0}, {2, 2, 1})));
-  motor.addShape(samples::tableOfWhole(*samples::boxPolyhedron({1, 1, 2}, {3, 3, 3})));
-  const standin::SentReport atFirstStep{Status::NoMemory, icodText(1, "VSHLRC")};
-  int toldAtFirstStep = 0;
+/// Draws with each of our allocations failing in turn, and gives all that the failed drawings reported.
+Reports reportsOfEachFailure(samples::SceneMotor& motor) {
+  Reports reported;
   for (int allocation = 1;; ++allocation) {
     SCOPED_TRACE(allocation);
     takeReports();
@@ -716,9 +752,32 @@ TEST_F(HostTest, TheDrawingTellsOfItsOwnListsRunningOutAtItsFirstStep) {
     EXPECT_EQ(standin::live(), standin::LiveCounts{});
     if (!failed) break;
     EXPECT_TRUE(drawing.status == 0 || drawing.status == Status::NoMemory) << drawing.status;
-    toldAtFirstStep += std::ranges::count(standin::reports(), atFirstStep);
+    const Reports reports = takeReports();
+    reported.insert(reported.end(), reports.begin(), reports.end());
   }
-  EXPECT_GT(toldAtFirstStep, 0);
+  return reported;
+}
+
+TEST_F(HostTest, TheDrawingTellsOfItsOwnListsRunningOutAtItsFirstStep) {
+  samples::SceneMotor motor;
+  motor.camera = samples::Camera::towards({1, 2, 3});
+  motor.addShape(samples::tableOfWhole(*samples::boxPolyhedron({0, 0, 0}, {2, 2, 1})));
+  motor.addShape(samples::tableOfWhole(*samples::boxPolyhedron({1, 1, 2}, {3, 3, 3})));
+  EXPECT_TRUE(
+      std::ranges::count(reportsOfEachFailure(motor), standin::SentReport{Status::NoMemory, icodText(1, "VSHLRC")}));
+}
+
+// A torus has more loops and bars in one row than are scanned, so the tests of a bar search them through indices that
+// are made as they are first needed: without room for them, each test fails at its own step.
+TEST_F(HostTest, TheTestsOfABarTellOfTheirIndicesRunningOut) {
+  samples::SceneMotor motor;
+  motor.camera = samples::Camera::towards({0, 0, 1});
+  motor.addShape(samples::tableOfWhole(*samples::torusPolyhedron(5, 2, 24, 12)));
+  motor.addShape(samples::tableOfWhole(*samples::boxPolyhedron({-1, -1, -9}, {1, 1, 9})));
+  ASSERT_EQ(motor.draw().status, 0);
+  const Reports reported = reportsOfEachFailure(motor);
+  for (const char* routine : {"VSHBCH", "VSHBCF"})
+    EXPECT_TRUE(std::ranges::count(reported, standin::SentReport{Status::NoMemory, icodText(1, routine)})) << routine;
 }
 
 TEST_F(HostTest, ALoopThatABarRunsAlongNeedsNoMemoryOfOurOwn) {

@@ -1,5 +1,6 @@
 #include "visual/hidden_lines/visibility/coincidence.h"
 
+#include "support/class_report.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -138,8 +139,10 @@ int vshbcf(const CurrentBar& bar, const Segment& segment, const CandidateSvlList
            bool& allCovered, BarIntervalList& list, int& status) {
   const Report report = Report::icod("VSHBCF", status);
   list.clear();
-  const Cover cover =
-      segment.isDegenerate() ? Cover::Partial : CoincidenceTest{bar, segment}.coverBy(candidates, drawnHidden, list);
+  // The indices of the bars are made as they are first needed, and are our own memory.
+  const Cover cover = segment.isDegenerate() ? Cover::Partial : unlessOutOfMemory(Cover::NoMemory, [&] {
+    return CoincidenceTest{bar, segment}.coverBy(candidates, drawnHidden, list);
+  });
   allCovered = cover == Cover::Whole;
   return frame(list, cover) ? report.ok() : report.fail(1, Status::NoMemory);
 }

@@ -4,6 +4,7 @@
 #include <array>
 #include <utility>
 
+#include "support/class_report.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -281,14 +282,19 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
   };
 
   Cover cover = Cover::Partial;
-  visitLoopsOver(box, candidates, [&](const LoopRow& loop, const CandidateSvl& candidate) {
-    const BodyRow& body = work.bodies[candidate.body];
-    if (isOwnLoop(bar, loop, body, work.svls[candidate.svl]))
-      bar.ownLoops[bar.ownLoops[0] ? 1 : 0] = &loop;
-    else
-      cover = coverBy(loop, body);
-    return cover == Cover::Partial;
+  // The indices of the loops are made as they are first needed, and are our own memory.
+  const bool searched = unlessOutOfMemory(false, [&] {
+    visitLoopsOver(box, candidates, [&](const LoopRow& loop, const CandidateSvl& candidate) {
+      const BodyRow& body = work.bodies[candidate.body];
+      if (isOwnLoop(bar, loop, body, work.svls[candidate.svl]))
+        bar.ownLoops[bar.ownLoops[0] ? 1 : 0] = &loop;
+      else
+        cover = coverBy(loop, body);
+      return cover == Cover::Partial;
+    });
+    return true;
   });
+  if (!searched) cover = Cover::NoMemory;
   visible = cover != Cover::Whole;
   return frame(list, cover) ? report.ok() : report.fail(1, Status::NoMemory);
 }

@@ -25,11 +25,8 @@ bool locate(const Vec3& point, const PolyRun& run, const LoopAddress& loop, cons
   return true;
 }
 
-}  // namespace
-
-int vshpch(const Vec3& point, const CandidateSvlLists& candidates, int& visible, int& status) {
-  const double tolerance = run().view.depthTolerance(point.z);
-  status = Status::Ok;
+/// Clears `visible` when a loop of the candidates hides the point; 1 when a loop test fails.
+int hidePoint(const Vec3& point, const CandidateSvlLists& candidates, double tolerance, int& visible, int& status) {
   visitLoopsOver(Segment{point, point}.box(), candidates, [&](const LoopRow& loop, const CandidateSvl& candidate) {
     int result = -1;
     vshipp(loop.plane, point, tolerance, result, status);
@@ -44,6 +41,17 @@ int vshpch(const Vec3& point, const CandidateSvlLists& candidates, int& visible,
     return result != 0 && status == Status::Ok;
   });
   return status != Status::Ok;
+}
+
+}  // namespace
+
+int vshpch(const Vec3& point, const CandidateSvlLists& candidates, int& visible, int& status) {
+  const double tolerance = run().view.depthTolerance(point.z);
+  status = Status::Ok;
+  // The indices of the loops are made as they are first needed, and are our own memory.
+  return Report::icod("VSHPCH", status).unlessOutOfMemory([&] {
+    return hidePoint(point, candidates, tolerance, visible, status);
+  });
 }
 
 int vshipp(const Plane& plane, const Vec3& point, const double& tolerance, int& result, int& status) {
