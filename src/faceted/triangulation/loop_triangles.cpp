@@ -41,6 +41,8 @@ class TriangleRecorder {
   }
 
   /// Returns 0, Impossible when an edge would get a triangle too many, or 36 when the records cannot be numbered.
+  /// What was recorded up to an edge that proved full stays, to be written as it stands: the ear that found it is
+  /// counted, its triangle in the slots of the sides before that edge.
   int record(const std::vector<Ear>& ears) {
     if (edgeCount_ + std::ssize(ears) > kMaxCount) return Status::NoMemory;
     // Each ear adds at most its closing side.
@@ -55,14 +57,17 @@ class TriangleRecorder {
       // The last ear closes on the contour's own third side. Along a slit, the first record with the same ends may be
       // that of the other side, which already borders a triangle.
       const bool isLast = triangleCount_ + 3 == contour_.size();
-      const std::int16_t closing = isLast ? after.edge : word(findOrAdd(before.vertex, after.vertex));
       // Written in place: a record put together beside the table and copied in whole makes the copy wait.
       LoopTriangle& triangle = triangles_[triangleCount_++];
       triangle.corners[0] = before;
       triangle.corners[1] = contour_[ear.tip];
-      triangle.corners[2] = {after.vertex, closing};
-      for (const VertexEdgePair& corner : triangle.corners)
+      triangle.corners[2] = {after.vertex, 0};
+      // The closing side is looked for, or made, once both contour sides have taken the triangle.
+      for (const VertexEdgePair& corner : {triangle.corners[0], triangle.corners[1]})
         if (!attach(edges_[corner.edge - 1], word(triangleCount_))) return Impossible;
+      const std::int16_t closing = isLast ? after.edge : word(findOrAdd(before.vertex, after.vertex));
+      triangle.corners[2].edge = closing;
+      if (!attach(edges_[closing - 1], word(triangleCount_))) return Impossible;
       before.edge = closing;
     }
     return Status::Ok;
@@ -145,7 +150,11 @@ int mergeRuns(const Vec3* vertices, const PolyLoop& loop, const RunSlot* slots, 
 
 int recordEars(const Clipping& clipping, PairList& clip, LoopTriangleTable& result, int room) {
   TriangleRecorder recorder{clip};
-  if (const int status = recorder.record(clipping.ears)) return status;
+  // An edge with a triangle too many ends the triangulation where it was found; the table shows how far it got.
+  if (const int status = recorder.record(clipping.ears); status != Status::Ok) {
+    if (status != Impossible) return status;
+    return recorder.write(result, room) ? Impossible : NeedsRoom;
+  }
   if (!recorder.write(result, room)) return NeedsRoom;
   keepRest(clip, clipping);
   clip.unitsUsed = word(PairList::unitsFor(clip.count));

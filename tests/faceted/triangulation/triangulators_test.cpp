@@ -626,6 +626,72 @@ TEST_F(Triangulators, AnEarClosesOnTheFirstRecordOfASideRunAlongTwice) {
                        Records{{1, 1, 2, 2, 3, 6}, {1, 6, 3, 3, 4, 7}, {1, 7, 4, 4, 2, 5}}));
 }
 
+// A triangulation that fails after its edge block is laid out leaves in the table what it had recorded: the head, the
+// edge records with the triangles along them, and the triangles cut so far.
+TEST_F(Triangulators, AFailedLoopTableHoldsWhatWasRecorded) {
+  using Words = std::vector<int>;
+  struct Case {
+    Outline outline;
+    double shortest;
+    int status;
+    Words head;  // words 1, 3, 4, 5, 7, 9 and 11
+    Words edges;
+    Words triangles;
+    std::pair<double, double> suggested;  // the two tolerances to retry with
+  };
+  const std::vector<Case> cases{
+      // Every side is too short: the contour's own edges and no triangle.
+      {square(0, 0, 1),
+       2,
+       TriangulationStatus::TooCoarse,
+       {4, 36, 0, 4, 16, 0, 16},
+       {1, 1, 1, 2, 0, 0, 0, 0, 2, 2, 2, 3, 0, 0, 0, 0, 3, 3, 3, 4, 0, 0, 0, 0, 4, 4, 4, 1, 0, 0, 0, 0},
+       {},
+       {0.8, 0.001}},
+      // A triangle whose contour runs from 2 to 3 three times: one ear, and what is left has no width.
+      {{{1, 1}, {0, 2}, {1, 0}, {0, 2}, {1, 0}},
+       0.001,
+       TriangulationStatus::TooCoarse,
+       {4, 36, 0, 5, 16, 1, 16},
+       {1, 1, 1, 2, 0, 0, 1, 0, 2, 2, 2, 3, 0, 0, 1, 0, 3, 2, 3, 2,
+        0, 0, 0, 0, 4, 2, 2, 3, 0, 0, 0, 0, 5, 3, 3, 1, 0, 0, 1, 0},
+       {3, 5, 1, 1, 2, 2, 0, 0},
+       {0, 0.001}},
+      // Two triangles that touch at the vertex 3. The ear at 1 closes on the side from 2 to 3, which the third ear
+      // then needs as its first side: that ear is counted, with its two contour sides and no closing side, and the
+      // side from 3 to 5 does not get it.
+      {{{1, 1}, {0, 2}, {0, 0}, {-1, -2}, {1, -2}, {0, 0}},
+       0.001,
+       TriangulationStatus::Impossible,
+       {4, 36, 0, 6, 16, 3, 16},
+       {1, 1, 1, 2, 0, 0, 1, 0, 2, 2, 2, 3, 0, 0, 1, 0, 3, 3, 3, 4, 0, 0, 2, 0,
+        4, 4, 4, 5, 0, 0, 2, 0, 5, 5, 5, 3, 0, 0, 2, 0, 6, 6, 3, 1, 0, 0, 1, 0},
+       {3, 6, 1, 1, 2, 2, 0, 0, 3, 3, 4, 4, 5, 5, 0, 0, 2, 2, 3, 5, 5, 0, 0, 0},
+       {0, 0.001}},
+  };
+  for (const Case& c : cases) {
+    OwnedPolySolid solid = PlanarPolygon{{c.outline}}.asSolid();
+    ScopedTriangulationTables tables;
+    std::vector<std::uint64_t> units(LoopTriangleTable::unitsFor(16, 16));
+    auto* table = new (units.data()) LoopTriangleTable{.edgeRoom = 16, .triangleRoom = 16};
+    RetryTolerance shortest{c.shortest}, flattest{0.001};
+    int status = 0;
+    trian3(solid->vertices().data(), solid->vertexCount, solid->edges().data(), solid->edgeCount, firstLoopOf(solid),
+           firstLoopOf(solid), shortest, flattest, platform::data, tables.runContours, tables.runIndex,
+           tables.clipContour, *table, static_cast<int>(units.size()), status, ProjectionMode::BestOnly);
+    const auto words = [&](int unit, int count) {
+      const auto* word = reinterpret_cast<const std::int16_t*>(&units[unit - 1]);
+      return Words(word, word + count);
+    };
+    const Words head = words(1, 12);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ((Words{head[0], head[2], head[3], head[4], head[6], head[8], head[10]}), c.head);
+    EXPECT_EQ(words(4, std::ssize(c.edges)), c.edges);
+    EXPECT_EQ(words(36, std::ssize(c.triangles)), c.triangles);
+    EXPECT_EQ(std::pair(shortest.suggested, flattest.suggested), c.suggested);
+  }
+}
+
 TEST_F(Triangulators, ASegmentHoldsItsEndButNotItsStart) {
   const auto hits = [&](Vec2 a, Vec2 b, Vec2 spared = {9, 9}) {
     int hit = -1;
