@@ -692,6 +692,38 @@ TEST_F(Triangulators, AFailedLoopTableHoldsWhatWasRecorded) {
   }
 }
 
+// A later plane that cannot merge the holes for lack of memory leaves the table as the plane before it left it.
+TEST_F(Triangulators, AMergeRefusedInALaterPlaneLeavesTheTableOfTheFirst) {
+  OwnedPolySolid solid = PlanarPolygon{{square(0, 0, 3), squareHole(1, 1, 1)}}.asSolid();
+  using Words = std::vector<std::uint64_t>;
+  const auto triangulate = [&](int mode, int refused) {
+    ScopedTriangulationTables tables;
+    Words units(LoopTriangleTable::unitsFor(16, 16));
+    new (units.data()) LoopTriangleTable{.edgeRoom = 16, .triangleRoom = 16};
+    // Too thick a margin for any ear: each plane fails once its edges are recorded.
+    RetryTolerance shortest{0.001}, flattest{5};
+    int status = 0;
+    const std::int64_t before = standin::allocationCount();
+    standin::failAllocation(refused);
+    trian3(solid->vertices().data(), solid->vertexCount, solid->edges().data(), solid->edgeCount, firstLoopOf(solid),
+           firstLoopOf(solid), shortest, flattest, platform::data, tables.runContours, tables.runIndex,
+           tables.clipContour, *reinterpret_cast<LoopTriangleTable*>(units.data()), static_cast<int>(units.size()),
+           status, mode);
+    return std::tuple(status, units, standin::allocationCount() - before);
+  };
+
+  const auto [firstStatus, firstTable, firstAllocations] = triangulate(ProjectionMode::BestOnly, 0);
+  ASSERT_EQ(firstStatus, TriangulationStatus::TooCoarse);
+  const auto& head = *reinterpret_cast<const LoopTriangleTable*>(firstTable.data());
+  // The eight sides, and the bridge to the hole once for both ways along it.
+  EXPECT_EQ(std::tuple(head.edgeUnit, head.edgeCount, head.triangleCount), std::tuple(4, 9, 0));
+
+  const auto [status, table, allocations] = triangulate(ProjectionMode::AllThree, firstAllocations + 1);
+  EXPECT_TRUE(standin::allocationFailed());
+  EXPECT_EQ(status, Status::NoMemory);
+  EXPECT_EQ(table, firstTable);
+}
+
 TEST_F(Triangulators, ASegmentHoldsItsEndButNotItsStart) {
   const auto hits = [&](Vec2 a, Vec2 b, Vec2 spared = {9, 9}) {
     int hit = -1;
