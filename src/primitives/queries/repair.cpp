@@ -19,7 +19,11 @@ namespace {
 
 /// A debugging aid of the host: the solid keeps only its holder.
 Fault makePlain(Element solid) {
-  for (Element form : chainOf(solid, Chain::ResolvedForms))
+  std::vector<Element> forms;
+  if (const Fault fault =
+          obtainList(forms, Fault{9008, Status::NoMemory}, [&] { return chainOf(solid, Chain::ResolvedForms); }))
+    return fault;
+  for (Element form : forms)
     if (kindOf(form) != TypeAndSubtype{ElementType::ClosedForm, FormKind::Holder})
       platform::supchn(Chain::ResolvedForms, form);
   int ignored = 0;
