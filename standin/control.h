@@ -90,4 +90,8 @@ struct EdgeAnswers {
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();
 
+/// The error words with which the library ended its element-interface calls (`giufin`), oldest first. A call closed
+/// after success without being ended is not in it.
+YELT_HOST_API std::vector<int>& endedCalls();
+
 }  // namespace yelt::standin

@@ -106,7 +106,7 @@ int gcwccv(const int& model, const int& count, const Element* curves, Element& c
   composite = 0;
   error = checkCall(model, count);
   if (error == Status::Ok) error = joinCurves({curves, count}, composite);
-  return call.finish(error);
+  return error == Status::Ok ? call.closeAfterSuccess() : call.finish(error);
 }
 
 int gicinb(const int& model, const Element& solid, int& error) {

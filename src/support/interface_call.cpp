@@ -62,4 +62,10 @@ int InterfaceCall::finish(int error) {
   return result;
 }
 
+int InterfaceCall::closeAfterSuccess() {
+  platform::giuclo(0);
+  open_ = false;
+  return 0;
+}
+
 }  // namespace yelt

@@ -31,6 +31,8 @@ class InterfaceCall {
 
   /// Closes the call with its error word, and gives the routine's result.
   int finish(int error);
+  /// Closes a call that succeeded without ending it with its error word, as some routines do; gives 0.
+  int closeAfterSuccess();
 
  private:
   bool open_ = true;

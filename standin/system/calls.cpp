@@ -1,6 +1,21 @@
 // Reports and the bracket of the element interface.
+#include <vector>
+
 #include "platform/system.h"
 #include "standin/state.h"
+
+namespace yelt::standin {
+namespace {
+
+struct EndedCalls {
+  std::vector<int> errors;
+};
+
+}  // namespace
+
+std::vector<int>& endedCalls() { return current<EndedCalls>().errors; }
+
+}  // namespace yelt::standin
 
 namespace yelt::platform {
 
@@ -13,7 +28,10 @@ int giuope() {
   return 0;
 }
 
-int giufin(const int& error) { return error != 0; }
+int giufin(const int& error) {
+  standin::endedCalls().push_back(error);
+  return error != 0;
+}
 
 int giuclo(const int&) {
   --standin::live().openCalls;

@@ -1,5 +1,7 @@
 #include "history/host_routines.h"
 
+#include <utility>
+
 #include "history/forms/form_access.h"
 #include "platform/system.h"
 #include "samples/shapes.h"
@@ -24,6 +26,8 @@ struct HostRoutines : HostTest {
     const int result = gcwccv(1, static_cast<int>(curves.size()), curves.data(), composite, error);
     EXPECT_EQ(result, error != 0);
     EXPECT_EQ(standin::elementCount() == before, error != 0);
+    // Only a failed call is ended, with its error word, before it is closed.
+    EXPECT_EQ(std::exchange(standin::endedCalls(), {}), error != 0 ? Ints{error} : Ints{});
     return error;
   }
 

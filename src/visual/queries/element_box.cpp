@@ -153,7 +153,8 @@ int gcwbox(const int& model, const Element& designation, const int& form, Vec3& 
   }
   lowest = box.lowCorner();
   highest = box.highCorner();
-  return call.finish(report.ok());
+  report.ok();
+  return call.closeAfterSuccess();
 }
 
 int tpgbox(const Element& element, const int& form, Box& box, int& error) {

@@ -32,16 +32,20 @@ class ElementQueries : public HostTest {
  protected:
   void expectBox(Element element, const Vec3& low, const Vec3& high, double tolerance = 1e-5, int form = 0) {
     Vec3 lowest, highest;
+    standin::endedCalls().clear();
     ASSERT_EQ(gcwbox(kModel, element, form, lowest, highest, error), 0);
     EXPECT_EQ(error, 0);
+    EXPECT_EQ(standin::endedCalls(), std::vector<int>{});  // a call that succeeded is closed only
     EXPECT_TRUE(isNear(lowest, low, tolerance));
     EXPECT_TRUE(isNear(highest, high, tolerance));
   }
 
   void expectNoBox(Element element, int step, int status) {
     Vec3 lowest, highest;
+    standin::endedCalls().clear();
     EXPECT_EQ(gcwbox(kModel, element, 0, lowest, highest, error), 1);
     EXPECT_EQ(error, status);
+    EXPECT_EQ(standin::endedCalls(), std::vector<int>{status});
     EXPECT_EQ(takeReports().back(), (standin::SentReport{1000 * step + status, "GCWBOX  "}));
   }
 
