@@ -203,7 +203,10 @@ TEST_F(AxisProximity, LinesOnTheAxisAreRemovedOrPutLast) {
 
   decode({{5, 0}, {0, 0}, {0, 1}, {1, 2}, {0, 3}, {0, 4}, {5, 0}});
   prxvg2(0.1, axis, platform::data, curves, senses, groups, origins, onAxis, error);
+  // Two runs on the axis: the profile is refused before any line on the axis is erased.
+  const int elements = standin::elementCount();
   prxvge(0.1, axis, platform::data, curves, senses, groups, origins, closed, error);
+  EXPECT_EQ(standin::elementCount(), elements);
   decode({{0, 0}, {0, 5}});
   prxvge(0.1, axis, platform::data, curves, senses, groups, origins, closed, error);
   EXPECT_EQ(takeReports(), (Reports{{8161, "PRXVG2  "}, {7161, "PRXVGE; "}, {9027, "PRXVGE; "}}));
