@@ -86,6 +86,9 @@ struct EdgeAnswers {
   bool tablesMoveWithTheStore = false;
   /// A work array that cannot be obtained or resized has its start written all the same, as an out argument may be.
   bool refusedArraysWriteStart = false;
+  /// A call failed by failCall() with its error word set answers 0, as a routine that reports through its error word
+  /// alone may.
+  bool failedCallsAnswerZero = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

@@ -111,8 +111,10 @@ template <class Result, class... Args, Result (*routine)(Args...), Answer answer
 struct Guard<routine, answer, errorAt> {
   static Result call(Args... args) {
     if (goesOn(reinterpret_cast<Routine>(routine))) return routine(std::forward<Args>(args)...);
-    if constexpr (answer == Answer::Error)
+    if constexpr (answer == Answer::Error) {
       std::get<errorAt>(std::forward_as_tuple(args...)) = current<Calls>().errorWord;
+      if (edgeAnswers().failedCallsAnswerZero) return 0;
+    }
     if constexpr (answer == Answer::None) (clearIfOutput<Args&>(args), ...);
     if constexpr (std::is_pointer_v<Result>)
       return nullptr;

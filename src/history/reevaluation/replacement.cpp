@@ -179,7 +179,9 @@ int socpar(const Element& operation, const Element* parents, const int& count, i
 
   // The former links go only when the new ones are in.
   const int formerCount = parentCountOf(element);
-  if (platform::ajolpa(element, added.size(), linkKinds.data(), added.data(), error) != 0) return report.fail(4);
+  error = Status::Ok;
+  platform::ajolpa(element, added.size(), linkKinds.data(), added.data(), error);
+  if (error != Status::Ok) return report.fail(4);
   for (int rank = formerCount; rank > 0; --rank) platform::suppar(element, rank);
   return report.ok();
 }

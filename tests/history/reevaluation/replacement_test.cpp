@@ -9,6 +9,7 @@
 #include "history/reevaluation/pairing.h"
 #include "history/short_list.h"
 #include "history/wires/in_place_update.h"
+#include "platform/entities.h"
 #include "standin/entities/standing.h"
 #include "support/element_stack.h"
 #include "tests/history/wire_fixture.h"
@@ -178,6 +179,35 @@ TEST_F(Replacing, AnUpdateTakesTheBlocksAndRelationsOfTheNewElement) {
     EXPECT_EQ(update(gone, line, error), 1);
     EXPECT_EQ(takeReports(), Reports{report});
   }
+}
+
+// The links to the new parents are judged by the error word that they come back with, which a host may set and still
+// answer 0; the former links stay until the new ones are in.
+TEST_F(Replacing, AnOperationTakesItsNewParentsOrKeepsItsOwn) {
+  const Element operation = primitiveWith(1, StoredBytes{}.at(24, 0.0), 2);
+  const Ints former = parentsOf(operation);
+  const Element path = standin::create(ElementType::Path), point = standin::create(ElementType::Point);
+  const Ints news{designationOf(path), designationOf(point)};
+  for (const bool answersZero : {false, true}) {
+    SCOPED_TRACE(answersZero ? "failure answered 0" : "failure answered 1");
+    standin::edgeAnswers().failedCallsAnswerZero = answersZero;
+    ASSERT_TRUE(standin::failCallOf("ajolpa", 1, 77));
+    EXPECT_EQ(socpar(designationOf(operation), news.data(), sizeOf(news), error), 1);
+    EXPECT_EQ(error, 77);
+    EXPECT_EQ(takeReports(), (Reports{{4077, "SOCPAR;"}}));
+    EXPECT_EQ(parentsOf(operation), former);
+  }
+  standin::edgeAnswers().failedCallsAnswerZero = false;
+  EXPECT_EQ(socpar(designationOf(operation), news.data(), sizeOf(news), error), 0);
+  EXPECT_EQ(parentsOf(operation), (Ints{path, point}));
+  // Of a primitive, only a path is an operand.
+  Ints kinds;
+  for (int rank : oneTo(2)) {
+    int kind = 0, rankOf = 0;
+    platform::lecnu2(operation, parentOf(operation, rank), kind, rankOf);
+    kinds.push_back(kind);
+  }
+  EXPECT_EQ(kinds, (Ints{LinkKind::Operand, LinkKind::Plain}));
 }
 
 TEST_F(Replacing, TheAccountCollapsesAChainOfReplacements) {
