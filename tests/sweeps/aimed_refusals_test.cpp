@@ -1,13 +1,24 @@
 // Our own allocations refused one at a time in routines that no road takes with the lists that they need.
+#include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 #include "history/records/solid_status.h"
+#include "mesher/grid/cell_triangles.h"
+#include "mesher/grid/tessellator.h"
+#include "mesher/options.h"
+#include "mesher/result_table.h"
+#include "mesher/scope.h"
 #include "primitives/kinds/operand.h"
 #include "primitives/queries/repair.h"
 #include "primitives/references/resolution.h"
 #include "samples/builder.h"
+#include "samples/shapes.h"
+#include "samples/solids.h"
 #include "standin/base/services.h"
 #include "support/element_stack.h"
+#include "tests/mesher/mesh_checker.h"
 #include "tests/primitives/references/reference_fixture.h"
 #include "tests/sweeps/own_memory.h"
 
@@ -117,6 +128,95 @@ TEST_F(AimedRefusalTest, ASolidThatCannotListItsFormsIsNotMadePlain) {
   }
   // The forms' own clean-up, then the list of forms to take off.
   EXPECT_EQ(codes, (std::set<int>{90060036, 90080036}));
+}
+
+/// The reports of one failed run, as "code text".
+std::vector<std::string> reportsOfRun() {
+  std::vector<std::string> texts;
+  for (const standin::SentReport& report : takeReports())
+    texts.push_back(std::to_string(report.code) + " " + report.text);
+  return texts;
+}
+
+/// Runs `attempt` with each of our own allocations that a whole run makes refused in turn, and gives the reports of
+/// each run that failed.
+template <class Attempt>
+std::set<std::vector<std::string>> reportsOfEachRefusal(Attempt attempt) {
+  const std::int64_t start = ownAllocationCount();
+  EXPECT_EQ(attempt(), 0);
+  const int used = static_cast<int>(ownAllocationCount() - start);
+  std::set<std::vector<std::string>> failures;
+  for (int n = 1; n <= used; ++n) {
+    SCOPED_TRACE("with allocation " + std::to_string(n) + " refused");
+    takeReports();
+    int status = 0;
+    failOwnAllocation(n);
+    EXPECT_NO_THROW(status = attempt());
+    const bool reached = ownAllocationFailed();
+    failOwnAllocation(0);
+    if (!reached) break;  // a first run also makes what lasts
+    if (status != 0) failures.insert(reportsOfRun());
+  }
+  return failures;
+}
+
+std::string icod(int status, int step, const std::string& routine) {
+  return std::to_string(status) + " " + icodText(step, routine);
+}
+
+// An edge shorter than the merge distance is collapsed, then every vertex is placed: both steps of the borders'
+// regularisation fail with 36 when they cannot have their lists of edges, and so does the run.
+TEST_F(AimedRefusalTest, RegularisingBordersWithoutMemoryOfOurOwnFailsTheRun) {
+  const Element plate = samples::prism({{{0, 0}, {10, 0}, {10, 10}, {0.002, 10}, {0, 10}}}, 4).solid;
+  const auto failures = reportsOfEachRefusal([&] {
+    meshtest::presetDisplay();
+    meshtest::setOptions(
+        {{mesher::Option::Mode, 1}, {mesher::Option::Borders, 1}, {mesher::Option::TolerateFailures, 0}});
+    const standin::LiveCounts before = standin::live();
+    int status = 0;
+    {
+      meshtest::MeshRun run{plate, 0.1};
+      if ((status = run.error) == 0) standin::erase(run.out4.table<mesher::FaceResult>()[1].result);
+    }
+    EXPECT_EQ(standin::live(), before);
+    return status;
+  });
+  const std::vector<std::string> collapse{icod(36, 0, "YSYRG6"), icod(36, 1, "YSYNEU"), icod(36, 8, "YSYMSH")};
+  const std::vector<std::string> placement{icod(36, 0, "YSYRG5"), icod(36, 2, "YSYNEU"), icod(36, 8, "YSYMSH")};
+  EXPECT_TRUE(failures.contains(collapse));
+  EXPECT_TRUE(failures.contains(placement));
+}
+
+// A cell with a hole is triangulated as a face of its own; without room for it the copy is not made.
+TEST_F(AimedRefusalTest, TriangulatingACellWithAHoleWithoutMemoryOfOurOwnMakesNoCopy) {
+  const samples::Sample plate =
+      samples::prism({{{0, 0}, {100, 0}, {100, 100}, {0, 100}}, {{40, 40}, {60, 40}, {60, 60}, {40, 60}}}, 5);
+  ASSERT_EQ(ysyvin(mesher::ScopeMode::Outermost, error), 0);
+  ysyohl(0, 0, error);
+  meshtest::setOptions({{mesher::Option::PointData, mesher::PointBit::All}});
+  {
+    meshtest::MeshRun run{plate.solid, 0.1, 0, {plate.faces[0]}};
+    ASSERT_EQ(run.error, 0);
+    int table = run.out4.table<mesher::FaceResult>()[1].result;
+    // An ended copy leaves what a failed one leaves: the tables that its scope holds.
+    std::optional<int> tablesLeft;
+    const auto failures = reportsOfEachRefusal([&] {
+      const int tables = standin::live().tables;
+      int copy = -1;
+      const int status = yszetr(table, copy, error);
+      EXPECT_EQ(copy != 0, status == 0);
+      if (copy != 0) {
+        EXPECT_EQ(yszend(copy, error), 0);
+      }
+      if (!tablesLeft) tablesLeft = standin::live().tables - tables;
+      EXPECT_EQ(standin::live().tables - tables, *tablesLeft);
+      return status;
+    });
+    const std::vector<std::string> general{icod(36, 0, "YSZBMI"), icod(36, 1, "YSZMTR"), icod(4775, 17, "YSZETR")};
+    EXPECT_TRUE(failures.contains(general)) << ::testing::PrintToString(failures);
+    EXPECT_EQ(yszend(table, error), 0);
+  }
+  ysyvou(error);
 }
 
 }  // namespace
