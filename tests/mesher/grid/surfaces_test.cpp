@@ -306,6 +306,29 @@ TEST_F(GridSurfaces, AStoreThatMovesItsTablesGivesTheSameResults) {
     }
 }
 
+// The mesher's own route for a whole surface, refined and given its normals again, reads each table afresh after a
+// call that may move it.
+TEST_F(GridSurfaces, AWholeSurfaceIsMeshedAlikeByAStoreThatMovesItsTables) {
+  ysyohl(0, 0, error);
+  setOptions({{Option::PointData, PointBit::All}});
+  setRatio(Option::RefinementRatio, 0.3f);
+  const Element surface = halfSphere(5);
+  std::vector<Contents> made;
+  for (bool moving : {false, true}) {
+    standin::edgeAnswers().tablesMoveWithTheStore = moving;
+    MeshRun run{surface, 0.3, 0, {surface}};
+    ASSERT_EQ(run.error, 0);
+    int table = run.out4.table<FaceResult>()[1].result;
+    const Result result{table};
+    EXPECT_EQ(result.normals.size(), result.points.size());
+    result.expectSewn();
+    made.push_back(Contents{result});
+    EXPECT_EQ(yszend(table, error), 0);
+  }
+  EXPECT_FALSE(made[0].normals.empty());
+  EXPECT_TRUE(made[0] == made[1]);
+}
+
 using GridMemory = HostTest;
 
 TEST_F(GridMemory, EveryAllocationMayFail) {
