@@ -334,6 +334,28 @@ TEST_P(PatchPasses, StopWhereTheHostCannotTellWhetherALoopLiesInTheFirst) {
   EXPECT_EQ(reports[1], (standin::SentReport{77, icodText(21, "YSYF22")}));
 }
 
+// The nodes that the second pass puts inside a plane's patch are evaluated there: a host that cannot evaluate one ends
+// the pass with its error word.
+TEST_P(PatchPasses, StopWhereTheHostCannotPlaceAGridNodeOnThePlane) {
+  const Element face = flatFace({kSquare});
+  int inSecondPass = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("with evaluation " + std::to_string(n) + " failing");
+    ASSERT_TRUE(standin::failCallOf("ypreva", n, 77));
+    const int error = MeshRun(face, 0.1, 6).error;
+    if (!standin::callFailed()) break;
+    EXPECT_EQ(error, 77);
+    const Reports reports = takeReports();
+    ASSERT_GE(reports.size(), 2u);
+    if (reports[0].text != "YSYF98;") continue;
+    EXPECT_EQ(reports[0].code, 5077);
+    EXPECT_EQ(reports[1], (standin::SentReport{77, icodText(15, "YSYF22")}));
+    ++inSecondPass;
+  }
+  standin::failCall(0);
+  EXPECT_GT(inSecondPass, 0);
+}
+
 TEST_P(PatchPasses, RefuseASurfaceWithoutTheLengthsOfAllItsPatches) {
   const Element surface = samples::freeFormSurface(2, 2);
   const Element face = trimmedFace(surface, {polygonOnPatches(surface, {{1, 1}, {3, 1}, {3, 3}})});
