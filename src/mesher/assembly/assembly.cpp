@@ -233,7 +233,8 @@ Fault addPatches() {
   int error = 0;
   for (int patch : patchesInOrder()) {
     if (run.patches[patch].status != PatchStatus::Meshed) continue;
-    if (ysysio(ContextMode::Load, patch, error) != 0) return failedPatch(patch, 2);
+    if (ysysio(ContextMode::Load, patch, error) != 0)
+      return error == Status::NoMemory ? Fault{2, error} : failedPatch(patch, 2);
     if (ysymm3(patch, error) == 0) continue;
     if (error == Status::NoMemory) return {3, error};
     if (!run.switches.tolerateFailures) return failedPatch(patch, 3);
