@@ -89,6 +89,8 @@ struct EdgeAnswers {
   /// A call failed by failCall() with its error word set answers 0, as a routine that reports through its error word
   /// alone may.
   bool failedCallsAnswerZero = false;
+  /// The n-th release of a stack from now (`finpil`) answers 1 and keeps the stack, once; 0 fails none.
+  int failedStackRelease = 0;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

@@ -69,6 +69,13 @@ class ElementStack : public StackView<T> {
     if (this->handle_ != 0) platform::finpil(this->handle_);
     this->handle_ = 0;
   }
+
+  /// Releases the stack; false, the stack kept, when the host finds a fault in it.
+  [[nodiscard]] bool tryRelease() {
+    if (this->handle_ != 0 && platform::finpil(this->handle_) != 0) return false;
+    this->handle_ = 0;
+    return true;
+  }
 };
 
 }  // namespace yelt

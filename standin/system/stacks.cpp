@@ -93,6 +93,7 @@ int accpil(const int& stack, void*& entries) {
 }
 
 int finpil(int& stack) {
+  if (int& countdown = standin::edgeAnswers().failedStackRelease; countdown > 0 && --countdown == 0) return kBadStack;
   if (!stacks().remove(stack)) return kBadStack;
   --standin::live().stacks;
   stack = 0;

@@ -95,7 +95,8 @@ Fault firstNumberOfOperand(Element solid, int irel, const HistoryNodeRecord* tre
   if (const int answer = platform::empile(path.handle(), &solid)) return {answer == 1 ? 4 : 5, Status::Ok};
   if (platform::giurec(parentOf(elementOf(solid), irel), operand, error) != 0) return {7, error};
   if (const int answer = platform::empile(path.handle(), &operand)) return {answer == 1 ? 8 : 9, Status::Ok};
-  return socrat(path.handle(), tree, tree, firstNumber, error) != 0 ? Fault{10, error} : Fault{};
+  if (socrat(path.handle(), tree, tree, firstNumber, error) != 0) return {10, error};
+  return path.tryRelease() ? Fault{} : Fault{11, Status::Ok};
 }
 
 }  // namespace

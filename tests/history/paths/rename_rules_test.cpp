@@ -158,6 +158,23 @@ TEST_F(RenameRules, AFaceIsFollowedUntilTheSolidHasIt) {
   EXPECT_EQ(results.size(), 2);
 }
 
+// Each face is converted with the first face number of its operand, found on a stack that is then released: one the
+// host cannot release ends the conversion before that face.
+TEST_F(RenameRules, FaceNamesAreConvertedUntilAStackCannotBeReleased) {
+  // The three cubes start at 2, 15 and 28.
+  const Element solid = samples::cubesInRow(3, {.placement = {}, .smart = false}).solid;
+  ScopedTree tree;
+  Names faces{{2, 16}, {3, 30}, {0, 7}};
+  ASSERT_EQ(sijlo5(NameConversion::ToLocal, solid, data, data, tree, faces.data(), 3, error), 0);
+  EXPECT_EQ(faces, (Names{{2, 3}, {3, 4}, {0, 7}}));
+
+  standin::edgeAnswers().failedStackRelease = 2;
+  EXPECT_EQ(sijlo5(NameConversion::ToSolid, solid, data, data, tree, faces.data(), 3, error), 1);
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(takeReports(), (Reports{{11000, "SIJLO5 ;"}}));
+  EXPECT_EQ(faces, (Names{{2, 16}, {3, 4}, {0, 7}}));
+}
+
 using Supports = RenameRules;
 
 TEST_F(Supports, TheTriplesOfAFaceOrOfItsCornerNameItsSupports) {
