@@ -83,7 +83,19 @@ struct RelationSteps {
   int readPlane;
   int copyPlane;
   int relinkPlane;
+  /// When not 0, the relinks go through designations, found again after the edits before them: a source member's
+  /// that no longer resolves, a target member's after its support moved, then either curve's after each pair.
+  int resolveSource = 0;
+  int resolveTarget = 0;
+  int resolveTargetCurve = 0;
+  int resolveSourceCurve = 0;
 };
+
+/// The element of a designation, or the fault of one that no longer resolves.
+Fault resolve(Element designation, int step, Element& element) {
+  element = elementOf(designation);
+  return element != 0 ? Fault{} : Fault{step, Status::WrongType};
+}
 
 constexpr int kAttachmentType = 14;
 
@@ -112,30 +124,43 @@ Fault choosePlane(Element target, Element source, RelationSteps steps, Element& 
 
 Fault moveRelations(Element target, Element source, Element plane, RelationSteps steps) {
   int error = 0;
+  const Element targetDesignation = steps.resolveTarget != 0 ? designationOf(target) : 0;
+  const Element sourceDesignation = steps.resolveSource != 0 ? designationOf(source) : 0;
   for (Element link : chainOf(target, Chain::EdgeLinks)) {
     platform::supchn(Chain::EdgeLinks, link);
     if (platform::mbueff(link, error) != 0) return {steps.eraseLink, error};
   }
   const int rank = rankOfAttachment(target);
+  // The source's attachment is read through its designation, since the erasures may have renumbered it.
+  if (rank != 0 && steps.resolveSource != 0)
+    if (const Fault fault = resolve(sourceDesignation, steps.resolveSource, source)) return fault;
   const Element attachment = parentOf(source, rankOfAttachment(source));
   if (rank != 0 && attachment != 0 && attachment != parentOf(target, rank) &&
       platform::modpa2(target, rank, attachment, error) != 0)
     return {steps.relinkAttachment, error};
-  if (plane != 0 && platform::modpa2(target, 1, plane, error) != 0) return {steps.relinkPlane, error};
-  return {};
+  if (plane == 0) return {};
+  if (platform::modpa2(target, 1, plane, error) != 0) return {steps.relinkPlane, error};
+  return steps.resolveTarget != 0 ? resolve(targetDesignation, steps.resolveTarget, target) : Fault{};
 }
 
-/// All that needs room comes first, and can be taken back; only then do the relations change.
+/// All that needs room comes first, and can be taken back; only then do the relations change. `curves` are the
+/// designations of the curves that hold the edges, found again after each pair when the steps ask for it.
 Fault updateEdges(const std::vector<Element>& targets, const std::vector<Element>& sources,
-                  std::initializer_list<BlockStep> blocks, RelationSteps steps, BlockReplacement& replacement) {
+                  std::initializer_list<BlockStep> blocks, RelationSteps steps, BlockReplacement& replacement,
+                  std::pair<Element, Element> curves = {}) {
   Leftovers planeCopies;
   std::vector<Element> planes(targets.size());
   for (std::size_t i = 0; i < targets.size(); ++i) {
     if (const Fault fault = replacement.replace(targets[i], sources[i], blocks)) return fault;
     if (const Fault fault = choosePlane(targets[i], sources[i], steps, planes[i], planeCopies)) return fault;
   }
-  for (std::size_t i = 0; i < targets.size(); ++i)
+  for (std::size_t i = 0; i < targets.size(); ++i) {
     if (const Fault fault = moveRelations(targets[i], sources[i], planes[i], steps)) return fault;
+    if (steps.resolveTargetCurve == 0) continue;
+    Element curve = 0;
+    if (const Fault fault = resolve(curves.first, steps.resolveTargetCurve, curve)) return fault;
+    if (const Fault fault = resolve(curves.second, steps.resolveSourceCurve, curve)) return fault;
+  }
   replacement.keep();
   return {};
 }
@@ -314,9 +339,17 @@ int eprccv(const Element& target, const Element& source, int& error) {
     BlockReplacement replacement;
     if (const Fault fault = replacement.replace(targetCurve, sourceCurve, {{Block::Header, 1}, {Block::Lengths, 2}}))
       return report.fail(fault);
-    return report.finish(updateEdges(
-        targets, sources, {{Block::Header, 3}, {Block::Range, 4}, {Block::Lengths, 5}},
-        {.eraseLink = 17, .relinkAttachment = 9, .readPlane = 15, .copyPlane = 16, .relinkPlane = 11}, replacement));
+    return report.finish(updateEdges(targets, sources, {{Block::Header, 3}, {Block::Range, 4}, {Block::Lengths, 5}},
+                                     {.eraseLink = 17,
+                                      .relinkAttachment = 9,
+                                      .readPlane = 15,
+                                      .copyPlane = 16,
+                                      .relinkPlane = 11,
+                                      .resolveSource = 10,
+                                      .resolveTarget = 12,
+                                      .resolveTargetCurve = 13,
+                                      .resolveSourceCurve = 14},
+                                     replacement, {target, source}));
   });
 }
 

@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <optional>
+#include <set>
 
 #include "history/reevaluation/catch_up.h"
 #include "history/reevaluation/comparison.h"
@@ -179,6 +180,37 @@ TEST_F(Replacing, AnUpdateTakesTheBlocksAndRelationsOfTheNewElement) {
     EXPECT_EQ(update(gone, line, error), 1);
     EXPECT_EQ(takeReports(), Reports{report});
   }
+}
+
+// Between the edits of one pair of members and the next, the curves and members are found again through their
+// designations: a host on which one no longer resolves stops the update at that step.
+TEST_F(Replacing, ACompositeCurveIsFoundAgainAfterEachPairOfMembers) {
+  constexpr int kAttachment = 14;
+  const auto curveWithMarks = [&] {
+    const Element curve = composite({anyLine(), arc(1, 0, 1)});
+    for (Element member : chainOf(curve, Chain::Members)) standin::addParent(member, standin::create(kAttachment));
+    return curve;
+  };
+  std::set<int> steps;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE("with look-up " + std::to_string(n) + " failing");
+    const Element target = curveWithMarks(), source = curveWithMarks();
+    ASSERT_TRUE(standin::failCallOf("giucnz", n));
+    const int status = eprccv(designationOf(target), designationOf(source), error);
+    if (!standin::callFailed()) {
+      ASSERT_EQ(status, 0);
+      // Each member of the target now hangs on the source member's attachment, and the arc on its plane.
+      const std::vector<Element> targets = chainOf(target, Chain::Members), sources = chainOf(source, Chain::Members);
+      for (std::size_t k = 0; k < targets.size(); ++k)
+        EXPECT_EQ(parentOf(targets[k], parentCountOf(targets[k])), parentOf(sources[k], parentCountOf(sources[k])));
+      EXPECT_EQ(parentOf(targets[1], 1), parentOf(sources[1], 1));
+      break;
+    }
+    EXPECT_EQ(status, 1);
+    for (const standin::SentReport& report : takeReports())
+      if (report.text == "EPRCCV;") steps.insert(report.code / 1000);
+  }
+  EXPECT_EQ(steps, (std::set<int>{6, 7, 10, 12, 13, 14}));
 }
 
 // The links to the new parents are judged by the error word that they come back with, which a host may set and still
