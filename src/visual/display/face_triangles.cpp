@@ -1,6 +1,7 @@
 #include "visual/display/face_triangles.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "faceted/runs.h"
 #include "mesher/result_table.h"
 #include "support/report.h"
+#include "support/status.h"
 
 namespace yelt {
 
@@ -43,22 +45,46 @@ std::vector<TessBar> writeCells(Table<const PolyEdge> edges, Table<const Display
   return bars;
 }
 
-/// Makes a table, names it in a field of the result's header and gives where it lies now. Making a table may move
-/// every other, the header too: the header is found again for that, and views taken before are stale.
-BlockView makeTableIn(int result, int TessResultTable::*field, int recordBytes, int count, int& error) {
-  if (!makeTableOf(result, field, recordBytes, count, error)) return {};
-  const TessResultTable* header = locateResult(result, error);
-  return header ? locateTable(header->*field, error) : BlockView{};
+/// Where a table of the store lies; it fails at `step`, with the store's error word.
+Fault locateAt(int handle, int step, BlockView& table) {
+  int error = 0;
+  table = locateTable(handle, error);
+  return table ? Fault{} : Fault{step, error != 0 ? error : Status::BadArgument};
+}
+
+/// The header of a result, found again; it fails at step 2, with the store's error word.
+Fault locateHeader(int result, TessResultTable*& header) {
+  int error = 0;
+  header = locateResult(result, error);
+  return header ? Fault{} : Fault{2, error != 0 ? error : Status::BadArgument};
+}
+
+/// Makes a cleared table, names it in a field of the result's header and gives where it lies now. It fails at `step`
+/// when the table cannot be made, at the next step when it cannot be found, and at step 2 when the header cannot be
+/// found again: making a table may move every other, the header too, and views taken before are stale.
+Fault makeTableIn(int result, int TessResultTable::*field, int recordBytes, int count, int step, BlockView& table) {
+  int error = 0, made = 0;
+  if (platform::yutinis(recordBytes, count, made, error) != 0) return {step, error};
+  TessResultTable* header = nullptr;
+  if (const Fault fault = locateHeader(result, header)) {
+    platform::yutends(made, error);  // named nowhere, so released here
+    return fault;
+  }
+  header->*field = made;
+  if (const Fault fault = locateAt(made, step + 1, table)) return fault;
+  std::memset(table.data(), 0, table.bytes());
+  return {};
 }
 
 /// A list of one group or patch, which leads to the first record of the next table.
-bool makeSoleNode(int result, int TessResultTable::*field, int& error) {
-  TessNode* node = makeTableIn(result, field, sizeof(TessNode), 1, error).record<TessNode>();
-  if (node) {
-    node->column = 1;
-    node->first = 1;
-  }
-  return node != nullptr;
+Fault makeSoleNode(int result, int TessResultTable::*field, int step) {
+  BlockView table;
+  if (const Fault fault = makeTableIn(result, field, sizeof(TessNode), 1, step, table)) return fault;
+  TessNode* node = table.record<TessNode>();
+  if (!node) return {step + 1, Status::BadArgument};
+  node->column = 1;
+  node->first = 1;
+  return {};
 }
 
 }  // namespace
@@ -116,12 +142,16 @@ int ysttpc(const PackedPolySolid& solid, const int& count, const DisplayTriangle
   const Report report = Report::icod("YSTTPC", error);
 
   using Header = TessResultTable;
-  if (!makeTable(sizeof(int), Header::kWords, table, error)) return report.fail(1);
-  if (!makeSoleNode(table, &Header::groups, error)) return report.fail(3);
-  if (!makeSoleNode(table, &Header::patches, error)) return report.fail(5);
+  if (platform::yutinis(sizeof(int), Header::kWords, table, error) != 0) return report.fail(1);
+  Header* result = nullptr;
+  if (const Fault fault = locateHeader(table, result)) return report.fail(fault);
+  std::memset(result, 0, sizeof *result);
+  if (const Fault fault = makeSoleNode(table, &Header::groups, 3)) return report.fail(fault);
+  if (const Fault fault = makeSoleNode(table, &Header::patches, 5)) return report.fail(fault);
 
-  const BlockView cells = makeTableIn(table, &Header::cells, kUnitBytes, count * kCellUnits, error);
-  if (!cells) return report.fail(7);
+  BlockView cells;
+  if (const Fault fault = makeTableIn(table, &Header::cells, kUnitBytes, count * kCellUnits, 7, cells))
+    return report.fail(fault);
   std::vector<TessBar> bars;
   if (report.unlessOutOfMemory([&] {
         bars = writeCells(solid.edges(), {triangles, count}, cells);
@@ -130,15 +160,16 @@ int ysttpc(const PackedPolySolid& solid, const int& count, const DisplayTriangle
     return 1;
 
   const int barCount = static_cast<int>(bars.size());
-  const BlockView barTable = makeTableIn(table, &Header::bars, sizeof(TessBar), barCount, error);
-  if (!barTable) return report.fail(9);
+  BlockView barTable;
+  if (const Fault fault = makeTableIn(table, &Header::bars, sizeof(TessBar), barCount, 9, barTable))
+    return report.fail(fault);
   std::copy(bars.begin(), bars.end(), barTable.as<TessBar>().begin());
 
-  const BlockView pointTable = makeTableIn(table, &Header::points, sizeof(Vec3), pointCount, error);
-  if (!pointTable) return report.fail(11);
+  BlockView pointTable;
+  if (const Fault fault = makeTableIn(table, &Header::points, sizeof(Vec3), pointCount, 11, pointTable))
+    return report.fail(fault);
   // The last table is made: the header stays where it is found now.
-  Header* result = locateResult(table, error);
-  if (!result) return report.fail(11);
+  if (const Fault fault = locateHeader(table, result)) return report.fail(fault);
   result->groupCount = 1;
   result->cellCount = count;
   result->barCount = result->triangulatedBarCount = barCount;

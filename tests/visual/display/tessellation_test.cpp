@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <limits>
 #include <map>
+#include <set>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "history/edges/face_edge_table.h"
@@ -454,7 +457,31 @@ TEST_F(DisplayFacets, AFaceBecomesAResultTableOfItsTrianglesAndBars) {
     EXPECT_EQ(std::tuple(cell.units, cell.next, cell.loopCount, cell.loopWords()[0]),
               std::tuple(7, k == 0 ? 8 : 0, 1, 3));
   }
+
+  // The six tables are each made at an odd step and found at the next; the header found again fails at its own.
+  for (const auto& [routine, calls] : {std::pair{"yutinis", 6}, {"yuttab", 12}}) {
+    std::set<int> steps;
+    for (int call = 1; call <= calls; ++call) {
+      SCOPED_TRACE(std::string(routine) + " " + std::to_string(call));
+      ASSERT_TRUE(standin::failCallOf(routine, call, 36));
+      EXPECT_EQ(ysttpc(*sheet, 2, triangles, pointCount, points.data(), handle, error), 1);
+      EXPECT_TRUE(standin::callFailed());
+      const Reports reports = takeReports();
+      ASSERT_EQ(reports.size(), 1u);
+      const bool making = routine == std::string_view{"yutinis"};
+      int step = 0;
+      for (int k = 1; k <= 12; ++k)
+        if (reports[0] == standin::SentReport{36, icodText(k, "YSTTPC")}) step = k;
+      EXPECT_EQ(step % 2, making ? 1 : 0) << step;
+      if (making) {
+        EXPECT_EQ(step, 2 * call - 1);
+      }
+      steps.insert(step);
+    }
+    EXPECT_EQ(steps.size(), 6u);
+  }
   ysyvou(error);
+  EXPECT_EQ(standin::live(), standin::LiveCounts{});
 }
 
 TEST_F(DisplayFacets, AFreeEdgeHasNoVerticesOnItsOpenSide) {
