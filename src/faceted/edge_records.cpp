@@ -112,7 +112,7 @@ int sorbon(const PackedPolySolid& solid, const void* base, WorkArrayDescriptor& 
     table.release();
     return report.fail(2);
   }
-  sortOnColumn(&table.data()->edge, kRecordWidth, table.size(), kKeyColumn);
+  sortOnColumn<kRecordWidth>(&table.data()->edge, table.size(), kKeyColumn);
   return report.ok();
 }
 

@@ -242,7 +242,7 @@ Fault listSupportRanks(Element operation, int djrel, CallerArray<int> ranks) {
   if (const Fault fault = SupportRanks{subtype, djrel, ranks}.collect(relations)) return fault;
   if (ranks.empty()) return {};
   int kept = 0;
-  sortOnColumn(ranks.data(), 1, ranks.size(), 1);
+  sortOnColumn<1>(ranks.data(), ranks.size(), 1);
   if (tassi4(ranks.data(), 1, ranks.size(), 1, ranks.data(), kept, error) != 0) return {7, error};
   ranks.truncate(kept);
   return {};

@@ -399,8 +399,8 @@ int sobysp(const GrowingNode& node, const void*, const void* base, const void*, 
   HistoryNodeRecord& workspace = buffer.root().record;
   workspace.setKindBit(KindBit::HasMembers, workspace.childCount > 0);
   if (workspace.childCount > 1)
-    sortOnColumn(reinterpret_cast<int*>(&buffer.nodes()[2]), sizeof(GrowingNode) / sizeof(int), workspace.childCount,
-                 kNumberColumn);
+    sortOnColumn<sizeof(GrowingNode) / sizeof(int)>(reinterpret_cast<int*>(&buffer.nodes()[2]), workspace.childCount,
+                                                    kNumberColumn);
   return report.ok();
 }
 

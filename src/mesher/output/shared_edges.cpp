@@ -92,7 +92,7 @@ Fault listSharedEdges(CallerArray<int> words) {
     if (record.edge == 0) record.edge = std::max(edge.curve, twin.curve);
   }
   setCount(words, count);
-  sortOnColumn(words.data() + kWords, kWords, count, kWords);
+  sortOnColumn<kWords>(words.data() + kWords, count, kWords);
   return {};
 }
 

@@ -35,7 +35,7 @@ void releasePieceArrays(Table<const HlrFrRecord> pieces) {
     if (handles.empty()) return true;
     const int count = static_cast<int>(handles.size());
     int distinct = 0, error = 0;
-    sortOnColumn(handles.data(), 1, count, 1);
+    sortOnColumn<1>(handles.data(), count, 1);
     tassi4(handles.data(), 1, count, 1, handles.data(), distinct, error);
     handles.resize(distinct);
     return true;

@@ -31,7 +31,7 @@ int withMarksOfFace(int visual, int faceWord) {
 
 template <class Row>
 void sortOnFirstWord(Table<Row> rows) {
-  if (rows.size() > 1) sortOnColumn(rows.template as<int>().data(), sizeof(Row) / sizeof(int), rows.size(), 1);
+  if (rows.size() > 1) sortOnColumn<sizeof(Row) / sizeof(int)>(rows.template as<int>().data(), rows.size(), 1);
 }
 
 class FaceLister {

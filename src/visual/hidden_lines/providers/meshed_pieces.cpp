@@ -142,7 +142,7 @@ class PieceMaker {
       edge.edge = edge.face[1] == 0 && platform::recsyn(element, curve) == 0 ? curve : element;
     }
     constexpr int kWords = SharedEdgeRecord::kWords;
-    if (edges().size() > 1) sortOnColumn(edges().as<int>().data(), kWords, edges().size(), kWords);
+    if (edges().size() > 1) sortOnColumn<kWords>(edges().as<int>().data(), edges().size(), kWords);
     return {};
   }
 
