@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "mesher/assembly/half_edges.h"
 #include "mesher/output/normals.h"
@@ -217,23 +218,24 @@ class FaceTableWriter {
   GroupRings rings_;              ///< of the group being written
 };
 
-/// Gives a result its normals. The header is found again to name their table, which is then named even when the
-/// normals fail, so that the result's release takes it with it.
-int addNormals(int table, int parameters, int& error) {
-  TessResultTable* result = locateResult(table, error);
-  if (!result) return 1;
+/// Gives a result its normals: it fails at `steps.first` when the header cannot be found (again), and at
+/// `steps.second` when the normals cannot be computed. Their table is named in the header even when the normals fail,
+/// so that the result's release takes it with it, and released when the header cannot be found again.
+Fault addNormals(int table, int parameters, std::pair<int, int> steps) {
+  TessResultTable* result = nullptr;
+  if (const Fault lost = relocate(table, steps.first, result)) return lost;
   const TessResultTable header = *result;
-  int normals = header.normals;
+  int normals = header.normals, error = 0;
   const int failed = ysynor(header.surface, header.pointCount, parameters, header.orientation, normals, error);
-  int located = 0;
-  if ((result = locateResult(table, located))) result->normals = normals;
-  if (failed != 0) return 1;
-  if (!result) {
-    error = located != 0 ? located : Status::BadArgument;
-    return 1;
+  const Fault computed = failed != 0 ? Fault{steps.second, error} : Fault{};
+  if (const Fault lost = relocate(table, steps.first, result)) {
+    int ignored = 0;
+    if (normals != header.normals) platform::yutends(normals, ignored);
+    return computed ? computed : lost;
   }
-  result->normalCount = header.pointCount;
-  return 0;
+  result->normals = normals;
+  if (!computed) result->normalCount = header.pointCount;
+  return computed;
 }
 
 Fault addPointData(int patch, int table) {
@@ -242,7 +244,7 @@ Fault addPointData(int patch, int table) {
   // The normals are computed from the parameters, whether the caller wants those or not.
   int error = 0, parameters = 0;
   if (ysymi3(patch, 0, parameters, error) != 0) return {7, error};
-  const Fault fault = run.switches.normals && addNormals(table, parameters, error) != 0 ? Fault{8, error} : Fault{};
+  const Fault fault = run.switches.normals ? addNormals(table, parameters, {2, 8}) : Fault{};
   if (!run.switches.parameters) {
     platform::yutends(parameters, error);
     return fault;
@@ -377,7 +379,7 @@ int ysymi7(const int& table, int& present, int& error) {
   TessResultTable* result = locateResult(table, error);
   if (!result) return report.fail(1, error != 0 ? error : Status::BadArgument);
   present = logical(result->normals != 0);
-  return isSet(present) || addNormals(table, result->parameters, error) == 0 ? report.ok() : report.fail(2);
+  return isSet(present) ? report.ok() : report.finish(addNormals(table, result->parameters, {1, 2}));
 }
 
 int ysymi0(const int&, const int&, int& error) {

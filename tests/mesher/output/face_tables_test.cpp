@@ -3,9 +3,12 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
+#include <utility>
 
 #include "mesher/options.h"
 #include "mesher/scope.h"
+#include "platform/system.h"
 #include "platform/topology.h"
 #include "samples/solids.h"
 #include "tests/fixture.h"
@@ -229,6 +232,45 @@ TEST_F(FaceTables, AStoreThatMovesItsTablesGivesTheSameTables) {
     EXPECT_FALSE(kept[0][0][4].empty());  // the normals
     EXPECT_TRUE(kept[0] == kept[1]);
   }
+}
+
+// Adding normals locates the table (step 1), computes them (step 2), and finds the table again to name their table:
+// whichever look-up the store refuses, no table is left that the result does not name.
+TEST_F(FaceTables, NormalsThatCannotBeNamedLeaveNoTableBehind) {
+  setOptions({{Option::PointData, PointBit::Coordinates | PointBit::Parameters}});
+  const Sample ball = sphere(10);
+  MeshRun run{ball.solid, 0.5, 0, ball.faces};
+  ASSERT_EQ(run.error, 0);
+  const int handle = run.out4.table<FaceResult>()[1].result;
+  std::set<int> steps;
+  for (int call = 1;; ++call) {
+    SCOPED_TRACE(call);
+    const int tables = standin::live().tables;
+    ASSERT_TRUE(standin::failCallOf("yuttab", call, 36));
+    int present = -1;
+    const int result = ysymi7(handle, present, error);
+    if (!standin::callFailed()) {
+      EXPECT_EQ(result, 0);
+      break;
+    }
+    EXPECT_EQ(result, 1);
+    const Reports reports = takeReports();
+    ASSERT_FALSE(reports.empty());
+    const std::string& text = reports.back().text;
+    const int step = text == "ICOD =           1 ;" ? 1 : text == "ICOD =           2 ;" ? 2 : 0;
+    EXPECT_NE(step, 0) << text;
+    EXPECT_EQ(reports.back().code, 36);
+    steps.insert(step);
+    // Normals that failed after their table was made are named; the host releases them with the result.
+    int& normals = const_cast<int&>(resultOf(run, 1).normals);
+    EXPECT_EQ(standin::live().tables, tables + (normals != 0));
+    EXPECT_TRUE(step == 2 || normals == 0);
+    if (int named = std::exchange(normals, 0)) platform::yutends(named, error);
+  }
+  EXPECT_EQ(steps, (std::set<int>{1, 2}));
+  const TessResultTable& result = resultOf(run, 1);
+  ASSERT_EQ(result.normalCount, result.pointCount);
+  EXPECT_TRUE(isNear(table<Vec3>(result.normals)[1], table<Vec3>(result.points)[1] / 10, 1e-3));
 }
 
 /// The bars of `numbers`, in the order in which ysymi5 chains them, as far as they hang together.
