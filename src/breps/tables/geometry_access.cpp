@@ -154,10 +154,9 @@ Fault RukMacgeoAccess::stageZones(int count) {
     if (zone.size == kDataInElement) zone.carrier = Zone::kAwaited;
     if (error != 0 || zone.size == kDataInElement || zone.size == 0) return error;
 
-    if (zone.size > 0) {
-      double* const data = new (std::nothrow) double[zone.size];
-      outOfMemory = !data || !own(zone, data);
-    }
+    // No array can be had of a size below 0.
+    double* const data = zone.size > 0 ? new (std::nothrow) double[zone.size] : nullptr;
+    outOfMemory = !data || !own(zone, data);
     if (outOfMemory) return Status::NoMemory;
     platform::isgkzb2(number, zone.size, zone.data.get(), error);
     return error;
