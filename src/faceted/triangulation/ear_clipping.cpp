@@ -45,7 +45,7 @@ class EarClipper {
     }
   }
 
-  Clipping run() {
+  Clipping run(int stopAt) {
     Clipping clipping;
     clipping.ears.reserve(remaining_);
     while (remaining_ >= 3 && !waiting_.empty()) {
@@ -53,14 +53,18 @@ class EarClipper {
       waiting_.pop_front();
       const Ear ear{links_[tip].before, tip, links_[tip].after};
       if (canBeCut(ear)) {
+        if (std::ssize(clipping.ears) + 1 == stopAt) break;
         cut(ear);
         clipping.ears.push_back(ear);
       } else {
         links_[tip].state = State::Refused;
       }
     }
-    for (int corner : corners_.numbers())
-      if (links_[corner].state != State::Cut) clipping.rest.push_back(corner);
+    for (int corner : corners_.numbers()) {
+      if (links_[corner].state == State::Cut) continue;
+      clipping.rest.push_back(corner);
+      clipping.refused.push_back(links_[corner].state == State::Refused);
+    }
     return clipping;
   }
 
@@ -186,8 +190,8 @@ bool refine(RetryTolerance& shortest, RetryTolerance& flattest, double fraction,
   return changed;
 }
 
-Clipping clipEars(const std::vector<Corner>& corners, int sign, const EarTolerances& tolerances) {
-  return EarClipper{corners, sign, tolerances}.run();
+Clipping clipEars(const std::vector<Corner>& corners, int sign, const EarTolerances& tolerances, int stopAt) {
+  return EarClipper{corners, sign, tolerances}.run(stopAt);
 }
 
 }  // namespace yelt::triangulation

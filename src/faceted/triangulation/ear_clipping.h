@@ -23,6 +23,8 @@ struct Ear {
 struct Clipping {
   std::vector<Ear> ears;  ///< in the order in which they were cut
   std::vector<int> rest;  ///< the corners that are left, in the contour's order
+  /// For each corner left, whether it was refused since a neighbour of it last went.
+  std::vector<bool> refused;
 
   bool isComplete() const { return !ears.empty() && rest.size() < 3; }
 };
@@ -42,26 +44,28 @@ bool refine(RetryTolerance& shortest, RetryTolerance& flattest, double fraction,
 /// Goes round and round the contour from its first corner, cutting each ear that it meets, until none is left. A corner
 /// that is refused is tried again only once a neighbour has gone, so there are fewer than 3n tests; each searches a
 /// tree of the corners, or in a short contour walks round those that remain. `sign` is +1 for a contour that runs
-/// anticlockwise. Corners on a straight line are never tips.
-Clipping clipEars(const std::vector<Corner>& corners, int sign, const EarTolerances& tolerances);
+/// anticlockwise. Corners on a straight line are never tips. With `stopAt` above 0 the clipping stops as it finds the
+/// ear of that number, which it neither cuts nor lists: the tolerances and the corners left are as that ear found them.
+Clipping clipEars(const std::vector<Corner>& corners, int sign, const EarTolerances& tolerances, int stopAt = 0);
 
 template <class Word>
 Clipping clipEars(const BasicContour<Word>& contour, const Vec3* vertices, const AxisProjection& view,
-                  const EarTolerances& tolerances) {
+                  const EarTolerances& tolerances, int stopAt = 0) {
   std::vector<Corner> corners;
   corners.reserve(contour.count);
   for (const auto& entry : contour.entries()) corners.push_back({view.of(vertices[entry.vertex - 1]), entry.vertex});
-  return clipEars(corners, view.sign, tolerances);
+  return clipEars(corners, view.sign, tolerances, stopAt);
 }
 
-/// Leaves in the contour the corners that were not cut; negated, if they are there because none of them is an ear.
+/// Leaves in the contour the corners that were not cut; those refused since a neighbour last went are negated, unless
+/// the clipping is complete.
 template <class Word>
 void keepRest(BasicContour<Word>& contour, const Clipping& clipping) {
   const auto entries = contour.entries();
   contour.count = 0;
-  for (int corner : clipping.rest) {
-    auto& kept = entries[++contour.count] = entries[corner];
-    if (!clipping.isComplete()) kept.vertex *= -1;
+  for (std::size_t i = 0; i < clipping.rest.size(); ++i) {
+    auto& kept = entries[++contour.count] = entries[clipping.rest[i]];
+    if (!clipping.isComplete() && clipping.refused[i]) kept.vertex *= -1;
   }
 }
 

@@ -73,6 +73,8 @@ class TriangleRecorder {
     return Status::Ok;
   }
 
+  int triangleCount() const { return triangleCount_; }
+
   /// False when the table, of `room` units, is too short.
   bool write(LoopTriangleTable& table, int room) const {
     int edgeRoom = std::max<int>(table.edgeRoom, 1);
@@ -148,11 +150,21 @@ int mergeRuns(const Vec3* vertices, const PolyLoop& loop, const RunSlot* slots, 
   return error == Impossible || error == DegenerateEdge ? Impossible : Status::NoMemory;
 }
 
-int recordEars(const Clipping& clipping, PairList& clip, LoopTriangleTable& result, int room) {
+/// Cuts the ears of the merged contour in one plane and records them.
+int clipAndRecord(const Vec3* vertices, const AxisProjection& view, RetryTolerance& shortest, RetryTolerance& flattest,
+                  PairList& clip, LoopTriangleTable& result, int room) {
+  const RetryTolerance shortestBefore = shortest, flattestBefore = flattest;
+  const Clipping clipping = clipEars(clip, vertices, view, {shortest, flattest, flattest.value});
   TriangleRecorder recorder{clip};
-  // An edge with a triangle too many ends the triangulation where it was found; the table shows how far it got.
+  // An edge with a triangle too many ends the triangulation at the ear that found it. The table shows how far it got,
+  // and the tolerances and the contour are as that ear found them: the ears the clipping met after it are undone by
+  // clipping again up to it, which only a failure pays for.
   if (const int status = recorder.record(clipping.ears); status != Status::Ok) {
     if (status != Impossible) return status;
+    shortest = shortestBefore;
+    flattest = flattestBefore;
+    keepRest(clip, clipEars(clip, vertices, view, {shortest, flattest, flattest.value}, recorder.triangleCount()));
+    clip.unitsUsed = word(PairList::unitsFor(clip.count));
     return recorder.write(result, room) ? Impossible : NeedsRoom;
   }
   if (!recorder.write(result, room)) return NeedsRoom;
@@ -239,8 +251,7 @@ void trian0(const Vec3* vertices, const int&, const PolyEdge*, const int&, const
     for (const AxisProjection& view : views) {
       outcome = mergeRuns(vertices, loop, runIndex + 1, runContours, view, shortest, clip);
       if (outcome == Impossible && views.isFallback(view)) outcome = TooCoarse;
-      if (outcome == Status::Ok)
-        outcome = recordEars(clipEars(clip, vertices, view, {shortest, flattest, flattest.value}), clip, result, room);
+      if (outcome == Status::Ok) outcome = clipAndRecord(vertices, view, shortest, flattest, clip, result, room);
       if (outcome != TooCoarse) break;
     }
     return outcome;

@@ -62,7 +62,8 @@ inline constexpr int BestOnly = 0;
 /// at Origin::OneBelow. `status` is 0 on entry, and ends as 0, 36 or a TriangulationStatus; after NeedsRoom the caller
 /// grows the result and calls again with that status. It makes no report of its own. After TooCoarse the result holds
 /// the ears that were cut, and the PairList in `clip` the rest, with negated vertices and the indexes of its edges.
-/// After Impossible from an edge that would border a triangle too many, the result holds the ears up to that one.
+/// After Impossible from an edge that would border a triangle too many, the result holds the ears up to that one, and
+/// `clip` and the tolerances to retry with are as that ear found them.
 YELT_ROUTINE void trian3(const Vec3* vertices, const int& vertexCount, const PolyEdge* edges, const int& loopEdgeCount,
                          const PolyLoop& loop, const PolyLoop& sameLoop, RetryTolerance& shortest,
                          RetryTolerance& flattest, const void* base, WorkAreaDescriptor& runContours,

@@ -627,7 +627,8 @@ TEST_F(Triangulators, AnEarClosesOnTheFirstRecordOfASideRunAlongTwice) {
 }
 
 // A triangulation that fails after its edge block is laid out leaves in the table what it had recorded: the head, the
-// edge records with the triangles along them, and the triangles cut so far.
+// edge records with the triangles along them, and the triangles cut so far. The contour and the two tolerances to retry
+// with are as the last ear tried left them.
 TEST_F(Triangulators, AFailedLoopTableHoldsWhatWasRecorded) {
   using Words = std::vector<int>;
   struct Case {
@@ -638,6 +639,8 @@ TEST_F(Triangulators, AFailedLoopTableHoldsWhatWasRecorded) {
     Words edges;
     Words triangles;
     std::pair<double, double> suggested;  // the two tolerances to retry with
+    Words clip;                           // units in use, then the entries left
+    double flattest = 0.001;
   };
   const std::vector<Case> cases{
       // Every side is too short: the contour's own edges and no triangle.
@@ -647,7 +650,8 @@ TEST_F(Triangulators, AFailedLoopTableHoldsWhatWasRecorded) {
        {4, 36, 0, 4, 16, 0, 16},
        {1, 1, 1, 2, 0, 0, 0, 0, 2, 2, 2, 3, 0, 0, 0, 0, 3, 3, 3, 4, 0, 0, 0, 0, 4, 4, 4, 1, 0, 0, 0, 0},
        {},
-       {0.8, 0.001}},
+       {0.8, 0.001},
+       {3, -1, 1, -2, 2, -3, 3, -4, 4}},
       // A triangle whose contour runs from 2 to 3 three times: one ear, and what is left has no width.
       {{{1, 1}, {0, 2}, {1, 0}, {0, 2}, {1, 0}},
        0.001,
@@ -656,7 +660,8 @@ TEST_F(Triangulators, AFailedLoopTableHoldsWhatWasRecorded) {
        {1, 1, 1, 2, 0, 0, 1, 0, 2, 2, 2, 3, 0, 0, 1, 0, 3, 2, 3, 2,
         0, 0, 0, 0, 4, 2, 2, 3, 0, 0, 0, 0, 5, 3, 3, 1, 0, 0, 1, 0},
        {3, 5, 1, 1, 2, 2, 0, 0},
-       {0, 0.001}},
+       {0, 0.001},
+       {3, -2, 2, -3, 3, -2, 4, -3, 2}},
       // Two triangles that touch at the vertex 3. The ear at 1 closes on the side from 2 to 3, which the third ear
       // then needs as its first side: that ear is counted, with its two contour sides and no closing side, and the
       // side from 3 to 5 does not get it.
@@ -667,14 +672,28 @@ TEST_F(Triangulators, AFailedLoopTableHoldsWhatWasRecorded) {
        {1, 1, 1, 2, 0, 0, 1, 0, 2, 2, 2, 3, 0, 0, 1, 0, 3, 3, 3, 4, 0, 0, 2, 0,
         4, 4, 4, 5, 0, 0, 2, 0, 5, 5, 5, 3, 0, 0, 2, 0, 6, 6, 3, 1, 0, 0, 1, 0},
        {3, 6, 1, 1, 2, 2, 0, 0, 3, 3, 4, 4, 5, 5, 0, 0, 2, 2, 3, 5, 5, 0, 0, 0},
-       {0, 0.001}},
+       {0, 0.001},
+       {3, -2, 2, 3, 5, -5, 5, -3, 2}},
+      // The same, with the second triangle's corner at 3 convex from the start: the ear at 3 is the second one cut and
+      // fails on the side from 2 to 3. It ends the triangulation before any ear of the other triangle is tried, so a
+      // nearly flat one there lowers no tolerance, and the contour keeps its other corners as they were.
+      {{{1, 1}, {0, 2}, {0, 0}, {1.5, -1}, {1.5, -3}, {2.5, -1.5}, {0, 0}},
+       0.001,
+       TriangulationStatus::Impossible,
+       {4, 36, 0, 7, 16, 2, 16},
+       {1, 1, 1, 2, 0, 0, 1, 0, 2, 2, 2, 3, 0, 0, 1, 0, 3, 3, 3, 4, 0, 0, 0, 0, 4, 4, 4, 5,
+        0, 0, 0, 0, 5, 5, 5, 6, 0, 0, 0, 0, 6, 6, 6, 3, 0, 0, 0, 0, 7, 7, 3, 1, 0, 0, 1, 0},
+       {3, 7, 1, 1, 2, 2, 0, 0, 2, 2, 3, 3, 4, 0, 0, 0},
+       {0, 0.25},
+       {4, -2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 3, 2},
+       0.25},
   };
   for (const Case& c : cases) {
     OwnedPolySolid solid = PlanarPolygon{{c.outline}}.asSolid();
     ScopedTriangulationTables tables;
     std::vector<std::uint64_t> units(LoopTriangleTable::unitsFor(16, 16));
     auto* table = new (units.data()) LoopTriangleTable{.edgeRoom = 16, .triangleRoom = 16};
-    RetryTolerance shortest{c.shortest}, flattest{0.001};
+    RetryTolerance shortest{c.shortest}, flattest{c.flattest};
     int status = 0;
     trian3(solid->vertices().data(), solid->vertexCount, solid->edges().data(), solid->edgeCount, firstLoopOf(solid),
            firstLoopOf(solid), shortest, flattest, platform::data, tables.runContours, tables.runIndex,
@@ -689,6 +708,10 @@ TEST_F(Triangulators, AFailedLoopTableHoldsWhatWasRecorded) {
     EXPECT_EQ(words(4, std::ssize(c.edges)), c.edges);
     EXPECT_EQ(words(36, std::ssize(c.triangles)), c.triangles);
     EXPECT_EQ(std::pair(shortest.suggested, flattest.suggested), c.suggested);
+    const PairList& clip = *entryAt<PairList>(platform::data, tables.clipContour.start + 1);
+    Words left{clip.unitsUsed};
+    for (const VertexEdgePair& entry : clip.entries()) left.insert(left.end(), {entry.vertex, entry.edge});
+    EXPECT_EQ(left, c.clip);
   }
 }
 
