@@ -75,19 +75,20 @@ class TriangleRecorder {
 
   int triangleCount() const { return triangleCount_; }
 
-  /// False when the table, of `room` units, is too short.
+  /// False when the table, of `room` units, is too short. The room for triangles is the caller's and stays as it is;
+  /// the table must still hold every triangle, should there be more.
   bool write(LoopTriangleTable& table, int room) const {
     int edgeRoom = std::max<int>(table.edgeRoom, 1);
     while (edgeRoom < edgeCount_) edgeRoom = std::min(2 * edgeRoom, kMaxCount);
-    const int triangleRoom = std::max<int>(table.triangleRoom, triangleCount_);
-    if (LoopTriangleTable::unitsFor(edgeRoom, triangleRoom) > room) return false;
+    const std::int16_t triangleRoom = table.triangleRoom;
+    if (LoopTriangleTable::unitsFor(edgeRoom, std::max<int>(triangleRoom, triangleCount_)) > room) return false;
 
     table = {.edgeUnit = LoopTriangleTable::kHeadUnits + 1,
              .triangleUnit = LoopTriangleTable::unitsFor(edgeRoom, 0) + 1,
              .edgeCount = word(edgeCount_),
              .edgeRoom = word(edgeRoom),
              .triangleCount = word(triangleCount_),
-             .triangleRoom = word(triangleRoom)};
+             .triangleRoom = triangleRoom};
     std::copy_n(edges_.begin(), edgeCount_, table.edges().begin());
     std::copy_n(triangles_.begin(), triangleCount_, table.triangles().begin());
     return true;

@@ -26,7 +26,7 @@ struct LoopTriangle {
 };
 
 /// The head of the result. The edges follow it, and the triangles follow the room for the edges. The caller proposes
-/// the two rooms, which are raised when they are too small.
+/// the room for edges, which is doubled until they fit, and gives the room for triangles, which stays as given.
 struct LoopTriangleTable {
   static constexpr int kHeadUnits = 3;
   static constexpr int kRecordUnits = 2;

@@ -581,6 +581,25 @@ TEST_F(Triangulators, TheLoopTableListsEdgesAndResumesWhenGivenRoom) {
   EXPECT_EQ(triangulate(0, 99), TriangulationStatus::Impossible);
 }
 
+// The room for triangles is the caller's and stays as given. The table is written only where it holds every triangle,
+// should there be more than that room.
+TEST_F(Triangulators, TheLoopTableKeepsTheTriangleRoomItIsGiven) {
+  OwnedPolySolid solid = PlanarPolygon{{square(0, 0, 1)}}.asSolid();
+  for (const auto& [room, expected, triangles] :
+       {std::tuple(LoopTriangleTable::unitsFor(8, 1), 1, 0), std::tuple(LoopTriangleTable::unitsFor(8, 2), 0, 2)}) {
+    ScopedTriangulationTables tables;
+    std::vector<std::uint64_t> units(LoopTriangleTable::unitsFor(8, 2));
+    auto* table = new (units.data()) LoopTriangleTable{.edgeRoom = 8, .triangleRoom = 1};
+    RetryTolerance shortest{0.001}, flattest{0.001};
+    int status = 0;
+    trian3(solid->vertices().data(), 4, solid->edges().data(), 4, firstLoopOf(solid), firstLoopOf(solid), shortest,
+           flattest, platform::data, tables.runContours, tables.runIndex, tables.clipContour, *table, room, status,
+           ProjectionMode::BestOnly);
+    EXPECT_EQ(status, expected);
+    EXPECT_EQ(std::tuple(table->edgeRoom, table->triangleRoom, table->triangleCount), std::tuple(8, 1, triangles));
+  }
+}
+
 // Where a contour runs along one side more than once, each pass has a record of its own, and an ear that closes on
 // that side takes the first of them; the last ear closes on the contour's own third side.
 TEST_F(Triangulators, AnEarClosesOnTheFirstRecordOfASideRunAlongTwice) {
