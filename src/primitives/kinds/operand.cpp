@@ -46,6 +46,7 @@ RukSolOperande::RukSolOperande(const RukSolOperande& other)
     : primitive_(hold(other.primitive_)), place_(other.place_), result_(other.result_) {}
 
 RukSolOperande& RukSolOperande::operator=(const RukSolOperande& other) {
+  if (this == &other) return *this;
   RukSolPrimitive* const primitive = hold(other.primitive_);
   release();
   primitive_ = primitive;
