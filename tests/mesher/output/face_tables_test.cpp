@@ -273,6 +273,38 @@ TEST_F(FaceTables, NormalsThatCannotBeNamedLeaveNoTableBehind) {
   EXPECT_TRUE(isNear(table<Vec3>(result.normals)[1], table<Vec3>(result.points)[1] / 10, 1e-3));
 }
 
+// A run finds a face's table again after computing its normals: whichever look-up the store refuses, the run fails,
+// and a table that cannot be found is reported where it is located, not where the normals are computed.
+TEST_F(FaceTables, ARunWhoseTableCannotBeFoundAgainFailsWhereItLocatesIt) {
+  setOptions({{Option::PointData, PointBit::Coordinates | PointBit::Normals}});
+  const Sample ball = sphere(10);
+  std::set<int> steps;
+  for (int call = 1;; ++call) {
+    SCOPED_TRACE(call);
+    ASSERT_TRUE(standin::failCallOf("yuttab", call, 36));
+    MeshRun run{ball.solid, 0.5, 0, ball.faces};
+    if (!standin::callFailed()) {
+      EXPECT_EQ(run.error, 0);
+      break;
+    }
+    EXPECT_NE(run.error, 0);
+    const Reports reports = takeReports();
+    for (std::size_t k = 0; k < reports.size(); ++k)
+      for (int step : {1, 2, 7, 8, 9, 11})
+        if (reports[k].text == icodText(step, "YSYMI2")) {
+          EXPECT_EQ(reports[k].code, 36);
+          steps.insert(step);
+          // The normals fail only when their own routine does, and it reports first.
+          if (step == 8) {
+            EXPECT_TRUE(k > 0 && reports[k - 1].text.find("YSYNOR") != std::string::npos);
+          }
+        }
+  }
+  // The header located after the table is made and after each table that is added to it, and the normals' table.
+  EXPECT_TRUE(steps.contains(2));
+  EXPECT_TRUE(steps.contains(8));
+}
+
 /// The bars of `numbers`, in the order in which ysymi5 chains them, as far as they hang together.
 std::vector<int> chained(const std::vector<TessBar>& bars, const std::vector<int>& numbers, int& error) {
   std::vector<ChainedBar> records;
