@@ -91,6 +91,8 @@ struct EdgeAnswers {
   bool failedCallsAnswerZero = false;
   /// The n-th release of a stack from now (`finpil`) answers 1 and keeps the stack, once; 0 fails none.
   int failedStackRelease = 0;
+  /// `recsyn` finds no curve for any link, as for a host whose edges are not bound to curves.
+  bool linksWithoutCurves = false;
 };
 
 YELT_HOST_API EdgeAnswers& edgeAnswers();

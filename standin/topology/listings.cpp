@@ -50,7 +50,7 @@ int recfon(const Element& face, Element& surface, int& surfaceType) {
 }
 
 int recsyn(const Element& link, Element& curve) {
-  curve = standin::curveOf(link);
+  curve = standin::edgeAnswers().linksWithoutCurves ? 0 : standin::curveOf(link);
   return curve == 0;
 }
 

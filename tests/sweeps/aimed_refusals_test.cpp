@@ -219,5 +219,28 @@ TEST_F(AimedRefusalTest, TriangulatingACellWithAHoleWithoutMemoryOfOurOwnMakesNo
   ysyvou(error);
 }
 
+// A run in mode 2 with shared edges undoes the tangles of each patch's borders, then lists the links of each edge:
+// without room of our own for either, the routine that does it fails with 36 at its first step, and so does the run.
+TEST_F(AimedRefusalTest, PatchesAndSharedEdgesWithoutMemoryOfOurOwnFailTheRun) {
+  const samples::Sample block = samples::freeFormBlock(3, 2);
+  ASSERT_EQ(ysyvin(mesher::ScopeMode::Outermost, error), 0);
+  ysyohl(1, 0, error);
+  // Without curves, a shared edge is recorded by the name of one of its links, which the other face finds by listing
+  // the links of its edge.
+  standin::edgeAnswers().linksWithoutCurves = true;
+  const auto failures = reportsOfEachRefusal([&] {
+    meshtest::setOptions(
+        {{mesher::Option::PointData, mesher::PointBit::Coordinates}, {mesher::Option::SharedEdges, 1}});
+    meshtest::MeshRun run{block.solid, 0.5, 0, block.faces};
+    return run.error;
+  });
+  std::set<std::string> first;
+  for (const std::vector<std::string>& reports : failures)
+    if (!reports.empty()) first.insert(reports.front());
+  EXPECT_TRUE(first.contains(icod(36, 0, "YSYMI2"))) << ::testing::PrintToString(failures);
+  EXPECT_TRUE(first.contains(icod(36, 0, "YSYF21"))) << ::testing::PrintToString(first);
+  ysyvou(error);
+}
+
 }  // namespace
 }  // namespace yelt::sweeps
