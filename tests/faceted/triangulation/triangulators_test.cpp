@@ -707,31 +707,45 @@ TEST_F(Triangulators, AFailedLoopTableHoldsWhatWasRecorded) {
        {4, -2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 3, 2},
        0.25},
   };
-  for (const Case& c : cases) {
-    OwnedPolySolid solid = PlanarPolygon{{c.outline}}.asSolid();
-    ScopedTriangulationTables tables;
-    std::vector<std::uint64_t> units(LoopTriangleTable::unitsFor(16, 16));
-    auto* table = new (units.data()) LoopTriangleTable{.edgeRoom = 16, .triangleRoom = 16};
-    RetryTolerance shortest{c.shortest}, flattest{c.flattest};
-    int status = 0;
-    trian3(solid->vertices().data(), solid->vertexCount, solid->edges().data(), solid->edgeCount, firstLoopOf(solid),
-           firstLoopOf(solid), shortest, flattest, platform::data, tables.runContours, tables.runIndex,
-           tables.clipContour, *table, static_cast<int>(units.size()), status, ProjectionMode::BestOnly);
-    const auto words = [&](int unit, int count) {
-      const auto* word = reinterpret_cast<const std::int16_t*>(&units[unit - 1]);
-      return Words(word, word + count);
-    };
-    const Words head = words(1, 12);
-    EXPECT_EQ(status, c.status);
-    EXPECT_EQ((Words{head[0], head[2], head[3], head[4], head[6], head[8], head[10]}), c.head);
-    EXPECT_EQ(words(4, std::ssize(c.edges)), c.edges);
-    EXPECT_EQ(words(36, std::ssize(c.triangles)), c.triangles);
-    EXPECT_EQ(std::pair(shortest.suggested, flattest.suggested), c.suggested);
-    const PairList& clip = *entryAt<PairList>(platform::data, tables.clipContour.start + 1);
-    Words left{clip.unitsUsed};
-    for (const VertexEdgePair& entry : clip.entries()) left.insert(left.end(), {entry.vertex, entry.edge});
-    EXPECT_EQ(left, c.clip);
-  }
+  for (const bool resumed : {false, true})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(resumed ? "resumed" : "in one call");
+      OwnedPolySolid solid = PlanarPolygon{{c.outline}}.asSolid();
+      ScopedTriangulationTables tables;
+      std::vector<std::uint64_t> units(LoopTriangleTable::unitsFor(16, 16));
+      auto* table = new (units.data()) LoopTriangleTable{.edgeRoom = 16, .triangleRoom = 16};
+      RetryTolerance shortest{c.shortest}, flattest{c.flattest};
+      int status = 0;
+      const auto triangulate = [&](int room) {
+        trian3(solid->vertices().data(), solid->vertexCount, solid->edges().data(), solid->edgeCount,
+               firstLoopOf(solid), firstLoopOf(solid), shortest, flattest, platform::data, tables.runContours,
+               tables.runIndex, tables.clipContour, *table, room, status, ProjectionMode::BestOnly);
+      };
+      if (resumed) {
+        // Without room for the triangles cut before the failure the call stops; given the room, the next one fails as
+        // one call does, with the same tolerances to retry with.
+        triangulate(LoopTriangleTable::unitsFor(16, 0));
+        if (!c.triangles.empty()) {
+          EXPECT_EQ(status, TriangulationStatus::NeedsRoom);
+        }
+        if (status != TriangulationStatus::NeedsRoom) continue;
+      }
+      triangulate(static_cast<int>(units.size()));
+      const auto words = [&](int unit, int count) {
+        const auto* word = reinterpret_cast<const std::int16_t*>(&units[unit - 1]);
+        return Words(word, word + count);
+      };
+      const Words head = words(1, 12);
+      EXPECT_EQ(status, c.status);
+      EXPECT_EQ((Words{head[0], head[2], head[3], head[4], head[6], head[8], head[10]}), c.head);
+      EXPECT_EQ(words(4, std::ssize(c.edges)), c.edges);
+      EXPECT_EQ(words(36, std::ssize(c.triangles)), c.triangles);
+      EXPECT_EQ(std::pair(shortest.suggested, flattest.suggested), c.suggested);
+      const PairList& clip = *entryAt<PairList>(platform::data, tables.clipContour.start + 1);
+      Words left{clip.unitsUsed};
+      for (const VertexEdgePair& entry : clip.entries()) left.insert(left.end(), {entry.vertex, entry.edge});
+      EXPECT_EQ(left, c.clip);
+    }
 }
 
 // A later plane that cannot merge the holes for lack of memory leaves the table as the plane before it left it.
