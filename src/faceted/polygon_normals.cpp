@@ -19,7 +19,7 @@ template <class Scale>
 bool isConvex(const Vec3* points, int count, const Vec3& normal, double tolerance, Scale scaled) {
   if (count == 0) return true;
   const double reflexLimit = -1e-15 / (tolerance * tolerance);
-  const auto side = [&](int i) { return scaled(points[(i + 1) % count] - points[i]); };
+  const auto side = [&](int i) { return scaled(points[i + 1 == count ? 0 : i + 1] - points[i]); };
   const Vec3 first = side(0);
   Vec3 incoming = first;
   for (int i = 0; i < count; ++i) {
@@ -52,19 +52,29 @@ Fault polygonNormal(const Vec3* points, int count, Vec3& normal) {
 int ysaevd(const int& count, const Vec3* points, Vec3& area, int& convex, int& error) {
   const Report report = Report::icodUnnamed(error);
   if (convex != 1) convex = 0;
-  // Summed in a local, which stays in registers; `area` never overlaps the points.
+  // Summed in a local, which stays in registers; `area` never overlaps the points. The fan is spread from the last
+  // point, and each of its sides serves the two triangles that share it.
   Vec3 sum;
-  for (int i = 0; i + 2 < count; ++i) sum += cross(points[i] - points[count - 1], points[i + 1] - points[count - 1]);
+  if (count >= 3) {
+    const Vec3 last = points[count - 1];
+    Vec3 from = points[0] - last;
+    for (int i = 0; i + 2 < count; ++i) {
+      const Vec3 to = points[i + 1] - last;
+      sum += cross(from, to);
+      from = to;
+    }
+  }
   area = sum;
   if (count < 4) return report.ok();
 
-  if (length(area) == 0) return report.fail(2, Status::Empty);
+  // The length is zero exactly when its square is.
+  if (squaredLength(area) == 0) return report.fail(2, Status::Empty);
   if (convex) convex = isConvex(points, count, normalized(area), pointTolerance(), [](Vec3 side) { return side; });
   return report.ok();
 }
 
 void ysaevx(const int& count, const Vec3* points, const Vec3& normal, const double& tolerance, int& convex) {
-  convex = isConvex(points, count, normal, tolerance, normalized);
+  convex = isConvex(points, count, normal, tolerance, [](const Vec3& side) { return normalized(side); });
 }
 
 int yscevd(const int& mode, const int& count, const std::int16_t* chain, const PolyEdge* edges, const Vec3* vertices,
