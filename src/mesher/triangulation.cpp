@@ -27,9 +27,10 @@ constexpr int kLargestPattern = 6;
 /// length tolerance. Inline, since the small loops ask it for every triangle they try.
 inline bool triangleNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3& normal) {
   const double least = 0.25 * run.tolerance.lengthSquared;
-  const auto [shortest, longest] =
-      std::minmax({squaredDistance(p1, p2), squaredDistance(p2, p3), squaredDistance(p1, p3)});
-  const Vec3 area = cross(p2 - p1, p3 - p1);
+  // A side has the same squared length whichever way it runs, so the two sides of the cross product serve both.
+  const Vec3 side12 = p2 - p1, side13 = p3 - p1, side23 = p3 - p2;
+  const auto [shortest, longest] = std::minmax({squaredLength(side12), squaredLength(side23), squaredLength(side13)});
+  const Vec3 area = cross(side12, side13);
   const double squaredArea = squaredLength(area);
   if (!(shortest >= least && squaredArea > 0 && squaredArea / longest >= least)) return false;
   normal = area / std::sqrt(squaredArea);
@@ -40,9 +41,10 @@ inline bool triangleNormal(const Vec3& p1, const Vec3& p2, const Vec3& p3, Vec3&
 /// with the face on its left in the grid's coordinates, which keep the sense of the surface's parameters however far
 /// the patch is from flat; a triangle that turns the other way, beyond rounding, covers what lies outside its loop,
 /// whatever its normal says.
-bool runsBackwards(const PatchPointRecord& a, const PatchPointRecord& b, const PatchPointRecord& c) {
+/// Takes the grid coordinates of the three points.
+inline bool runsBackwards(Vec2 a, Vec2 b, Vec2 c) {
   constexpr double kRounding = 1e-9;
-  const Vec2 ab = b.coordinates() - a.coordinates(), ac = c.coordinates() - a.coordinates();
+  const Vec2 ab = b - a, ac = c - a;
   const Vec2 bc = ac - ab;
   const double longest = std::max({dot(ab, ab), dot(ac, ac), dot(bc, bc)});
   return cross(ab, ac) < -kRounding * longest;
@@ -131,8 +133,9 @@ class GroupTriangulation {
   bool isBackwardTriangle() const {
     const int first = run.loops[group_].firstHalfEdge;
     const int second = run.halfEdges[first].next, third = run.halfEdges[second].next;
-    return runsBackwards(startPointOf(run.halfEdges[first]), startPointOf(run.halfEdges[second]),
-                         startPointOf(run.halfEdges[third]));
+    return runsBackwards(startPointOf(run.halfEdges[first]).coordinates(),
+                         startPointOf(run.halfEdges[second]).coordinates(),
+                         startPointOf(run.halfEdges[third]).coordinates());
   }
 
   bool fitsPattern() const { return simple_ != 0 && pointCount_ > 3 && pointCount_ <= kLargestPattern; }
@@ -209,22 +212,25 @@ int ysytr0(const int& loop, const int& pointCount, const int& startHalfEdge, con
   if (pointCount < 4 || pointCount > kLargestPattern) return report.failSilently(kNoPattern);
   const bool startsThere = run.halfEdges.has(startHalfEdge) && run.halfEdges[startHalfEdge].loop == loop;
   int sides[kLargestPattern] = {startsThere ? startHalfEdge : run.loops[loop].firstHalfEdge};
-  const PatchPointRecord* corners[kLargestPattern];
+  // Each corner's grid coordinates are worked out once, for every triangle that has it.
+  const Vec3* positions[kLargestPattern];
+  Vec2 coordinates[kLargestPattern];
   for (int k = 0; k < pointCount; ++k) {
     const MeshHalfEdgeRecord& side = run.halfEdges[sides[k]];
-    corners[k] = &startPointOf(side);
+    const PatchPointRecord& corner = startPointOf(side);
+    positions[k] = &corner.position;
+    coordinates[k] = corner.coordinates();
     if (k + 1 < pointCount) sides[k + 1] = side.next;
   }
-  const auto point = [&](int corner) -> const PatchPointRecord& { return *corners[corner]; };
-  const auto position = [&](int corner) -> const Vec3& { return point(corner).position; };
 
   const Vec3 loopNormal = run.loops[loop].normal;
   const std::span<const Corners> pattern = patternFor(pointCount);
   Vec3 normals[kLargestPattern - 2];
   for (std::size_t t = 0; t < pattern.size(); ++t) {
     const auto [a, b, c] = pattern[t];
-    if (!triangleNormal(position(a), position(b), position(c), normals[t]) ||
-        (isSet(checkOrientation) && dot(normals[t], loopNormal) <= 0) || runsBackwards(point(a), point(b), point(c)))
+    if (!triangleNormal(*positions[a], *positions[b], *positions[c], normals[t]) ||
+        (isSet(checkOrientation) && dot(normals[t], loopNormal) <= 0) ||
+        runsBackwards(coordinates[a], coordinates[b], coordinates[c]))
       return report.failSilently(kNoPattern);
   }
   if (!isSet(triangulate)) {
