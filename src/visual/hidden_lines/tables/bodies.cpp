@@ -108,6 +108,16 @@ class BodyBuilder {
   int status_ = 0;
 };
 
+/// Sorts the edge records by `byPair`. Most records are of an edge with one face, have the highest key and come in
+/// edge order already: the records of lower keys are moved before them, and only those are sorted.
+template <class ByPair>
+void sortByPair(Table<EdgeFaceRecord> records, ByPair byPair) {
+  const auto paired = [](const EdgeFaceRecord& record) { return record.key < EdgeFaceRecord::kUnpairedKey; };
+  EdgeFaceRecord* const unpaired = std::stable_partition(records.begin(), records.end(), paired);
+  std::sort(records.begin(), unpaired, byPair);
+  if (!std::is_sorted(unpaired, records.end(), byPair)) std::sort(unpaired, records.end(), byPair);
+}
+
 class SolidBuilder {
  public:
   SolidBuilder(HlrFrRecord& piece, int place) : piece_(piece), place_(place), rows_(piece) {}
@@ -156,7 +166,7 @@ class SolidBuilder {
     const auto byPair = [](const EdgeFaceRecord& a, const EdgeFaceRecord& b) {
       return std::tie(a.key, a.edge) < std::tie(b.key, b.edge);
     };
-    if (!std::is_sorted(records.begin(), records.end(), byPair)) std::sort(records.begin(), records.end(), byPair);
+    if (!std::is_sorted(records.begin(), records.end(), byPair)) sortByPair(records.table(), byPair);
 
     const int barMode = barModeOf(wordsOf(1));
     int label = solid_.faceCount;
