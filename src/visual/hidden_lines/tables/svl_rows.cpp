@@ -88,7 +88,7 @@ struct BarLook {
 };
 
 /// `mark` is that of the record's edge, `closed` whether the current body is closed.
-BarLook lookOf(const EdgeFaceRecord& record, int barMode, int mark, bool closed) {
+inline BarLook lookOf(const EdgeFaceRecord& record, int barMode, int mark, bool closed) {
   if (record.secondFace == 0) return {mark != EdgeMark::UnderPolyline && mark != EdgeMark::UnderWire, true};
 
   Facing first = run().piece.planeOf(record.firstFace, record.firstLoop).facing;
@@ -109,8 +109,8 @@ BarRow barOf(const EdgeFaceRecord& record, BarLook look) {
           look.silhouette};
 }
 
-/// Keeps the bar of a record when it is drawn.
-void keepBarOf(const EdgeFaceRecord& record, int barMode, BarCollector& bars) {
+/// Keeps the bar of a record when it is drawn. Inline, as it runs for nearly every edge of a face.
+inline void keepBarOf(const EdgeFaceRecord& record, int barMode, BarCollector& bars) {
   const BarLook look = lookOf(record, barMode, bars.markOf(record.edge), bars.closed());
   if (look.sign != 0) bars.keepMade([&] { return barOf(record, look); });
 }
