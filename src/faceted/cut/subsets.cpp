@@ -23,8 +23,14 @@ void forEachEdgeNumber(PackedPolySolid& solid, Visit visit) {
   };
   for (PolyFace& face : solid.faces())
     for (PolyLoop& loop : face.loops()) {
-      for (PolyRun& run : loop.runs()) visitAll(run.edges());
-      visitAll(cut::fillerOf(loop));
+      // The filler starts after the words that the head and the runs take, counted on the way.
+      int used = cut::kLoopHeadWords + loop.runCount;
+      for (PolyRun& run : loop.runs()) {
+        visitAll(run.edges());
+        used += run.edgeCount;
+      }
+      const Table<std::int16_t> words = cut::wordsOf(loop);
+      visitAll(words.slice(used + 1, words.size() - used));
     }
 }
 
