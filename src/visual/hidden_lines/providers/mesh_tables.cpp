@@ -65,23 +65,27 @@ struct FaceMesh {
     std::int64_t total = PackedPolySolid::kHeadUnits + 3 * points.size() + PackedPolySolid::edgeTableUnits(bars.size());
     int faces = 0;
     bool sound = true;
+    // Where every bar has its ends among the points, a cell only needs its bars to be there.
+    const bool barEndsSound = std::all_of(bars.begin(), bars.end(), [&](const TessBar& bar) { return hasEnds(bar); });
     forEachPatch([&](const TessNode& patch) {
       ++faces;
       total += PolyFace::kHeadUnits;
       forEachLinked<TessCell>(cells, patch.first, [&](const TessCell& cell) {
-        sound = sound && isSound(cell);
+        sound = sound && isSound(cell, barEndsSound);
         total += PolyLoop::kHeadUnits + (2 * std::int64_t{cell.units} - 7) / 4;
       });
     });
     return sound && faces <= kMaxCount && total <= INT_MAX ? static_cast<int>(total) : 0;
   }
 
-  bool isSound(const TessCell& cell) const {
+  bool hasEnds(const TessBar& bar) const { return points.has(bar.start) && points.has(bar.end); }
+
+  bool isSound(const TessCell& cell, bool barEndsSound) const {
     BlockReader reader{cells.part(byteOffsetOf(&cell, cells.data()), std::int64_t{cell.units} * kUnitBytes)};
     reader.skip(sizeof cell);
     for (int loop = 0; loop < cell.loopCount && reader.ok(); ++loop)
       for (int bar : reader.nextTable<int>(reader.next<int>()))
-        if (!bars.has(bar) || !points.has(bars[bar].start) || !points.has(bars[bar].end)) return false;
+        if (!bars.has(bar) || (!barEndsSound && !hasEnds(bars[bar]))) return false;
     return reader.ok() && cell.loopCount >= 0;
   }
 };
