@@ -138,6 +138,21 @@ bool coversWindow(const FloatBox& box) {
          (!view.clipsDepth() || (box.zMin <= view.depthMax && box.zMax >= view.depthMin));
 }
 
+/// What `vshfcc` tells. Inline, as it runs for every loop of a face.
+inline bool judgeLoop(int loopNumber, int faceNumber, LoopRow& row, bool edgeInWindow, const FloatBox& box) {
+  const auto& [facing, plane] = run().piece.planeOf(faceNumber, loopNumber);
+  const int pieceClass = currentBody().frClass;
+  const bool accepted = PieceClass::isSolidLike(pieceClass) &&
+                        (PieceClass::isClosed(pieceClass) ? facing.front : !facing.edgeOn) &&
+                        (edgeInWindow || coversWindow(box));
+  if (accepted) {
+    row.number = loopNumber;
+    row.plane = facing.front ? plane : plane.reversed();
+    row.box = box;
+  }
+  return accepted;
+}
+
 /// Reads how the face on one side of a polyline's edge is turned. A side that is missing counts as a front one.
 int readSide(const PolylineSides& links, int side, SideMap& sides, Facing& facing, int& loop, int& error) {
   facing = {.front = true};
@@ -176,7 +191,7 @@ int vshsvl(const HlrFrRecord& piece, const PolyFace& face, const int& place, con
       }
 
       LoopRow loopRow{{}, loopNumber, work.holes.size() + 1, {}, &loop};
-      vshfcc(loopNumber, faceNumber, loopRow, inWindow, box, hides, status);
+      hides = judgeLoop(loopNumber, faceNumber, loopRow, inWindow, box);
       if (hides && !work.loops.append(loopRow)) return report.fail(2, Status::NoMemory);
       row.loops.count += hides;
       row.box.addBox(box);
@@ -187,15 +202,7 @@ int vshsvl(const HlrFrRecord& piece, const PolyFace& face, const int& place, con
 
 int vshfcc(const int& loopNumber, const int& faceNumber, LoopRow& row, const bool& edgeInWindow, const FloatBox& box,
            bool& accepted, int& status) {
-  const auto& [facing, plane] = run().piece.planeOf(faceNumber, loopNumber);
-  const int pieceClass = currentBody().frClass;
-  accepted = PieceClass::isSolidLike(pieceClass) &&
-             (PieceClass::isClosed(pieceClass) ? facing.front : !facing.edgeOn) && (edgeInWindow || coversWindow(box));
-  if (accepted) {
-    row.number = loopNumber;
-    row.plane = facing.front ? plane : plane.reversed();
-    row.box = box;
-  }
+  accepted = judgeLoop(loopNumber, faceNumber, row, edgeInWindow, box);
   status = Status::Ok;
   return 0;
 }
