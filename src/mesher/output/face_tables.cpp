@@ -101,13 +101,11 @@ class FaceTableWriter {
 
     const bool isPlane = run.patches[patch_].surfaceClass == SurfaceClass::Plane;
     summary_[1] = {isPlane ? TessNode::kPlane : TessNode::kSurface, 1, 0, 0, 1, kNoBox};
-    SurfacePatchIndex surfacePatch;
-    for (int group : groupsOf(patch_)) {
-      if (run.loops[group].surfacePatch != surfacePatch) endFace(0);
-      surfacePatch = run.loops[group].surfacePatch;
-      if (const Fault fault = addGroup(group)) return fault;
-    }
-    endFace(run.tolerance.length);
+    const Fault fault = addGroups();
+    header_->pointCount = counts_.points;
+    header_->barCount = counts_.bars;
+    header_->cellCount = counts_.cells;
+    if (fault) return fault;
     header_->box = summary_[1].box;
     header_->triangulatedBarCount = header_->barCount;
     return writePoints();
@@ -125,6 +123,17 @@ class FaceTableWriter {
 
   static constexpr FloatBox kNoBox{1e38F, -1e38F, 1e38F, -1e38F, 1e38F, -1e38F};
 
+  Fault addGroups() {
+    SurfacePatchIndex surfacePatch;
+    for (int group : mesh_.groupsOf(patch_)) {
+      if (mesh_.loops[group].surfacePatch != surfacePatch) endFace(0);
+      surfacePatch = mesh_.loops[group].surfacePatch;
+      if (const Fault fault = addGroup(group)) return fault;
+    }
+    endFace(run.tolerance.length);
+    return {};
+  }
+
   void startFace(const SurfacePatchIndex& index) {
     if (faceCount_ > 0) faces_[faceCount_].next = TessNode::unitOfRecord(faceCount_ + 1);
     faces_[++faceCount_] = {
@@ -138,12 +147,12 @@ class FaceTableWriter {
   }
 
   Fault addGroup(int group) {
-    rings_.collect(group);
+    rings_.collect(mesh_, group);
     const GroupRings& rings = rings_;
     if (rings.loops.empty()) return {};
     if (rings.loops.front() != group) return {12, Status::OutOfOrder};
 
-    const MeshLoopRecord& outer = run.loops[group];
+    const MeshLoopRecord& outer = mesh_.loops[group];
     if (lastCell_)
       lastCell_->next = nextUnit_;
     else
@@ -153,7 +162,7 @@ class FaceTableWriter {
     lastCell_ = reinterpret_cast<TessCell*>(cells_.slice(nextUnit_, units).data());
     *lastCell_ = {outer.shape == LoopShape::Convex, 0, units, 0, loops, outer.normal};
     nextUnit_ += units;
-    ++header_->cellCount;
+    ++counts_.cells;
 
     // The group's points are boxed in double precision and the face's box takes that box. Rounding to single
     // precision keeps the order of values, so the face's box comes out as if it took the points one by one.
@@ -168,10 +177,10 @@ class FaceTableWriter {
   bool addRings(const GroupRings& rings, int* word, Box& points) {
     for (int loop : rings.loops) {
       int& count = *word++;
-      for (int halfEdge : halfEdgesOf(loop)) {
-        MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+      for (int halfEdge : mesh_.halfEdgesOf(loop)) {
+        MeshHalfEdgeRecord& side = mesh_.halfEdges[halfEdge];
         if (side.number == 0 && !addBar(side)) return false;
-        points.add(startPointOf(side).position);
+        points.add(pointAt(side, side.start).position);
         *word++ = side.number;
         ++count;
       }
@@ -180,15 +189,20 @@ class FaceTableWriter {
   }
 
   bool addBar(MeshHalfEdgeRecord& side) {
-    if (header_->barCount == bars_.size()) return false;
-    side.number = ++header_->barCount;
-    if (!isOnPatchBorder(side)) run.halfEdges[side.twin].number = side.number;
-    bars_[side.number] = {numberOf(startPointOf(side)), numberOf(endPointOf(side)), barKindOf(side)};
+    if (counts_.bars == bars_.size()) return false;
+    side.number = ++counts_.bars;
+    if (!mesh_.isOnPatchBorder(side)) mesh_.halfEdges[side.twin].number = side.number;
+    bars_[side.number] = {numberOf(pointAt(side, side.start)), numberOf(pointAt(side, side.end)), barKindOf(side)};
     return true;
   }
 
+  /// A point at an end of a half-edge; those of the patch are read from the view of its points.
+  PatchPointRecord& pointAt(const MeshHalfEdgeRecord& side, int point) {
+    return side.patch == patch_ ? points_[point] : pointOf(side.patch, point);
+  }
+
   int numberOf(PatchPointRecord& point) {
-    if (point.number == 0) point.number = ++header_->pointCount;
+    if (point.number == 0) point.number = ++counts_.points;
     return point.number;
   }
 
@@ -198,20 +212,30 @@ class FaceTableWriter {
     Table<Vec3> points;
     const Fault fault = makeRecords(header_->pointCount, 13, made, points);
     if (!fault)
-      for (const PatchPointRecord& point : contextOf(patch_).points)
+      for (const PatchPointRecord& point : points_)
         if (point.number != 0) points[point.number] = point.position;
     if (made == 0) return fault;
     const Fault named = nameInHeader(table_, &TessResultTable::points, made, 3);
     return fault ? fault : named;
   }
 
+  /// What the header counts, kept here while the cells are written.
+  struct Counts {
+    int points = 0;
+    int bars = 0;
+    int cells = 0;
+  };
+
   int patch_;
   int table_;  ///< of the header
+  const MeshTables mesh_;
+  const Table<PatchPointRecord> points_ = contextOf(patch_).points.table();
   TessResultTable* header_ = nullptr;
   Table<TessNode> summary_;
   Table<TessNode> faces_;
   Table<std::int64_t> cells_;
   Table<TessBar> bars_;
+  Counts counts_;
   int faceCount_ = 0;
   int nextUnit_ = 1;
   TessCell* lastCell_ = nullptr;  ///< of the face being written; null between faces

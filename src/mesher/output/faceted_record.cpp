@@ -113,7 +113,7 @@ class RecordWriter {
   }
 
   Fault addGroup(int group) {
-    rings_.collect(group);
+    rings_.collect(MeshTables{}, group);
     const GroupRings& rings = rings_;
     if (rings.loops.empty()) return {};
     if (rings.loops.front() != group) return {6, Status::OutOfOrder};

@@ -1,40 +1,29 @@
 #include "mesher/output/patch_size.h"
 
-#include "mesher/assembly/half_edges.h"
-
 namespace yelt::mesher {
 
-void GroupRings::collect(int group) {
-  loops.clear();
-  sides = 0;
-  for (int loop : loopsOf(group)) {
-    const int count = isLive(loop) ? sidesOf(loop) : 0;
-    if (count < 3) continue;
-    loops.push_back(loop);
-    sides += count;
-  }
-}
-
 PatchSize measureAndClearNumbers(int patch, int unitsFor(int rings, int sides)) {
-  for (PatchPointRecord& point : contextOf(patch).points) point.number = 0;
+  for (PatchPointRecord& point : contextOf(patch).points.table()) point.number = 0;
 
+  const MeshTables mesh;
   PatchSize size;
   int edgeHalves = 0;
   SurfacePatchIndex surfacePatch;
-  for (int group : groupsOf(patch)) {
-    if (size.faces == 0 || run.loops[group].surfacePatch != surfacePatch) ++size.faces;
-    surfacePatch = run.loops[group].surfacePatch;
+  for (int group : mesh.groupsOf(patch)) {
+    if (size.faces == 0 || mesh.loops[group].surfacePatch != surfacePatch) ++size.faces;
+    surfacePatch = mesh.loops[group].surfacePatch;
 
     int rings = 0, sides = 0;
-    for (int loop : loopsOf(group)) {
-      if (!isLive(loop)) continue;
+    for (int loop : mesh.loopsOf(group)) {
+      if (!mesh.isLive(loop)) continue;
       ++rings;
-      for (int halfEdge : halfEdgesOf(loop)) {
-        MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+      for (int halfEdge : mesh.halfEdgesOf(loop)) {
+        MeshHalfEdgeRecord& side = mesh.halfEdges[halfEdge];
         side.number = 0;
         ++sides;
         // Only a twin that is counted here too can stand for the other half of the edge.
-        const bool halved = !side.onInputEdge() && !isOnPatchBorder(side) && isLive(run.halfEdges[side.twin].loop);
+        const bool halved =
+            !side.onInputEdge() && !mesh.isOnPatchBorder(side) && mesh.isLive(mesh.halfEdges[side.twin].loop);
         edgeHalves += halved ? 1 : 2;
       }
     }
