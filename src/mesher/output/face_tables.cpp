@@ -19,13 +19,23 @@ namespace {
 
 constexpr int kFailedTable = -1;
 
-/// Makes a cleared table of `count` records. It fails at `step` when it cannot be made, and at the next step when it
-/// cannot be found. Making a table may move every other: views taken before are stale afterwards.
+/// What a new table holds.
+enum class Fill {
+  Zeros,
+  Nothing,  ///< for a caller that writes every record
+};
+
+/// Makes a table of `count` records. It fails at `step` when it cannot be made, and at the next step when it cannot be
+/// found. Making a table may move every other: views taken before are stale afterwards.
 template <class Record>
-Fault makeRecords(int count, int step, int& handle, Table<Record>& records) {
+Fault makeRecords(int count, int step, int& handle, Table<Record>& records, Fill fill = Fill::Zeros) {
   int error = 0;
   handle = 0;
-  const BlockView table = makeTable(sizeof(Record), count, handle, error);
+  const auto make = [&] {
+    if (fill == Fill::Zeros) return makeTable(sizeof(Record), count, handle, error);
+    return platform::yutinis(int{sizeof(Record)}, count, handle, error) == 0 ? locateTable(handle, error) : BlockView{};
+  };
+  const BlockView table = make();
   if (error != 0) return {handle == 0 ? step : step + 1, error};
   records = table.as<Record>();
   return {};
@@ -198,7 +208,9 @@ class FaceTableWriter {
 
   /// A point at an end of a half-edge; those of the patch are read from the view of its points.
   PatchPointRecord& pointAt(const MeshHalfEdgeRecord& side, int point) {
-    return side.patch == patch_ ? points_[point] : pointOf(side.patch, point);
+    if (side.patch == patch_) return points_[point];
+    foreignPoints_ = true;
+    return pointOf(side.patch, point);
   }
 
   int numberOf(PatchPointRecord& point) {
@@ -210,7 +222,10 @@ class FaceTableWriter {
   Fault writePoints() {
     int made = 0;
     Table<Vec3> points;
-    const Fault fault = makeRecords(header_->pointCount, 13, made, points);
+    // Each number went to one point, and is not taken back: when all went to points of the patch, every row of the
+    // table is written.
+    const Fault fault =
+        makeRecords(header_->pointCount, 13, made, points, foreignPoints_ ? Fill::Zeros : Fill::Nothing);
     if (!fault)
       for (const PatchPointRecord& point : points_)
         if (point.number != 0) points[point.number] = point.position;
@@ -240,6 +255,7 @@ class FaceTableWriter {
   int nextUnit_ = 1;
   TessCell* lastCell_ = nullptr;  ///< of the face being written; null between faces
   GroupRings rings_;              ///< of the group being written
+  bool foreignPoints_ = false;    ///< whether a half-edge named a point of another patch
 };
 
 /// Gives a result its normals: it fails at `steps.first` when the header cannot be found (again), and at
