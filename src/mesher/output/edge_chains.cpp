@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mesher/assembly/half_edges.h"
+#include "mesher/output/patch_size.h"
 
 namespace yelt {
 
@@ -129,14 +130,20 @@ class BarChain {
 
 /// Returns the end of the records.
 ChainedBar* collectEdgeBars(int patch, Table<const TessBar> bars, ChainedBar* records) {
-  forEachHalfEdgeOfPatch(patch, [&](int halfEdge) {
-    const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
-    if (!side.onInputEdge() || side.number == 0) return;
-    const MeshEdgeRecord& edge = run.edges[side.inputEdge()];
-    const int kind = bars[side.number].kind;
-    if (edge.loop > 0 && (kind == BarKind::Border || kind == BarKind::FreeBorder))
-      *records++ = {side.number, edge.curve, {edge.loop}, 0, edge.twin == 0};
-  });
+  const MeshTables mesh;
+  const Table<const MeshEdgeRecord> edges = run.edges.table();
+  for (int group : mesh.groupsOf(patch))
+    for (int loop : mesh.loopsOf(group)) {
+      if (!mesh.isLive(loop)) continue;
+      for (int halfEdge : mesh.halfEdgesOf(loop)) {
+        const MeshHalfEdgeRecord& side = mesh.halfEdges[halfEdge];
+        if (!side.onInputEdge() || side.number == 0) continue;
+        const MeshEdgeRecord& edge = edges[side.inputEdge()];
+        const int kind = bars[side.number].kind;
+        if (edge.loop > 0 && (kind == BarKind::Border || kind == BarKind::FreeBorder))
+          *records++ = {side.number, edge.curve, {edge.loop}, 0, edge.twin == 0};
+      }
+    }
   return records;
 }
 
