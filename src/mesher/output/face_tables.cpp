@@ -61,12 +61,13 @@ Fault nameInHeader(int table, int TessResultTable::*field, int& made, int step) 
   return {};
 }
 
-/// Makes a cleared sub-table of `count` records and names it in the header. It fails at `step` when it cannot be made,
-/// at the next step when it cannot be found, and at step 3 when the header cannot be found again.
+/// Makes a sub-table of `count` records and names it in the header. It fails at `step` when it cannot be made, at the
+/// next step when it cannot be found, and at step 3 when the header cannot be found again.
 template <class Record>
-Fault makeSubTable(int table, int TessResultTable::*field, int count, int step, Table<Record>& records) {
+Fault makeSubTable(int table, int TessResultTable::*field, int count, int step, Table<Record>& records,
+                   Fill fill = Fill::Zeros) {
   int made = 0;
-  const Fault fault = makeRecords(count, step, made, records);
+  const Fault fault = makeRecords(count, step, made, records, fill);
   if (made == 0) return fault;
   const Fault named = nameInHeader(table, field, made, 3);
   return fault ? fault : named;
@@ -106,7 +107,16 @@ class FaceTableWriter {
     if (const Fault fault = makeSubTable(table_, &Header::groups, 1, 4, summary_)) return fault;
     if (const Fault fault = makeSubTable(table_, &Header::patches, faceBound, 6, faces_)) return fault;
     if (const Fault fault = makeSubTable(table_, &Header::cells, cellUnits, 8, cells_)) return fault;
-    if (const Fault fault = makeSubTable(table_, &Header::bars, barBound, 10, bars_)) return fault;
+    if (const Fault fault = makeSubTable(table_, &Header::bars, barBound, 10, bars_, Fill::Nothing)) return fault;
+    const Fault fault = writeCells();
+    // A bar is written whole when it is numbered; the bars that are not were not cleared when the table was made.
+    std::fill(bars_.begin() + counts_.bars, bars_.end(), TessBar{});
+    return fault ? fault : writePoints();
+  }
+
+ private:
+  /// Writes the cells and bars, and all of the header but the points.
+  Fault writeCells() {
     if (const Fault fault = open()) return fault;
 
     const bool isPlane = run.patches[patch_].surfaceClass == SurfaceClass::Plane;
@@ -118,10 +128,9 @@ class FaceTableWriter {
     if (fault) return fault;
     header_->box = summary_[1].box;
     header_->triangulatedBarCount = header_->barCount;
-    return writePoints();
+    return {};
   }
 
- private:
   /// Finds the header and its tables again once all are made, since making each may have moved the others.
   Fault open() {
     if (const Fault fault = relocate(table_, 3, header_)) return fault;
