@@ -413,11 +413,15 @@ int ysymi3(const int& patch, const int&, int& parameters, int& error) {
   int pointCount = 0;
   for (const PatchPointRecord& point : contextOf(patch).points) pointCount = std::max(pointCount, point.number);
   Table<TessParameter> rows;
-  if (const Fault fault = makeRecords(pointCount, 1, parameters, rows)) return report.fail(fault);
+  if (const Fault fault = makeRecords(pointCount, 1, parameters, rows, Fill::Nothing)) return report.fail(fault);
+  // Rather than the whole table, the rows that no point reaches are cleared: each row written has its mark at 1.
+  for (TessParameter& row : rows) row.mark = 0;
   for (const PatchPointRecord& point : contextOf(patch).points)
     if (rows.has(point.number))
       rows[point.number] = {point.fraction, static_cast<std::int16_t>(point.cell[kU]),
                             static_cast<std::int16_t>(point.cell[kV]), 1};
+  for (TessParameter& row : rows)
+    if (row.mark == 0) row = {};
   return report.ok();
 }
 
