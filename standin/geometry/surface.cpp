@@ -65,25 +65,33 @@ platform::PatchSideLengths sideLengthsOf(const PatchShape& patch) {
 }  // namespace
 
 // The rows of the three coordinates at one power of v run through one loop: their steps of Horner's rule do not wait
-// for each other.
+// for each other. The loop along u takes four steps a turn, each coefficient at a fixed offset from the turn's last.
 Vec3 Patch::point(Vec2 uv) const {
   const int orderU = this->orderU();
   const std::ptrdiff_t axisStride = row(1, 0) - row(0, 0);
-  Vec3 point;
+  const double u = uv.x, v = uv.y;
+  double px = 0, py = 0, pz = 0;
   for (int j = orderV() - 1; j >= 0; --j) {
-    const double* const x = row(0, j);
-    const double* const y = x + axisStride;
-    const double* const z = y + axisStride;
-    Vec3 alongU;
-#pragma GCC unroll 4
-    for (int k = orderU - 1; k >= 0; --k) {
-      alongU.x = alongU.x * uv.x + x[k];
-      alongU.y = alongU.y * uv.x + y[k];
-      alongU.z = alongU.z * uv.x + z[k];
+    const double* x = row(0, j) + orderU;
+    double ax = 0, ay = 0, az = 0;
+    const auto step = [&](int offset) {
+      ax = ax * u + x[offset];
+      ay = ay * u + x[offset + axisStride];
+      az = az * u + x[offset + 2 * axisStride];
+    };
+    int left = orderU;
+    for (; left >= 4; left -= 4, x -= 4) {
+      step(-1);
+      step(-2);
+      step(-3);
+      step(-4);
     }
-    for (int axis = 0; axis < 3; ++axis) point[axis] = point[axis] * uv.y + alongU[axis];
+    for (; left > 0; --left, --x) step(-1);
+    px = px * v + ax;
+    py = py * v + ay;
+    pz = pz * v + az;
   }
-  return point;
+  return {px, py, pz};
 }
 
 template <bool kWithSecond>
