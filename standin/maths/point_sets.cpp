@@ -23,6 +23,24 @@ bool mayStandApart(const Eigen::Matrix3d& m) {
   return minors >= trace * trace / 200;
 }
 
+/// The principal axes of a scatter matrix, by ascending eigenvalue, with those eigenvalues.
+struct Axes {
+  Eigen::Matrix3d vectors;
+  Eigen::Vector3d values;
+};
+
+/// How far apart, as a share of the largest eigenvalue, two eigenvalues stand where the closed form's axes are kept.
+constexpr double kLeastGap = 0.1;
+
+/// Whether the least eigenvalue stands apart from the middle one by a tenth of the largest.
+bool leastStandsApart(const Eigen::Vector3d& values) { return values(1) - values(0) > kLeastGap * values(2); }
+
+/// The sum of the two least eigenvalues, the points' sum of squared distances from the best line through their centre,
+/// exceeds twice `count` times the tolerance's square: then no line through their centre holds them all.
+bool offEveryLine(const Eigen::Vector3d& values, int count, double lineTolerance) {
+  return values(0) + values(1) > 2 * count * lineTolerance * lineTolerance;
+}
+
 /// The unit eigenvectors of the scatter matrix of `count` points, of which the lower triangle is read, by ascending
 /// eigenvalue. Without a line tolerance, by the iterations; with one, the caller asks of the longest axis only whether
 /// every point lies within that distance of it, and the closed form (the roots of the characteristic cubic, then a
@@ -34,18 +52,17 @@ bool mayStandApart(const Eigen::Matrix3d& m) {
 /// The longest axis must stand apart as well, unless the points' mean square distance from the best line, the sum of
 /// the two least eigenvalues over `count`, exceeds twice the tolerance's square: then no line through their centre
 /// holds them all, and either axis gives that answer. Where `mayStandApart` rules the closed form out, it is not tried.
-Eigen::Matrix3d principalAxesOf(const Eigen::Matrix3d& scatter, int count, std::optional<double> lineTolerance) {
-  constexpr double kLeastGap = 0.1;
+Axes principalAxesOf(const Eigen::Matrix3d& scatter, int count, std::optional<double> lineTolerance) {
   if (lineTolerance && mayStandApart(scatter)) {
     Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> closedForm;
     closedForm.computeDirect(scatter);
     const Eigen::Vector3d& values = closedForm.eigenvalues();
-    const double least = kLeastGap * values(2);
-    const bool offEveryLine = values(0) + values(1) > 2 * count * *lineTolerance * *lineTolerance;
-    if (values(1) - values(0) > least && (values(2) - values(1) > least || offEveryLine))
-      return closedForm.eigenvectors();
+    if (leastStandsApart(values) &&
+        (values(2) - values(1) > kLeastGap * values(2) || offEveryLine(values, count, *lineTolerance)))
+      return {closedForm.eigenvectors(), values};
   }
-  return Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>{scatter}.eigenvectors();
+  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> iterations{scatter};
+  return {iterations.eigenvectors(), iterations.eigenvalues()};
 }
 
 /// The centre and principal axes of a set of points.
@@ -53,8 +70,18 @@ struct Fit {
   Vec3 centre;
   Vec3 longest;
   Vec3 normal;
+  Eigen::Vector3d spreads;  ///< the eigenvalues of the scatter matrix, ascending
 
   LineData line() const { return {longest, centre}; }
+
+  /// Whether no line holds all `count` points within the tolerance, as the eigenvalues alone tell, or unknown (false).
+  /// The sum of the two least over `count` is the points' mean square distance from the best line, and so at most the
+  /// greatest square distance from the fitted one. The factor 2 of `offEveryLine` is room for rounding, which is
+  /// relative to the largest eigenvalue: where the least stands apart from the middle one by a tenth of the largest,
+  /// the sum is at least that tenth, and its rounding, like that of the distances, lies far inside the room.
+  bool holdsNoLine(int count, double tolerance) const {
+    return leastStandsApart(spreads) && offEveryLine(spreads, count, tolerance);
+  }
 };
 
 double squaredDistanceFrom(const LineData& line, const Vec3& point) {
@@ -98,9 +125,10 @@ class PointSet {
       for (int column = 0; column < 3; ++column)
         for (int row = column; row < 3; ++row) scatter(row, column) += offset[row] * offset[column];
     }
-    const Eigen::Matrix3d axes = principalAxesOf(scatter, count_, lineTolerance);
-    const Vec3 normal = normalized(Vec3::from(axes.col(0).data()));
-    return {origin + mean, Vec3::from(axes.col(2).data()), dot(normal, area) < 0 ? -normal : normal};
+    const Axes axes = principalAxesOf(scatter, count_, lineTolerance);
+    const Vec3 normal = normalized(Vec3::from(axes.vectors.col(0).data()));
+    return {origin + mean, Vec3::from(axes.vectors.col(2).data()), dot(normal, area) < 0 ? -normal : normal,
+            axes.values};
   }
 
  private:
@@ -128,7 +156,7 @@ int plmoyn(const double* points, const int& stride, const int& count, const doub
   if (count < 3 || standin::edgeAnswers().meanPlaneRefused) return 1;
   const PointSet set{points, stride, count};
   const Fit fit = set.fit(tolerance);
-  if (set.liesOn(fit.line(), tolerance)) return 1;
+  if (!fit.holdsNoLine(count, tolerance) && set.liesOn(fit.line(), tolerance)) return 1;
 
   a = fit.normal.x;
   b = fit.normal.y;
