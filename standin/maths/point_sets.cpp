@@ -23,11 +23,7 @@ bool mayStandApart(const Eigen::Matrix3d& m) {
   return minors >= trace * trace / 200;
 }
 
-/// The principal axes of a scatter matrix, by ascending eigenvalue, with those eigenvalues.
-struct Axes {
-  Eigen::Matrix3d vectors;
-  Eigen::Vector3d values;
-};
+using EigenSolver = Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d>;
 
 /// How far apart, as a share of the largest eigenvalue, two eigenvalues stand where the closed form's axes are kept.
 constexpr double kLeastGap = 0.1;
@@ -42,27 +38,27 @@ bool offEveryLine(const Eigen::Vector3d& values, int count, double lineTolerance
 }
 
 /// The unit eigenvectors of the scatter matrix of `count` points, of which the lower triangle is read, by ascending
-/// eigenvalue. Without a line tolerance, by the iterations; with one, the caller asks of the longest axis only whether
-/// every point lies within that distance of it, and the closed form (the roots of the characteristic cubic, then a
-/// kernel of each shifted matrix) is tried first. It takes a fifth of the time of the iterations, which are bound by
-/// the latency of their divisions and roots, but its vectors lose accuracy with the square of the gap between their
-/// eigenvalue and the next, where the iterations lose it linearly: on a thin or nearly collinear set its normal can be
-/// wrong outright. It is kept only where the normal's eigenvalue stands apart from the next by a tenth of the largest;
-/// over random sets of every shape, tiny or far from the origin, both then lie within 1e-14 radians of the exact axes.
-/// The longest axis must stand apart as well, unless the points' mean square distance from the best line, the sum of
-/// the two least eigenvalues over `count`, exceeds twice the tolerance's square: then no line through their centre
-/// holds them all, and either axis gives that answer. Where `mayStandApart` rules the closed form out, it is not tried.
-Axes principalAxesOf(const Eigen::Matrix3d& scatter, int count, std::optional<double> lineTolerance) {
+/// eigenvalue, left in `solver` with those eigenvalues. Without a line tolerance, by the iterations; with one, the
+/// caller asks of the longest axis only whether every point lies within that distance of it, and the closed form (the
+/// roots of the characteristic cubic, then a kernel of each shifted matrix) is tried first. It takes a fifth of the
+/// time of the iterations, which are bound by the latency of their divisions and roots, but its vectors lose accuracy
+/// with the square of the gap between their eigenvalue and the next, where the iterations lose it linearly: on a thin
+/// or nearly collinear set its normal can be wrong outright. It is kept only where the normal's eigenvalue stands apart
+/// from the next by a tenth of the largest; over random sets of every shape, tiny or far from the origin, both then lie
+/// within 1e-14 radians of the exact axes. The longest axis must stand apart as well, unless the points' mean square
+/// distance from the best line, the sum of the two least eigenvalues over `count`, exceeds twice the tolerance's
+/// square: then no line through their centre holds them all, and either axis gives that answer. Where `mayStandApart`
+/// rules the closed form out, it is not tried.
+void findPrincipalAxes(const Eigen::Matrix3d& scatter, int count, std::optional<double> lineTolerance,
+                       EigenSolver& solver) {
   if (lineTolerance && mayStandApart(scatter)) {
-    Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> closedForm;
-    closedForm.computeDirect(scatter);
-    const Eigen::Vector3d& values = closedForm.eigenvalues();
+    solver.computeDirect(scatter);
+    const Eigen::Vector3d& values = solver.eigenvalues();
     if (leastStandsApart(values) &&
         (values(2) - values(1) > kLeastGap * values(2) || offEveryLine(values, count, *lineTolerance)))
-      return {closedForm.eigenvectors(), values};
+      return;
   }
-  const Eigen::SelfAdjointEigenSolver<Eigen::Matrix3d> iterations{scatter};
-  return {iterations.eigenvectors(), iterations.eigenvalues()};
+  solver = EigenSolver{scatter};
 }
 
 /// The centre and principal axes of a set of points.
@@ -111,10 +107,12 @@ class PointSet {
   // Measured from the first point, so that a coordinate which all points share drops out exactly.
   Fit fit(std::optional<double> lineTolerance = {}) const {
     const Vec3 origin = point(0);
-    Vec3 mean, area;
+    Vec3 mean, area, previous = point(0) - origin;
     for (int i = 1; i < count_; ++i) {
-      mean += point(i) - origin;
-      area += cross(point(i - 1) - origin, point(i) - origin);
+      const Vec3 offset = point(i) - origin;
+      mean += offset;
+      area += cross(previous, offset);
+      previous = offset;
     }
     mean = mean / count_;
 
@@ -125,10 +123,11 @@ class PointSet {
       for (int column = 0; column < 3; ++column)
         for (int row = column; row < 3; ++row) scatter(row, column) += offset[row] * offset[column];
     }
-    const Axes axes = principalAxesOf(scatter, count_, lineTolerance);
-    const Vec3 normal = normalized(Vec3::from(axes.vectors.col(0).data()));
-    return {origin + mean, Vec3::from(axes.vectors.col(2).data()), dot(normal, area) < 0 ? -normal : normal,
-            axes.values};
+    EigenSolver axes;
+    findPrincipalAxes(scatter, count_, lineTolerance, axes);
+    const Vec3 normal = normalized(Vec3::from(axes.eigenvectors().col(0).data()));
+    return {origin + mean, Vec3::from(axes.eigenvectors().col(2).data()), dot(normal, area) < 0 ? -normal : normal,
+            axes.eigenvalues()};
   }
 
  private:
