@@ -64,29 +64,47 @@ platform::PatchSideLengths sideLengthsOf(const PatchShape& patch) {
 
 }  // namespace
 
-// The rows of the three coordinates at one power of v run through one loop: their steps of Horner's rule do not wait
-// for each other. The loop along u takes four steps a turn, each coefficient at a fixed offset from the turn's last.
+// Two powers of v at a time: the rows of the three coordinates at both run through one loop, whose steps of Horner's
+// rule do not wait for each other. The loop along u takes four steps a turn, each coefficient at a fixed offset from
+// the turn's last; then the two sums along u join Horner's rule in v, the higher power first.
 Vec3 Patch::point(Vec2 uv) const {
   const int orderU = this->orderU();
   const std::ptrdiff_t axisStride = row(1, 0) - row(0, 0);
   const double u = uv.x, v = uv.y;
   double px = 0, py = 0, pz = 0;
-  for (int j = orderV() - 1; j >= 0; --j) {
+  int j = orderV() - 1;
+  for (; j >= 1; j -= 2) {
     const double* x = row(0, j) + orderU;
-    double ax = 0, ay = 0, az = 0;
+    const double* w = x - orderU;  // the x row of the next lower power
+    double ax = 0, ay = 0, az = 0, bx = 0, by = 0, bz = 0;
     const auto step = [&](int offset) {
       ax = ax * u + x[offset];
       ay = ay * u + x[offset + axisStride];
       az = az * u + x[offset + 2 * axisStride];
+      bx = bx * u + w[offset];
+      by = by * u + w[offset + axisStride];
+      bz = bz * u + w[offset + 2 * axisStride];
     };
     int left = orderU;
-    for (; left >= 4; left -= 4, x -= 4) {
+    for (; left >= 4; left -= 4, x -= 4, w -= 4) {
       step(-1);
       step(-2);
       step(-3);
       step(-4);
     }
-    for (; left > 0; --left, --x) step(-1);
+    for (; left > 0; --left, --x, --w) step(-1);
+    px = (px * v + ax) * v + bx;
+    py = (py * v + ay) * v + by;
+    pz = (pz * v + az) * v + bz;
+  }
+  if (j == 0) {
+    const double* x = row(0, 0) + orderU;
+    double ax = 0, ay = 0, az = 0;
+    for (int left = orderU; left > 0; --left, --x) {
+      ax = ax * u + x[-1];
+      ay = ay * u + x[-1 + axisStride];
+      az = az * u + x[-1 + 2 * axisStride];
+    }
     px = px * v + ax;
     py = py * v + ay;
     pz = pz * v + az;
