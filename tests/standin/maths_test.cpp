@@ -59,6 +59,20 @@ TEST_F(HostMaths, TheMeanPlaneOfASaddleLiesMidway) {
   EXPECT_EQ(plmoyn(row, 3, 3, 0.001, normal.x, normal.y, normal.z, d, deviation), 1);
 }
 
+// Four points at 0.5 from the x axis, their best line: above it, below, below and above. They lie in line
+// within any tolerance from 0.5 up, and within none below.
+TEST_F(HostMaths, APlanarSetIsInLineJustWhenEveryPointLiesWithinTheToleranceOfItsLine) {
+  const double points[] = {0, 0, 0.5, 1, 0, -0.5, 2, 0, -0.5, 3, 0, 0.5};
+  for (auto [tolerance, inLine] : {std::pair{0.51, true}, {0.49, false}, {0.3, false}, {0.01, false}}) {
+    Vec3 normal;
+    double d = 0, deviation = 0;
+    ASSERT_EQ(plmoyn(points, 3, 4, tolerance, normal.x, normal.y, normal.z, d, deviation), inLine ? 1 : 0) << tolerance;
+    if (!inLine) {
+      EXPECT_TRUE(isNear({std::abs(normal.y), d, deviation}, {1, 0, 0})) << tolerance;
+    }
+  }
+}
+
 // Rectangles in the plane through `corner` of normal (2, -1, 2) / 3, anticlockwise about it: well spread, square (no
 // longest axis), far from the origin, nearly collinear and nearly coincident. The normal of a thin set is
 // ill-conditioned, and a solver that lost accuracy with the square of its conditioning would miss it by far more than
