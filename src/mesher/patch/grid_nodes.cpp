@@ -151,11 +151,9 @@ void ysyft3(const int& sense) {
   PatchContext& context = loadedContext();
   for (PatchSegmentRecord& segment : context.segments) {
     if (!isLive(segment) || !isPoint(segment.start) || !isPoint(segment.end)) continue;
-    const auto cellFor = [&](int side) {
-      return cellBeside(context, segment, insideFor(side), Standstill::InCellAfter);
-    };
-    segment.cell[0] = cellFor(sense);
-    segment.cell[1] = segment.kind == SegmentKind::Boundary ? 0 : cellFor(-sense);
+    const CellsBeside cells = cellsBeside(context, segment, Standstill::InCellAfter);
+    segment.cell[0] = cells.on(insideFor(sense));
+    segment.cell[1] = segment.kind == SegmentKind::Boundary ? 0 : cells.on(insideFor(-sense));
   }
 }
 

@@ -28,6 +28,14 @@ enum class Standstill { InCellAfter, RunsBackwards };
 /// Negative when that lies outside the grid, and the nearest cell has been taken.
 int cellBeside(const PatchContext& context, const PatchSegmentRecord& segment, Hand hand, Standstill standstill);
 
+/// What `cellBeside` answers for either hand.
+struct CellsBeside {
+  int left;
+  int right;
+  int on(Hand hand) const { return hand == Hand::Left ? left : right; }
+};
+CellsBeside cellsBeside(const PatchContext& context, const PatchSegmentRecord& segment, Standstill standstill);
+
 }  // namespace mesher
 
 /// Builds the grid. A plane gets even lines over the boundary's box, at most `step` apart. Each column and row of a
