@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "mesher/patch/links.h"
+#include "mesher/patch/surface.h"
 #include "support/report.h"
 #include "support/status.h"
 
@@ -20,7 +21,7 @@ constexpr int kRecentSegments = 4;
 SegmentsByPoint* activeIndex = nullptr;
 
 /// The first segment of a line that does not end below `key`; 0 when the chain stops short of that.
-int segmentSpanning(PatchContext& context, int direction, int line, double key) {
+inline int segmentSpanning(PatchContext& context, int direction, int line, double key) {
   const Table<const PatchSegmentRecord> segments = context.segments.table();
   const Table<const PatchPointRecord> points = context.points.table();
   const int along = otherDirection(direction);
@@ -40,7 +41,7 @@ int segmentSpanning(PatchContext& context, int direction, int line, double key) 
   return 0;
 }
 
-bool coincide(const PatchPointRecord& point, const PatchPointRecord& onLine, int along, double tolerance) {
+inline bool coincide(const PatchPointRecord& point, const PatchPointRecord& onLine, int along, double tolerance) {
   if (point.cell[along] != onLine.cell[along]) return false;
   if (point.evaluated && onLine.evaluated)
     return squaredDistance(point.position, onLine.position) < tolerance * tolerance;
@@ -74,7 +75,7 @@ void mergeInto(PatchContext& context, int point, int survivor) {
   }
 }
 
-bool split(PatchContext& context, int segment, int point) {
+inline bool split(PatchContext& context, int segment, int point) {
   const auto upper = [&] {
     const PatchSegmentRecord& whole = context.segments[segment];
     PatchSegmentRecord piece;
@@ -156,30 +157,71 @@ const WorkArray<int>* SegmentsByPoint::handOver(int point, int survivor) {
   return &handedOver_;
 }
 
-int ysyfa6(int& point, const int& direction, const int& line, const double& tolerance, int& error) {
-  const Report report = Report::icod("YSYFA6", error);
+namespace {
 
-  PatchContext& context = loadedContext();
-  if (line < 1 || line > context.lineCount[direction]) return report.fail(1, Status::WrongType);
+/// What `ysyfa6` does, within `context`.
+Fault registerOnLine(PatchContext& context, int& point, int direction, int line, double tolerance) {
+  if (line < 1 || line > context.lineCount[direction]) return {1, Status::WrongType};
   PatchPointRecord& record = context.points[point];
   record.cell[direction] = line;
   record.fraction[direction] = 0;
-  if (context.gridLine(direction, line).firstSegment == 0) return report.ok();
+  if (context.gridLine(direction, line).firstSegment == 0) return {};
 
   const int along = otherDirection(direction);
   const int segment = segmentSpanning(context, direction, line, record.coordinate(along));
-  if (segment == 0) return report.fail(1, Status::WrongType);
+  if (segment == 0) return {1, Status::WrongType};
 
   const int above = context.segments[segment].end;
   for (int neighbour : {above, context.segments[segment].start}) {
-    if (neighbour == point) return report.ok();
+    if (neighbour == point) return {};
     if (!isPoint(neighbour) || !coincide(record, context.points[neighbour], along, tolerance)) continue;
     if (neighbour == above) moveOntoLinesOf(record, context.points[neighbour]);
     mergeInto(context, point, neighbour);
     point = neighbour;
-    return report.ok();
+    return {};
   }
-  return split(context, segment, point) ? report.ok() : report.fail(2, Status::NoMemory);
+  return split(context, segment, point) ? Fault{} : Fault{2, Status::NoMemory};
+}
+
+int reportOnLine(const Fault& fault, int& error) { return Report::icod("YSYFA6", error).finish(fault); }
+
+int makeNode(PatchContext& context, int u, int v) {
+  const int number = u + context.lineCount[kU] * (v - 1);
+  PatchPointRecord& node = context.points[number];
+  if (node.mark == PointMark::OnGrid) return number;
+  node.cell[kU] = u;
+  node.cell[kV] = v;
+  node.mark = PointMark::OnGrid;
+  node.cellSize = cellSizeAt(context, surfacePlaceOf(context, node));
+  return number;
+}
+
+}  // namespace
+
+int ysyfa6(int& point, const int& direction, const int& line, const double& tolerance, int& error) {
+  return reportOnLine(registerOnLine(loadedContext(), point, direction, line, tolerance), error);
+}
+
+Numbers mesher::linesAcross(const PatchContext& context, const PatchSegmentRecord& segment) {
+  const int along = segment.kind == SegmentKind::OnULine ? kV : kU;
+  const PatchPointRecord& end = context.points[segment.end];
+  return {context.points[segment.start].cell[along] + 1, end.cell[along] - (end.fraction[along] == 0 ? 1 : 0)};
+}
+
+bool mesher::cutAtNodes(PatchContext& context, int number, double bound, int& error) {
+  const PatchSegmentRecord whole = context.segments[number];
+  const int direction = whole.kind == SegmentKind::OnULine ? kU : kV;
+  const int before = context.segments.size();
+  for (int across : linesAcross(context, whole)) {
+    int node = direction == kU ? makeNode(context, whole.line, across) : makeNode(context, across, whole.line);
+    if (const Fault fault = registerOnLine(context, node, direction, whole.line, bound)) {
+      reportOnLine(fault, error);
+      return false;
+    }
+  }
+  context.segments[number].kind = SegmentKind::Clipped;
+  if (context.segments.size() > before) context.segments.back().kind = SegmentKind::Clipped;
+  return true;
 }
 
 namespace {

@@ -53,6 +53,13 @@ class SegmentsByPoint {
   WorkArray<int> handedOver_;
 };
 
+/// The lines of the other direction that pass strictly between the ends of a piece of a grid line.
+Numbers linesAcross(const PatchContext& context, const PatchSegmentRecord& segment);
+
+/// Splits a clipped piece of a grid line at the nodes that `linesAcross` gives, making each node as it goes and
+/// registering it as `ysyfa6` does. False when that fails.
+bool cutAtNodes(PatchContext& context, int number, double bound, int& error);
+
 /// Which of its cell's two lines a point is nearer to.
 enum class Half { Lower, Upper };
 

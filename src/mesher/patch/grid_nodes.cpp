@@ -29,24 +29,6 @@ bool prepare(WorkArray<Record>& spare, std::int64_t count) {
   return spare.assign(count, {});
 }
 
-int makeNode(PatchContext& context, int u, int v) {
-  const int number = u + context.lineCount[kU] * (v - 1);
-  PatchPointRecord& node = context.points[number];
-  if (node.mark == PointMark::OnGrid) return number;
-  node.cell[kU] = u;
-  node.cell[kV] = v;
-  node.mark = PointMark::OnGrid;
-  node.cellSize = cellSizeAt(context, surfacePlaceOf(context, node));
-  return number;
-}
-
-/// The lines of the other direction that pass strictly between the ends of a piece of a grid line.
-Numbers linesAcross(const PatchContext& context, const PatchSegmentRecord& segment) {
-  const int along = segment.kind == SegmentKind::OnULine ? kV : kU;
-  const PatchPointRecord& end = context.points[segment.end];
-  return {context.points[segment.start].cell[along] + 1, end.cell[along] - (end.fraction[along] == 0 ? 1 : 0)};
-}
-
 /// Each node adds a piece to its line.
 std::int64_t countPieces(const PatchContext& context) {
   std::int64_t count = context.segments.size();
@@ -54,20 +36,6 @@ std::int64_t countPieces(const PatchContext& context) {
     if (isGridEdge(segment))
       for ([[maybe_unused]] int line : linesAcross(context, segment)) ++count;
   return count;
-}
-
-/// Splits a clipped piece of a line at its nodes. False when `ysyfa6` fails.
-bool cutAtNodes(PatchContext& context, int number, double bound, int& error) {
-  const PatchSegmentRecord whole = context.segments[number];
-  const int direction = whole.kind == SegmentKind::OnULine ? kU : kV;
-  const int before = context.segments.size();
-  for (int across : linesAcross(context, whole)) {
-    int node = direction == kU ? makeNode(context, whole.line, across) : makeNode(context, across, whole.line);
-    if (ysyfa6(node, direction, whole.line, bound, error) != 0) return false;
-  }
-  context.segments[number].kind = SegmentKind::Clipped;
-  if (context.segments.size() > before) context.segments.back().kind = SegmentKind::Clipped;
-  return true;
 }
 
 /// Gives each live segment its new number, and answers how many places the new table needs.
