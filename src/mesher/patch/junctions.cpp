@@ -24,9 +24,11 @@ void mergeEnds(PatchContext& context, Table<const Junction> junctions) {
   PointMerges merges{context.points.size()};
   for (const Junction& junction : junctions) merges.merge(junction.start, junction.end);
 
+  // Without junctions, every point stands for itself.
+  const bool merging = !junctions.empty();
   for (PatchSegmentRecord& segment : context.segments) {
     if (segment.kind == SegmentKind::Deleted) continue;
-    merges.renumber(segment);
+    if (merging) merges.renumber(segment);
     if (segment.kind != SegmentKind::Boundary && segment.start == segment.end) segment.kind = SegmentKind::Deleted;
   }
 }
@@ -55,8 +57,14 @@ int ysydel(WorkAreaDescriptor& work, const double& /*bound*/, int& error) {
 
   for (int loop : boundaryLoops(context))
     for (int curve : curvesOf(context, loop)) skipDeletedStart(context, curve);
-  for (PatchSegmentRecord& segment : context.segments)
-    if (segment.kind != SegmentKind::Deleted) segment.next = firstLiveSegment(context, segment.next);
+  const Table<PatchSegmentRecord> segments = context.segments.table();
+  for (PatchSegmentRecord& segment : segments) {
+    if (segment.kind == SegmentKind::Deleted) continue;
+    // Most links lead to a live segment, which is the first live one from there.
+    const int next = segment.next;
+    if (next >= 1 && segments[next].kind != SegmentKind::Deleted) continue;
+    segment.next = firstLiveSegment(context, next);
+  }
   return report.ok();
 }
 
