@@ -32,8 +32,9 @@ class SegmentOrder {
       longEnds_.resize(list.size() + 1);
       ends_ = longEnds_.data();
     }
+    const Table<const PatchSegmentRecord> segments = context.segments.table();
     for (int position : list.numbers()) {
-      const PatchSegmentRecord& segment = context.segments[list[position]];
+      const PatchSegmentRecord& segment = segments[list[position]];
       ends_[position] = {tailOf(segment, cell), headOf(segment, cell)};
     }
     if (list.size() <= kShortList) return;
@@ -338,6 +339,8 @@ int ysyfr6(const int& cell, const int& count, int* segments, int& looseHead, int
   // The loose ends are written only once nothing more is to be allocated.
   return report.unlessOutOfMemory([&] {
     SegmentOrder order{context, cell, list};
+    // Ordering adds no segments, so the table stays where it is.
+    const Table<PatchSegmentRecord> records = context.segments.table();
     int first = 1;
     for (int position : list.numbers()) {
       int following = position + 1;
@@ -348,7 +351,7 @@ int ysyfr6(const int& cell, const int& count, int* segments, int& looseHead, int
         }
         std::swap(first, following);
       }
-      PatchSegmentRecord& segment = context.segments[list[position]];
+      PatchSegmentRecord& segment = records[list[position]];
       segment.nextInContour[sideOf(segment, cell)] = list[following];
     }
     return report.ok();
