@@ -44,10 +44,11 @@ std::int64_t numberSegments(PatchContext& context) {
   const std::int64_t edgesAlongU = (columns - 1) * rows;
   std::int64_t count = edgesAlongU + columns * (rows - 1);
 
-  for (PatchSegmentRecord& segment : context.segments) {
+  const Table<const PatchPointRecord> points = context.points.table();
+  for (PatchSegmentRecord& segment : context.segments.table()) {
     std::int64_t place = 0;
     if (isGridEdge(segment)) {
-      const auto [u, v] = context.points[segment.start].cell;
+      const auto [u, v] = points[segment.start].cell;
       place =
           segment.kind == SegmentKind::OnVLine ? u + (columns - 1) * (v - 1) : edgesAlongU + context.cellNumber(u, v);
     } else if (isLive(segment)) {
@@ -59,10 +60,12 @@ std::int64_t numberSegments(PatchContext& context) {
 }
 
 void moveSegments(PatchContext& context, WorkArray<PatchSegmentRecord>& rebuilt) {
-  const auto renumbered = [&](int segment) { return segment == 0 ? 0 : context.segments[segment].newNumber; };
-  for (const PatchSegmentRecord& segment : context.segments) {
+  const Table<const PatchSegmentRecord> segments = context.segments.table();
+  const Table<PatchSegmentRecord> fresh = rebuilt.table();
+  const auto renumbered = [&](int segment) { return segment == 0 ? 0 : segments[segment].newNumber; };
+  for (const PatchSegmentRecord& segment : segments) {
     if (!isLive(segment)) continue;
-    PatchSegmentRecord& moved = rebuilt[segment.newNumber] = segment;
+    PatchSegmentRecord& moved = fresh[segment.newNumber] = segment;
     moved.newNumber = 0;
     moved.next = renumbered(segment.next);
   }
