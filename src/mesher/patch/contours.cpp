@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -21,28 +22,33 @@ constexpr int kFirstListRoom = 200;
 /// In place of a step, for a failure that `ysyfr1` only passes on.
 constexpr int kReportedByCallee = 0;
 
-/// A cell's list while it is being ordered. A long one is indexed by the point at which each segment is entered.
+/// The longest list that is ordered by scanning it; a longer one is indexed.
+constexpr int kShortList = 24;
+
+/// A cell's list while it is being ordered. A long one is indexed by the point at which each segment is entered; a
+/// short one, the common case, is scanned, and needs no room beyond its own.
 ///
 /// Ordering only moves segments within the list, so where the contour enters and leaves each one is read once, and
 /// moves with it.
+template <bool kIndexed>
 class SegmentOrder {
  public:
-  SegmentOrder(const PatchContext& context, int cell, Table<int> list) : context_(context), cell_(cell), list_(list) {
-    if (list.size() > kShortList) {
-      longEnds_.resize(list.size() + 1);
-      ends_ = longEnds_.data();
-    }
+  SegmentOrder(const PatchContext& context, int cell, Table<int> list) : context_(context), list_(list) {
+    if constexpr (kIndexed) index_.ends.resize(list.size() + 1);
+    ends_ = index_.ends.data();
     const Table<const PatchSegmentRecord> segments = context.segments.table();
     for (int position : list.numbers()) {
       const PatchSegmentRecord& segment = segments[list[position]];
       ends_[position] = {tailOf(segment, cell), headOf(segment, cell)};
     }
-    if (list.size() <= kShortList) return;
-    byTail_.reserve(list.size());
-    for (int position : list.numbers()) byTail_.push_back({tailAt(position), position});
-    std::sort(byTail_.begin(), byTail_.end(), hasLowerTail);
-    entryAt_.resize(list.size() + 1);
-    for (Entry& entry : byTail_) entryAt_[entry.position] = &entry;
+    if constexpr (kIndexed) {
+      std::vector<Entry>& byTail = index_.byTail;
+      byTail.reserve(list.size());
+      for (int position : list.numbers()) byTail.push_back({tailAt(position), position});
+      std::sort(byTail.begin(), byTail.end(), hasLowerTail);
+      index_.entryAt.resize(list.size() + 1);
+      for (Entry& entry : byTail) index_.entryAt[entry.position] = &entry;
+    }
   }
   SegmentOrder(const SegmentOrder&) = delete;
   SegmentOrder& operator=(const SegmentOrder&) = delete;
@@ -64,16 +70,15 @@ class SegmentOrder {
 
     std::swap(list_[position + 1], list_[found]);
     std::swap(ends_[position + 1], ends_[found]);
-    if (!byTail_.empty()) {
-      std::swap(entryAt_[position + 1]->position, entryAt_[found]->position);
-      std::swap(entryAt_[position + 1], entryAt_[found]);
+    if constexpr (kIndexed) {
+      std::vector<Entry*>& entryAt = index_.entryAt;
+      std::swap(entryAt[position + 1]->position, entryAt[found]->position);
+      std::swap(entryAt[position + 1], entryAt[found]);
     }
     return true;
   }
 
  private:
-  static constexpr int kShortList = 24;
-
   struct Ends {
     int tail;
     int head;
@@ -84,16 +89,27 @@ class SegmentOrder {
   };
   static bool hasLowerTail(const Entry& a, const Entry& b) { return a.tail < b.tail; }
 
+  /// The ends by position from 1, and for a long list the segments by tail.
+  struct ScannedList {
+    std::array<Ends, kShortList + 1> ends;
+  };
+  struct IndexedList {
+    std::vector<Ends> ends;
+    std::vector<Entry> byTail;
+    std::vector<Entry*> entryAt;
+  };
+
   template <class Visit>
   void forEachAfter(int position, int tail, Visit visit) const {
-    if (byTail_.empty()) {
+    if constexpr (!kIndexed) {
       for (int later : Numbers{position + 1, list_.size()})
         if (tailAt(later) == tail) visit(later);
-      return;
+    } else {
+      const std::vector<Entry>& byTail = index_.byTail;
+      const auto [from, to] = std::equal_range(byTail.begin(), byTail.end(), Entry{tail, 0}, hasLowerTail);
+      for (auto entry = from; entry != to; ++entry)
+        if (entry->position > position) visit(entry->position);
     }
-    const auto [from, to] = std::equal_range(byTail_.begin(), byTail_.end(), Entry{tail, 0}, hasLowerTail);
-    for (auto entry = from; entry != to; ++entry)
-      if (entry->position > position) visit(entry->position);
   }
 
   Vec2 courseAt(int position) const {
@@ -111,17 +127,14 @@ class SegmentOrder {
   }
 
   const PatchContext& context_;
-  int cell_;
   Table<int> list_;
-  std::array<Ends, kShortList + 1> shortEnds_;  // by position, from 1
-  std::vector<Ends> longEnds_;
-  Ends* ends_ = shortEnds_.data();
-  std::vector<Entry> byTail_;
-  std::vector<Entry*> entryAt_;
+  std::conditional_t<kIndexed, IndexedList, ScannedList> index_;
+  Ends* ends_ = nullptr;
 };
 
 /// A loose end is a point that an odd number of the segments touch.
-void findLooseEnds(const SegmentOrder& order, int count, int& looseHead, int& looseTail) {
+template <class Order>
+void findLooseEnds(const Order& order, int count, int& looseHead, int& looseTail) {
   std::vector<int> ends;
   for (int position : oneTo(count)) ends.insert(ends.end(), {order.tailAt(position), order.headAt(position)});
   std::sort(ends.begin(), ends.end());
@@ -133,6 +146,28 @@ void findLooseEnds(const SegmentOrder& order, int count, int& looseHead, int& lo
     if (isLoose(order.headAt(position))) looseHead = order.headAt(position);
     if (isLoose(order.tailAt(position))) looseTail = order.tailAt(position);
   }
+}
+
+/// Chains the list in the order that `order` finds, and links each segment to the next of its contour.
+template <bool kIndexed>
+int chainList(const Report& report, PatchContext& context, int cell, Table<int> list, int& looseHead, int& looseTail) {
+  SegmentOrder<kIndexed> order{context, cell, list};
+  // Ordering adds no segments, so the table stays where it is.
+  const Table<PatchSegmentRecord> records = context.segments.table();
+  int first = 1;
+  for (int position : list.numbers()) {
+    int following = position + 1;
+    if (!order.extend(position, first)) {
+      if (order.headAt(position) != order.tailAt(first)) {
+        findLooseEnds(order, list.size(), looseHead, looseTail);
+        return report.fail(1, Status::Inconsistent);
+      }
+      std::swap(first, following);
+    }
+    PatchSegmentRecord& segment = records[list[position]];
+    segment.nextInContour[sideOf(segment, cell)] = list[following];
+  }
+  return report.ok();
 }
 
 /// Takes a boundary piece out of its cell's list. False when it is not to be found there.
@@ -338,23 +373,8 @@ int ysyfr6(const int& cell, const int& count, int* segments, int& looseHead, int
   looseHead = looseTail = 0;
   // The loose ends are written only once nothing more is to be allocated.
   return report.unlessOutOfMemory([&] {
-    SegmentOrder order{context, cell, list};
-    // Ordering adds no segments, so the table stays where it is.
-    const Table<PatchSegmentRecord> records = context.segments.table();
-    int first = 1;
-    for (int position : list.numbers()) {
-      int following = position + 1;
-      if (!order.extend(position, first)) {
-        if (order.headAt(position) != order.tailAt(first)) {
-          findLooseEnds(order, count, looseHead, looseTail);
-          return report.fail(1, Status::Inconsistent);
-        }
-        std::swap(first, following);
-      }
-      PatchSegmentRecord& segment = records[list[position]];
-      segment.nextInContour[sideOf(segment, cell)] = list[following];
-    }
-    return report.ok();
+    if (count <= kShortList) return chainList<false>(report, context, cell, list, looseHead, looseTail);
+    return chainList<true>(report, context, cell, list, looseHead, looseTail);
   });
 }
 
