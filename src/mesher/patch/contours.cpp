@@ -256,12 +256,15 @@ class ContourBuilder {
     int left = segments.size();
     for (int number = context_.cells[cell].firstSegment; number != 0; --left) {
       const PatchSegmentRecord& segment = segments[number];
-      if (!borders(segment, cell)) return {5, Status::Inconsistent};
+      const int side = sideOf(segment, cell);
+      if (std::abs(segment.cell[side]) != cell) return {5, Status::Inconsistent};
       if (left == 0) return {6, Status::Inconsistent};
-      if (segment.contourMark != -pool_)
-        for (int side : segment.cell)
-          if (std::abs(side) == cell && !list_.append(number)) return {1, Status::NoMemory};
-      number = segment.nextInCell[sideOf(segment, cell)];
+      // The record is read before the list grows. A segment with the cell on both its sides is listed twice.
+      const int next = segment.nextInCell[side];
+      const bool onBothSides = side == 0 && std::abs(segment.cell[1]) == cell;
+      if (segment.contourMark != -pool_ && (!list_.append(number) || (onBothSides && !list_.append(number))))
+        return {1, Status::NoMemory};
+      number = next;
     }
     return {};
   }
