@@ -1,6 +1,7 @@
 #include "visual/hidden_lines/box_index.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace yelt::hlr {
@@ -8,9 +9,10 @@ namespace {
 
 constexpr int kLeafItems = 8;
 
+/// The depth that is not a number stays so: such an item is behind nothing, and so is every node above it.
 Reach joined(const Reach& a, const Reach& b) {
   return {std::min(a.xMin, b.xMin), std::max(a.xMax, b.xMax), std::min(a.yMin, b.yMin), std::max(a.yMax, b.yMax),
-          std::max(a.zMax, b.zMax)};
+          a.zMax < b.zMax || std::isnan(b.zMax) ? b.zMax : a.zMax};
 }
 
 }  // namespace
@@ -20,25 +22,25 @@ BoxIndex::BoxIndex(std::vector<Item> items) : items_(std::move(items)) {
   std::erase_if(items_, [](const Item& item) {
     return !(item.reach.xMin <= item.reach.xMax && item.reach.yMin <= item.reach.yMax);
   });
+  const auto byNumber = [](const Item& a, const Item& b) { return a.number < b.number; };
+  if (!std::is_sorted(items_.begin(), items_.end(), byNumber)) std::stable_sort(items_.begin(), items_.end(), byNumber);
   if (!items_.empty()) addSubtree(0, static_cast<int>(items_.size()));
 }
 
-void BoxIndex::addSubtree(int firstItem, int endItem) {
-  Reach reach = items_[firstItem].reach;
-  for (int i = firstItem + 1; i < endItem; ++i) reach = joined(reach, items_[i].reach);
+Reach BoxIndex::addSubtree(int firstItem, int endItem) {
   const std::size_t node = nodes_.size();
-  nodes_.push_back({reach, firstItem, endItem, 0});
-
+  nodes_.push_back({{}, firstItem, endItem, 0});
+  Reach reach = items_[firstItem].reach;
   if (endItem - firstItem > kLeafItems) {
-    const bool wide = reach.xMax - reach.xMin > reach.yMax - reach.yMin;
-    const auto lowSide = [wide](const Item& item) { return wide ? item.reach.xMin : item.reach.yMin; };
     const int middle = firstItem + (endItem - firstItem) / 2;
-    std::nth_element(items_.begin() + firstItem, items_.begin() + middle, items_.begin() + endItem,
-                     [&](const Item& a, const Item& b) { return lowSide(a) < lowSide(b); });
-    addSubtree(firstItem, middle);
-    addSubtree(middle, endItem);
+    const Reach low = addSubtree(firstItem, middle);  // its nodes come first
+    reach = joined(low, addSubtree(middle, endItem));
+  } else {
+    for (int i = firstItem + 1; i < endItem; ++i) reach = joined(reach, items_[i].reach);
   }
+  nodes_[node].reach = reach;
   nodes_[node].next = static_cast<int>(nodes_.size());
+  return reach;
 }
 
 const std::vector<int>& BoxIndex::find(const FloatBox& box) {
@@ -55,7 +57,6 @@ const std::vector<int>& BoxIndex::find(const FloatBox& box) {
         if (test.mayCover(items_[i].reach)) found_.push_back(items_[i].number);
     ++at;
   }
-  std::sort(found_.begin(), found_.end());
   return found_;
 }
 

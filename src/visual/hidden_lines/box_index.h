@@ -114,7 +114,9 @@ bool ReachColumns::visitCovering(const FloatBox& box, int first, int end, Visit 
   return true;
 }
 
-/// A tree of boxes, split at the median of the longer side: n log n to build, log n and the answers to ask.
+/// A tree of boxes over the items in their order by number, each node split in the middle: n to build. The rows of a
+/// face or a body lie side by side in the order they were made, so that a search is about log n and the answers;
+/// rows in any other order are still all found, only less quickly.
 class BoxIndex {
  public:
   struct Item {
@@ -124,8 +126,8 @@ class BoxIndex {
 
   explicit BoxIndex(std::vector<Item> items);
 
-  /// The numbers of the items that may cover `box`, ascending: what a scan would find, in the order it would. They
-  /// are valid until the next search.
+  /// The numbers of the items that may cover `box`, ascending: what a scan would find, in the order it would, since
+  /// the tree keeps the items in that order. They are valid until the next search.
   const std::vector<int>& find(const FloatBox& box);
 
  private:
@@ -135,7 +137,7 @@ class BoxIndex {
     int next;  ///< the node after its subtree; its own children follow it directly
   };
 
-  void addSubtree(int firstItem, int endItem);
+  Reach addSubtree(int firstItem, int endItem);
 
   std::vector<Item> items_;
   std::vector<Node> nodes_;
