@@ -24,6 +24,8 @@ BoxIndex::BoxIndex(std::vector<Item> items) : items_(std::move(items)) {
   });
   const auto byNumber = [](const Item& a, const Item& b) { return a.number < b.number; };
   if (!std::is_sorted(items_.begin(), items_.end(), byNumber)) std::stable_sort(items_.begin(), items_.end(), byNumber);
+  // No leaf holds fewer than half of kLeafItems, and there are fewer nodes than twice the leaves.
+  nodes_.reserve(4 * items_.size() / kLeafItems + 1);
   if (!items_.empty()) addSubtree(0, static_cast<int>(items_.size()));
 }
 

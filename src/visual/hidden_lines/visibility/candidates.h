@@ -44,6 +44,7 @@ void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, 
   auto index = indices.find(owner);
   if (index == indices.end()) {
     std::vector<BoxIndex::Item> items;
+    items.reserve(rows.count);
     for (int row : rows.numbers()) items.push_back({reachOf(row), row});
     index = indices.emplace(owner, std::move(items)).first;
   }
