@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <array>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "support/finite.h"
 #include "support/report.h"
 #include "support/status.h"
@@ -30,8 +34,9 @@ std::array<Vec3, 8> cornersOf(const BasicBox<Real>& box) {
            {box.xMax, box.yMax, box.zMax}}};
 }
 
+constexpr double kRelativeMargin = 1e-6;
+
 Box withMargin(const Box& box) {
-  constexpr double kRelativeMargin = 1e-6;
   const double tolerance = run().view.hostTol;
   const auto margin = [=](double bound) { return std::max(tolerance, kRelativeMargin * std::abs(bound)); };
   return {box.xMin - margin(box.xMin), box.xMax + margin(box.xMax), box.yMin - margin(box.yMin),
@@ -116,7 +121,26 @@ bool clipToBox(Vec3& start, Vec3& end, const Box& box, int axes) {
 
 }  // namespace
 
-FloatBox hlr::widened(const Box& box) { return narrowed(withMargin(box)); }
+FloatBox hlr::widened(const Box& box) {
+#if defined(__SSE2__)
+  // narrowed(withMargin(box)), the two bounds of an axis at a time, by the same operations: the maxima and minima
+  // below pick as std::max and std::clamp do, unordered values included.
+  const __m128d tolerance = _mm_set1_pd(run().view.hostTol), relative = _mm_set1_pd(kRelativeMargin);
+  const __m128d signBit = _mm_set1_pd(-0.0);
+  const __m128d lowest = _mm_set1_pd(-kUnbounded), highest = _mm_set1_pd(kUnbounded);
+  FloatBox single;
+  for (int axis = 0; axis < 3; ++axis) {
+    const __m128d bounds = _mm_loadu_pd(&box.xMin + 2 * axis);
+    const __m128d margin = _mm_max_pd(_mm_mul_pd(relative, _mm_andnot_pd(signBit, bounds)), tolerance);
+    const __m128d moved = _mm_move_sd(_mm_add_pd(bounds, margin), _mm_sub_pd(bounds, margin));  // low - m, high + m
+    const __m128d clamped = _mm_max_pd(lowest, _mm_min_pd(highest, moved));
+    _mm_storel_pi(reinterpret_cast<__m64*>(&single.xMin + 2 * axis), _mm_cvtpd_ps(clamped));
+  }
+  return single;
+#else
+  return narrowed(withMargin(box));
+#endif
+}
 
 bool hlr::allInBox(Table<const Vec3> points, const Box& box, bool testDepth) {
   return std::all_of(points.begin(), points.end(),
