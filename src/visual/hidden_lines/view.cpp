@@ -2,6 +2,10 @@
 
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "support/finite.h"
 #include "support/report.h"
 #include "support/shared_blocks.h"
@@ -138,12 +142,42 @@ int vshmat(const HlrFrRecord& piece, Matrix4& matrix, int& status) {
 
 int vshsom(const int& count, const Vec3* points, const Matrix4& matrix, Vec3* images, int& status) {
   const Report report = Report::icod("VSHSOM", status);
+#if defined(__SSE2__)
+  // The rows of the matrix two at a time, each formed as Matrix4 forms it: x term, y term, z term, then the constant.
+  const double* cells = matrix.cells;
+  const __m128d xTerms[2] = {_mm_loadu_pd(cells), _mm_loadu_pd(cells + 2)};
+  const __m128d yTerms[2] = {_mm_loadu_pd(cells + 4), _mm_loadu_pd(cells + 6)};
+  const __m128d zTerms[2] = {_mm_loadu_pd(cells + 8), _mm_loadu_pd(cells + 10)};
+  const __m128d constants[2] = {_mm_loadu_pd(cells + 12), _mm_loadu_pd(cells + 14)};
+  const auto rows = [&](int pair, __m128d x, __m128d y, __m128d z) {
+    return _mm_add_pd(
+        _mm_add_pd(_mm_add_pd(_mm_mul_pd(xTerms[pair], x), _mm_mul_pd(yTerms[pair], y)), _mm_mul_pd(zTerms[pair], z)),
+        constants[pair]);
+  };
+  for (int i = 0; i < count; ++i) {
+    const __m128d x = _mm_set1_pd(points[i].x), y = _mm_set1_pd(points[i].y), z = _mm_set1_pd(points[i].z);
+    const __m128d depthAndWeight = rows(1, x, y, z);
+    const double weight = _mm_cvtsd_f64(_mm_unpackhi_pd(depthAndWeight, depthAndWeight));
+    if (weight == 0) return report.fail(1, kAtInfinity);
+    __m128d across = rows(0, x, y, z);
+    double depth = _mm_cvtsd_f64(depthAndWeight);
+    if (weight != 1) {
+      across = _mm_div_pd(across, _mm_set1_pd(weight));
+      depth /= weight;
+    }
+    Vec3& image = images[i];
+    _mm_storel_pd(&image.x, across);
+    _mm_storeh_pd(&image.y, across);
+    image.z = depth;
+  }
+#else
   for (int i = 0; i < count; ++i) {
     const double weight = matrix.weight(points[i]);
     if (weight == 0) return report.fail(1, kAtInfinity);
     const Vec3 image = matrix.numerator(points[i]);
     images[i] = weight == 1 ? image : image / weight;
   }
+#endif
   return report.ok();
 }
 
