@@ -102,6 +102,7 @@ bool ReachColumns::visitCovering(const FloatBox& box, int first, int end, Visit 
   for (; n + 4 <= end; n += 4) {
     const __m128 inX =
         _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(&xMin_[n]), boxXMax), _mm_cmple_ps(boxXMin, _mm_loadu_ps(&xMax_[n])));
+    if (_mm_movemask_ps(inX) == 0) continue;  // the common case: all four lie beside the box
     const __m128 inY =
         _mm_and_ps(_mm_cmple_ps(_mm_loadu_ps(&yMin_[n]), boxYMax), _mm_cmple_ps(boxYMin, _mm_loadu_ps(&yMax_[n])));
     const __m128 notBehind = _mm_cmpnlt_ps(_mm_loadu_ps(&zMax_[n]), boxZMin);
