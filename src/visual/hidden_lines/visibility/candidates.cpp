@@ -65,6 +65,34 @@ void hlr::listCoveringSvls(const SvlRow& svl, const CandidateFrList& bodies, Row
   }
 }
 
+void hlr::listNearSvls(const FloatBox& box, const CandidateFrList& bodies, Rows SvlRow::*content,
+                       std::vector<NearSvl>& near) {
+  HlrCommonState& state = run();
+  const Table<const SvlRow> svls = state.work.svls.table();
+  const auto reachOf = [&](int n) { return Reach::of(svls[n].box); };
+  near.clear();
+  for (int number : bodies) {
+    const BodyRow& body = state.work.bodies[number];
+    if (!mayCover(body.box, box)) continue;
+    visitCovering(box, body.svls, state.fine.svlsOfBody, number, reachOf, [&](int n) {
+      if ((svls[n].*content).count > 0) near.push_back({{reachOf(n), n, number}, Reach::of(body.box)});
+      return true;
+    });
+  }
+}
+
+bool hlr::liesWithin(const FloatBox& inner, const FloatBox& outer) {
+  return int{inner.xMin >= outer.xMin} & int{inner.xMax <= outer.xMax} & int{inner.yMin >= outer.yMin} &
+         int{inner.yMax <= outer.yMax} & int{inner.zMin >= outer.zMin};
+}
+
+void hlr::listCoveringSvls(const SvlRow& svl, const std::vector<NearSvl>& near, CandidateSvlLists& list) {
+  const ReachTest test{svl.box};
+  list.clear();
+  for (const NearSvl& row : near)
+    if (int{test.mayCover(row.bodyReach)} & int{test.mayCover(row.candidate.reach)}) list.push_back(row.candidate);
+}
+
 int vshsoi(const int& mode, const BodyRow& body, CandidateFrList& loopBodies, CandidateFrList& barBodies,
            const int& withBars, int& status) {
   const Report report = Report::icod("VSHSOI", status);

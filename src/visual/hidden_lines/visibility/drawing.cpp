@@ -62,6 +62,7 @@ class Candidates {
   void startBody(const BodyRow& body) {
     body_ = &body;
     bodiesListed_ = Listed::Nothing;
+    nearListed_[0] = nearListed_[1] = false;
   }
   void startSvl(const SvlRow& svl) {
     svl_ = &svl;
@@ -85,10 +86,18 @@ class Candidates {
     const bool withBars = wanted == Listed::LoopsAndBars;
     if (bodiesListed_ == Listed::Nothing) listCoveringSolids(search_, *body_, loopBodies_, barBodies_);
     if (withBars && bodiesListed_ != Listed::LoopsAndBars) addCoveringPolylines(search_, *body_, barBodies_);
-    if (svlsListed_ == Listed::Nothing) listCoveringSvls(*svl_, loopBodies_, &SvlRow::loops, loopSvls_);
-    if (withBars && svlsListed_ != Listed::LoopsAndBars) listCoveringSvls(*svl_, barBodies_, &SvlRow::bars, barSvls_);
+    if (svlsListed_ == Listed::Nothing) listSvls(loopBodies_, &SvlRow::loops, 0, loopSvls_);
+    if (withBars && svlsListed_ != Listed::LoopsAndBars) listSvls(barBodies_, &SvlRow::bars, 1, barSvls_);
     bodiesListed_ = std::max(bodiesListed_, wanted);
     svlsListed_ = std::max(svlsListed_, wanted);
+  }
+
+  /// The rows of a body mostly lie within its box: those are sought among the rows that may cover that box, which
+  /// are listed once for the body.
+  void listSvls(const CandidateFrList& bodies, Rows SvlRow::*content, int kind, CandidateSvlLists& list) {
+    if (!liesWithin(svl_->box, body_->box)) return listCoveringSvls(*svl_, bodies, content, list);
+    if (!std::exchange(nearListed_[kind], true)) listNearSvls(body_->box, bodies, content, near_[kind]);
+    listCoveringSvls(*svl_, near_[kind], list);
   }
 
   int search_;
@@ -97,6 +106,8 @@ class Candidates {
   Listed bodiesListed_ = Listed::Nothing, svlsListed_ = Listed::Nothing;
   CandidateFrList loopBodies_, barBodies_;
   CandidateSvlLists loopSvls_, barSvls_;
+  bool nearListed_[2] = {};
+  std::vector<NearSvl> near_[2];  ///< to the body's box: of loops, and of bars
 };
 
 /// The number by which the host knows the lines of a row.
