@@ -1,5 +1,7 @@
 #include "visual/hidden_lines/visibility/candidates.h"
 
+#include <span>
+
 #include "support/report.h"
 #include "support/status.h"
 
@@ -65,19 +67,20 @@ void hlr::listCoveringSvls(const SvlRow& svl, const CandidateFrList& bodies, Row
   }
 }
 
-void hlr::listNearSvls(const FloatBox& box, const CandidateFrList& bodies, Rows SvlRow::*content,
-                       std::vector<NearSvl>& near) {
+void hlr::listNearSvls(const FloatBox& box, const CandidateFrList& bodies, Rows SvlRow::*content, NearSvls& near) {
   HlrCommonState& state = run();
   const Table<const SvlRow> svls = state.work.svls.table();
   const auto reachOf = [&](int n) { return Reach::of(svls[n].box); };
-  near.clear();
+  near.bodies.clear();
+  near.rows.clear();
   for (int number : bodies) {
     const BodyRow& body = state.work.bodies[number];
     if (!mayCover(body.box, box)) continue;
     visitCovering(box, body.svls, state.fine.svlsOfBody, number, reachOf, [&](int n) {
-      if ((svls[n].*content).count > 0) near.push_back({{reachOf(n), n, number}, Reach::of(body.box)});
+      if ((svls[n].*content).count > 0) near.rows.push_back({reachOf(n), n, number});
       return true;
     });
+    near.bodies.push_back({Reach::of(body.box), static_cast<int>(near.rows.size())});
   }
 }
 
@@ -86,11 +89,16 @@ bool hlr::liesWithin(const FloatBox& inner, const FloatBox& outer) {
          int{inner.yMax <= outer.yMax} & int{inner.zMin >= outer.zMin};
 }
 
-void hlr::listCoveringSvls(const SvlRow& svl, const std::vector<NearSvl>& near, CandidateSvlLists& list) {
+void hlr::listCoveringSvls(const SvlRow& svl, const NearSvls& near, CandidateSvlLists& list) {
   const ReachTest test{svl.box};
   list.clear();
-  for (const NearSvl& row : near)
-    if (int{test.mayCover(row.bodyReach)} & int{test.mayCover(row.candidate.reach)}) list.push_back(row.candidate);
+  int row = 0;
+  for (const NearSvls::Body& body : near.bodies) {
+    if (test.mayCover(body.reach))
+      for (const CandidateSvl& candidate : std::span{near.rows}.subspan(row, body.endRow - row))
+        if (test.mayCover(candidate.reach)) list.push_back(candidate);
+    row = body.endRow;
+  }
 }
 
 int vshsoi(const int& mode, const BodyRow& body, CandidateFrList& loopBodies, CandidateFrList& barBodies,

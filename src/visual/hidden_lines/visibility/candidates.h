@@ -88,19 +88,22 @@ void addCoveringPolylines(int mode, const BodyRow& body, CandidateFrList& barBod
 /// What `vshsvi` lists: the rows of `bodies` that may cover `svl` and have some of `content`.
 void listCoveringSvls(const SvlRow& svl, const CandidateFrList& bodies, Rows SvlRow::*content, CandidateSvlLists& list);
 
-/// A row that may cover a box, with the reach of its body.
-struct NearSvl {
-  CandidateSvl candidate;
-  Reach bodyReach;
+/// The rows of some bodies that may cover a box, body by body.
+struct NearSvls {
+  struct Body {
+    Reach reach;
+    int endRow;  ///< in `rows`, after those of the body
+  };
+  std::vector<Body> bodies;
+  CandidateSvlLists rows;
 };
 /// The rows of `bodies` that may cover `box` and have some of `content`, in the order of listCoveringSvls(). What
 /// may cover a box may cover any box within it: for a row within `box`, listCoveringSvls() lists some of these.
-void listNearSvls(const FloatBox& box, const CandidateFrList& bodies, Rows SvlRow::*content,
-                  std::vector<NearSvl>& near);
+void listNearSvls(const FloatBox& box, const CandidateFrList& bodies, Rows SvlRow::*content, NearSvls& near);
 /// Whether `inner` lies within `outer`, as far as the sides that decide whether a reach may cover it.
 bool liesWithin(const FloatBox& inner, const FloatBox& outer);
 /// What listCoveringSvls() lists for `svl`, from `near`, listed for a box within which `svl` lies.
-void listCoveringSvls(const SvlRow& svl, const std::vector<NearSvl>& near, CandidateSvlLists& list);
+void listCoveringSvls(const SvlRow& svl, const NearSvls& near, CandidateSvlLists& list);
 
 }  // namespace hlr
 

@@ -107,7 +107,7 @@ class Candidates {
   CandidateFrList loopBodies_, barBodies_;
   CandidateSvlLists loopSvls_, barSvls_;
   bool nearListed_[2] = {};
-  std::vector<NearSvl> near_[2];  ///< to the body's box: of loops, and of bars
+  NearSvls near_[2];  ///< to the body's box: of loops, and of bars
 };
 
 /// The number by which the host knows the lines of a row.
