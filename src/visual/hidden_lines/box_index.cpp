@@ -7,8 +7,6 @@
 namespace yelt::hlr {
 namespace {
 
-constexpr int kLeafItems = 8;
-
 /// The depth that is not a number stays so: such an item is behind nothing, and so is every node above it.
 Reach joined(const Reach& a, const Reach& b) {
   return {std::min(a.xMin, b.xMin), std::max(a.xMax, b.xMax), std::min(a.yMin, b.yMin), std::max(a.yMax, b.yMax),
@@ -43,23 +41,6 @@ Reach BoxIndex::addSubtree(int firstItem, int endItem) {
   nodes_[node].reach = reach;
   nodes_[node].next = static_cast<int>(nodes_.size());
   return reach;
-}
-
-const std::vector<int>& BoxIndex::find(const FloatBox& box) {
-  found_.clear();
-  const ReachTest test{box};
-  for (std::size_t at = 0; at < nodes_.size();) {
-    const Node& node = nodes_[at];
-    if (!test.mayCover(node.reach)) {
-      at = node.next;
-      continue;
-    }
-    if (node.endItem - node.firstItem <= kLeafItems)
-      for (int i = node.firstItem; i < node.endItem; ++i)
-        if (test.mayCover(items_[i].reach)) found_.push_back(items_[i].number);
-    ++at;
-  }
-  return found_;
 }
 
 }  // namespace yelt::hlr

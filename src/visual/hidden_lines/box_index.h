@@ -127,9 +127,10 @@ class BoxIndex {
 
   explicit BoxIndex(std::vector<Item> items);
 
-  /// The numbers of the items that may cover `box`, ascending: what a scan would find, in the order it would, since
-  /// the tree keeps the items in that order. They are valid until the next search.
-  const std::vector<int>& find(const FloatBox& box);
+  /// Calls `visit(number)` for each item that may cover `box`, ascending, until it returns false: what a scan would
+  /// find, in the order it would, since the tree keeps the items in that order.
+  template <class Visit>
+  void visitCovering(const FloatBox& box, Visit visit) const;
 
  private:
   struct Node {
@@ -138,11 +139,28 @@ class BoxIndex {
     int next;  ///< the node after its subtree; its own children follow it directly
   };
 
+  static constexpr int kLeafItems = 8;
+
   Reach addSubtree(int firstItem, int endItem);
 
   std::vector<Item> items_;
   std::vector<Node> nodes_;
-  std::vector<int> found_;
 };
+
+template <class Visit>
+void BoxIndex::visitCovering(const FloatBox& box, Visit visit) const {
+  const ReachTest test{box};
+  for (std::size_t at = 0; at < nodes_.size();) {
+    const Node& node = nodes_[at];
+    if (!test.mayCover(node.reach)) {
+      at = node.next;
+      continue;
+    }
+    if (node.endItem - node.firstItem <= kLeafItems)
+      for (int i = node.firstItem; i < node.endItem; ++i)
+        if (test.mayCover(items_[i].reach) && !visit(items_[i].number)) return;
+    ++at;
+  }
+}
 
 }  // namespace yelt::hlr

@@ -48,8 +48,7 @@ void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, 
     for (int row : rows.numbers()) items.push_back({reachOf(row), row});
     index = indices.emplace(owner, std::move(items)).first;
   }
-  for (int row : index->second.find(box))
-    if (!visit(row)) return;
+  index->second.visitCovering(box, visit);
 }
 
 /// The same, for rows whose reaches are kept by number in `reaches`.
