@@ -143,8 +143,18 @@ FloatBox hlr::widened(const Box& box) {
 }
 
 bool hlr::allInBox(Table<const Vec3> points, const Box& box, bool testDepth) {
+#if defined(__SSE2__)
+  // The comparisons of outcodeOf(), x and y at once.
+  const __m128d low = _mm_setr_pd(box.xMin, box.yMin), high = _mm_setr_pd(box.xMax, box.yMax);
+  return std::all_of(points.begin(), points.end(), [&](const Vec3& point) {
+    const __m128d inDrawing = _mm_loadu_pd(&point.x);
+    const bool beyond = _mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(inDrawing, low), _mm_cmpgt_pd(inDrawing, high))) != 0;
+    return !beyond && !(testDepth && ((point.z < box.zMin) | (point.z > box.zMax)));
+  });
+#else
   return std::all_of(points.begin(), points.end(),
                      [&](const Vec3& point) { return outcodeOf(point, box, testDepth) == 0; });
+#endif
 }
 
 int hlr::placeBox(FloatBox& box, bool placed, const Placement& placement, int& error) {
