@@ -92,10 +92,11 @@ class Candidates {
     svlsListed_ = std::max(svlsListed_, wanted);
   }
 
-  /// The rows of a body mostly lie within its box: those are sought among the rows that may cover that box, which
-  /// are listed once for the body.
+  /// The rows of a body mostly lie within its box: those of a body with several are sought among the rows that may
+  /// cover that box, which are listed once for the body.
   void listSvls(const CandidateFrList& bodies, Rows SvlRow::*content, int kind, CandidateSvlLists& list) {
-    if (!liesWithin(svl_->box, body_->box)) return listCoveringSvls(*svl_, bodies, content, list);
+    if (body_->svls.count < 2 || !liesWithin(svl_->box, body_->box))
+      return listCoveringSvls(*svl_, bodies, content, list);
     if (!std::exchange(nearListed_[kind], true)) listNearSvls(body_->box, bodies, content, near_[kind]);
     listCoveringSvls(*svl_, near_[kind], list);
   }
