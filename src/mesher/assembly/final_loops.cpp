@@ -1,6 +1,5 @@
 #include "mesher/assembly/final_loops.h"
 
-#include <algorithm>
 #include <map>
 #include <utility>
 #include <vector>
@@ -67,20 +66,28 @@ void gatherGroups(int patch) {
   for ([[maybe_unused]] int group : groupsOf(patch)) ++count;
   std::vector<std::pair<int, int>> rankedGroups;
   rankedGroups.reserve(count);
+  SurfacePatchIndex last{};
+  int lastRank = -1;
   for (int group : groupsOf(patch)) {
+    // Neighbouring groups mostly lie on one patch of the surface, whose rank is then known already.
     const SurfacePatchIndex& index = run.loops[group].surfacePatch;
-    const int rank = ranks.try_emplace({index.column, index.row}, static_cast<int>(ranks.size())).first->second;
-    rankedGroups.emplace_back(rank, group);
+    if (lastRank < 0 || !(index == last)) {
+      lastRank = ranks.try_emplace({index.column, index.row}, static_cast<int>(ranks.size())).first->second;
+      last = index;
+    }
+    rankedGroups.emplace_back(lastRank, group);
   }
-  // A patch mostly lies on one patch of its surface, and then its groups are in order already.
-  const auto byRank = [](const auto& one, const auto& other) { return one.first < other.first; };
-  if (!std::is_sorted(rankedGroups.begin(), rankedGroups.end(), byRank))
-    std::stable_sort(rankedGroups.begin(), rankedGroups.end(), byRank);
+  // The groups in order of rank, and in their own order within one rank: a counting sort, stable as it is.
+  std::vector<int> sortedGroups(count);
+  std::vector<std::size_t> place(ranks.size() + 1, 0);
+  for (const auto& ranked : rankedGroups) ++place[ranked.first + 1];
+  for (std::size_t rank = 1; rank < place.size(); ++rank) place[rank] += place[rank - 1];
+  for (const auto& [rank, group] : rankedGroups) sortedGroups[place[rank]++] = group;
 
   // Only the groups of a patch that is still meshed learn their previous group.
   const bool linksBack = run.patches[patch].status > 0;
   int previous = 0;
-  for (const auto& [rank, group] : rankedGroups) {
+  for (int group : sortedGroups) {
     if (previous != 0) run.loops[previous].nextGroup = group;
     run.loops[group].nextGroup = -run.patches[patch].firstLoop;
     run.loops[group].previousGroup = linksBack ? previous : 0;
