@@ -249,26 +249,42 @@ bool countPasses(int loop) {
   return twice;
 }
 
-/// False when a loop surely passes through each of its points once. Most loops have a few sides, whose starts are
-/// compared without reaching for the points; a longer loop, or one that strays into another patch, may pass twice.
-bool mayPassTwice(int loop) {
+/// What one walk around a loop tells `ysym22`.
+struct LoopSurvey {
+  bool hasThreeSides = false;
+  bool hasValidKinds = true;
+  /// False when the loop surely passes through each of its points once. Most loops have a few sides, whose starts are
+  /// compared without reaching for the points; a longer loop, or one that strays into another patch, may pass twice.
+  bool mayPassTwice = false;
+};
+
+LoopSurvey surveyLoop(int loop) {
   constexpr int kFewSides = 8;
   std::array<int, kFewSides> starts;
-  int count = 0;
+  int count = 0, sides = 0;
+  LoopSurvey survey;
   const int patch = run.loops[loop].patch;
   for (int halfEdge : halfEdgesOf(loop)) {
     const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
-    if (count == kFewSides || side.patch != patch) return true;
-    for (int earlier = 0; earlier < count; ++earlier)
-      if (starts[earlier] == side.start) return true;
+    ++sides;
+    if (side.kind == SegmentKind::Deleted || side.kind > SegmentKind::Collapsed) survey.hasValidKinds = false;
+    if (survey.mayPassTwice) continue;
+    if (count == kFewSides || side.patch != patch) {
+      survey.mayPassTwice = true;
+      continue;
+    }
+    bool repeated = false;
+    for (int earlier = 0; earlier < count; ++earlier) repeated |= starts[earlier] == side.start;
+    survey.mayPassTwice = repeated;
     starts[count++] = side.start;
   }
-  return false;
+  survey.hasThreeSides = sides >= 3;
+  return survey;
 }
 
 /// The first half-edge to whose start the loop comes back, and the half-edge by which it first does; or 0 and 0.
-std::pair<int, int> findSelfContact(int loop) {
-  if (!mayPassTwice(loop) || !countPasses(loop)) return {};
+std::pair<int, int> findSelfContact(int loop, const LoopSurvey& survey) {
+  if (!survey.mayPassTwice || !countPasses(loop)) return {};
   for (int leaving : halfEdgesOf(loop)) {
     const MeshHalfEdgeRecord& side = run.halfEdges[leaving];
     if (startPointOf(side).seen < 2) continue;
@@ -276,14 +292,6 @@ std::pair<int, int> findSelfContact(int loop) {
       if (run.halfEdges[arriving].end == side.start) return {leaving, arriving};
   }
   return {};
-}
-
-bool hasValidKinds(int loop) {
-  for (int halfEdge : halfEdgesOf(loop)) {
-    const int kind = run.halfEdges[halfEdge].kind;
-    if (kind == SegmentKind::Deleted || kind > SegmentKind::Collapsed) return false;
-  }
-  return true;
 }
 
 /// The body of `ysym16`.
@@ -347,9 +355,11 @@ int ysym22(const int& loop, int& changed, int& error) {
   const Report report = Report::icod("YSYM22", error);
 
   changed = kFalse;
-  while (isLive(loop) && sidesOf(loop, 3) == 3) {
-    if (!hasValidKinds(loop)) return report.fail(1, Status::OutOfOrder);
-    const auto [leaving, arriving] = findSelfContact(loop);
+  while (isLive(loop)) {
+    const LoopSurvey survey = surveyLoop(loop);
+    if (!survey.hasThreeSides) break;
+    if (!survey.hasValidKinds) return report.fail(1, Status::OutOfOrder);
+    const auto [leaving, arriving] = findSelfContact(loop, survey);
     if (leaving == 0) break;
     changed = kTrue;
     ChangedLoops loops;
