@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
+#include <ranges>
 
 #include "mesher/assembly/half_edges.h"
 #include "mesher/assembly/untangling.h"
@@ -324,8 +325,9 @@ int ysym55(int& error) {
   // The patch that is to prevail comes last.
   std::sort(order.begin(), order.end(), [&](int one, int other) { return rankOf(one) > rankOf(other); });
 
+  // No patch outranks the first, whose half-edges are therefore left as they are.
   bool walked = true;
-  for (int patch : order)
+  for (int patch : order | std::views::drop(1))
     forEachHalfEdgeOfPatch(patch, [&](int halfEdge) {
       const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
       if (walked && side.onInputEdge() && side.twin != 0 && rankOf(run.halfEdges[side.twin].patch) > rankOf(patch))
