@@ -73,6 +73,7 @@ Fault gather(int group, WorkAreaDescriptor& work, GatheredGroup& found) {
   if (!run.halfEdges.has(run.loops[group].firstHalfEdge)) return {};
 
   unchainDeletedHoles(group);
+  bool onInputEdges = false;  // a loop with no side on an input edge has no split to choose
   for (int loop : loopsOf(group)) {
     const int sides = checkedSidesOf(loop);
     if (sides == 0) return {4, Status::OutOfOrder};
@@ -81,7 +82,9 @@ Fault gather(int group, WorkAreaDescriptor& work, GatheredGroup& found) {
     Vec3* points = claim<Vec3>(work, std::int64_t{count} + sides);
     if (!points) return {1, Status::NoMemory};
     for (int halfEdge : halfEdgesOf(loop)) {
-      PatchPointRecord& point = startPointOf(run.halfEdges[halfEdge]);
+      const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+      onInputEdges = onInputEdges || side.onInputEdge();
+      PatchPointRecord& point = startPointOf(side);
       points[count] = point.position;
       point.number = ++count;
       point.seen = 0;
@@ -91,7 +94,7 @@ Fault gather(int group, WorkAreaDescriptor& work, GatheredGroup& found) {
   }
 
   if (found.pointCount > found.outerCount || found.pointCount > kMostSmallPoints) found.small = 0;
-  if (found.small == 1 && found.pointCount > 3) chooseSplit(group, found);
+  if (found.small == 1 && found.pointCount > 3 && onInputEdges) chooseSplit(group, found);
   return {};
 }
 
