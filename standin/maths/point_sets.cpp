@@ -74,9 +74,13 @@ struct Fit {
   /// The sum of the two least over `count` is the points' mean square distance from the best line, and so at most the
   /// greatest square distance from the fitted one. The factor 2 of `offEveryLine` is room for rounding, which is
   /// relative to the largest eigenvalue: where the least stands apart from the middle one by a tenth of the largest,
-  /// the sum is at least that tenth, and its rounding, like that of the distances, lies far inside the room.
+  /// the sum is at least that tenth, and its rounding, like that of the distances, lies far inside the room. That holds
+  /// only where the squares of the points' offsets are normal numbers: below, their rounding is absolute, the
+  /// eigenvalues of a set in line can come out apart, and the distances are measured instead.
   bool holdsNoLine(int count, double tolerance) const {
-    return leastStandsApart(spreads) && offEveryLine(spreads, count, tolerance);
+    constexpr double kLeastMeanSquare = 0x1p-960;
+    return leastStandsApart(spreads) && offEveryLine(spreads, count, tolerance) &&
+           spreads(0) + spreads(1) >= count * kLeastMeanSquare;
   }
 };
 

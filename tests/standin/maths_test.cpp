@@ -73,6 +73,22 @@ TEST_F(HostMaths, APlanarSetIsInLineJustWhenEveryPointLiesWithinTheToleranceOfIt
   }
 }
 
+// Three multiples of one direction lie in line within a sixteenth of their size, at any scale: also where the squares
+// of their offsets fall below the normal numbers.
+TEST_F(HostMaths, ASetInLineIsInLineAtEveryScale) {
+  const Vec3 direction{0.4, -0.9, -0.8};
+  for (int exponent : {0, -520, -535, -540}) {
+    std::array<Vec3, 3> points;
+    const double multiples[] = {0.61, -0.23, 0.97};
+    for (int i = 0; i < 3; ++i)
+      for (int axis = 0; axis < 3; ++axis) points[i][axis] = std::ldexp(multiples[i] * direction[axis], exponent);
+    Vec3 normal;
+    double d = 0, deviation = 0;
+    EXPECT_EQ(plmoyn(&points[0].x, 3, 3, std::ldexp(1, exponent - 4), normal.x, normal.y, normal.z, d, deviation), 1)
+        << exponent;
+  }
+}
+
 // Rectangles in the plane through `corner` of normal (2, -1, 2) / 3, anticlockwise about it: well spread, square (no
 // longest axis), far from the origin, nearly collinear and nearly coincident. The normal of a thin set is
 // ill-conditioned, and a solver that lost accuracy with the square of its conditioning would miss it by far more than
