@@ -10,6 +10,7 @@
 #include "mesher/output/shared_edges.h"
 #include "support/class_report.h"
 #include "support/element_types.h"
+#include "support/scope_exit.h"
 
 namespace yelt {
 
@@ -109,25 +110,29 @@ class FaceTableWriter {
     if (const Fault fault = makeSubTable(table_, &Header::cells, cellUnits, 8, cells_)) return fault;
     if (const Fault fault = makeSubTable(table_, &Header::bars, barBound, 10, bars_, Fill::Nothing)) return fault;
     const Fault fault = writeCells();
-    // A bar is written whole when it is numbered; the bars that are not were not cleared when the table was made.
-    std::fill(bars_.begin() + counts_.bars, bars_.end(), TessBar{});
     return fault ? fault : writePoints();
   }
 
  private:
   /// Writes the cells and bars, and all of the header but the points.
   Fault writeCells() {
+    // However the cells end, a refused allocation included, the header counts what was numbered, and the bars that
+    // were not numbered, which were not cleared when the table was made, are cleared.
+    const ScopeExit settle{[&] {
+      if (header_) {
+        header_->pointCount = counts_.points;
+        header_->barCount = counts_.bars;
+        header_->cellCount = counts_.cells;
+      }
+      std::fill(bars_.begin() + counts_.bars, bars_.end(), TessBar{});
+    }};
     if (const Fault fault = open()) return fault;
 
     const bool isPlane = run.patches[patch_].surfaceClass == SurfaceClass::Plane;
     summary_[1] = {isPlane ? TessNode::kPlane : TessNode::kSurface, 1, 0, 0, 1, kNoBox};
-    const Fault fault = addGroups();
-    header_->pointCount = counts_.points;
-    header_->barCount = counts_.bars;
-    header_->cellCount = counts_.cells;
-    if (fault) return fault;
+    if (const Fault fault = addGroups()) return fault;
     header_->box = summary_[1].box;
-    header_->triangulatedBarCount = header_->barCount;
+    header_->triangulatedBarCount = counts_.bars;
     return {};
   }
 
