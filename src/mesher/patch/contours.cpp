@@ -67,6 +67,8 @@ class SegmentOrder {
     if (found == 0) return false;
     const bool canClose = position != first && headAt(position) == tailAt(first);
     if (canClose && turn(position, first) > turn(position, found)) return false;
+    // Mostly the list already runs along the contour, and the segment found is the next.
+    if (found == position + 1) return true;
 
     std::swap(list_[position + 1], list_[found]);
     std::swap(ends_[position + 1], ends_[found]);
