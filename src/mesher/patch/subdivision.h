@@ -1,6 +1,8 @@
 // Laying the grid over the loaded patch, and placing things in it.
 #pragma once
 
+#include <algorithm>
+
 #include "mesher/patch_records.h"
 #include "support/export.h"
 
@@ -34,7 +36,40 @@ struct CellsBeside {
   int right;
   int on(Hand hand) const { return hand == Hand::Left ? left : right; }
 };
-CellsBeside cellsBeside(const PatchContext& context, const PatchSegmentRecord& segment, Standstill standstill);
+
+/// The number of a cell of the grid, negative when it had to be clamped into the grid.
+inline int clampedCellNumber(const PatchContext& context, const int (&cell)[2]) {
+  const int u = std::clamp(cell[kU], 1, context.lineCount[kU] - 1);
+  const int v = std::clamp(cell[kV], 1, context.lineCount[kV] - 1);
+  const int number = context.cellNumber(u, v);
+  return u == cell[kU] && v == cell[kV] ? number : -number;
+}
+
+/// Inline, since the cells of every segment are found by it, pass after pass.
+inline CellsBeside cellsBeside(const PatchContext& context, const PatchSegmentRecord& segment, Standstill standstill) {
+  // Worked out coordinate by coordinate: the compiler would otherwise take the middle both in pairs and one by one.
+  const PatchPointRecord& start = context.points[segment.start];
+  const PatchPointRecord& end = context.points[segment.end];
+  const double fromU = start.coordinate(kU), fromV = start.coordinate(kV);
+  const double toU = end.coordinate(kU), toV = end.coordinate(kV);
+  const double middleU = 0.5 * (fromU + toU), middleV = 0.5 * (fromV + toV);
+  int left[] = {static_cast<int>(middleU), static_cast<int>(middleV)};
+  int right[] = {left[kU], left[kV]};
+
+  // On a grid line, one hand takes the cell before the line in `across`.
+  const auto takeCellBefore = [&](double advance, int along, int across) {
+    if (advance == 0 && standstill != Standstill::RunsBackwards) return;
+    const bool leftIsBefore = (advance > 0) == (along == kV);
+    --(leftIsBefore ? left : right)[across];
+  };
+  // A middle on a v-line is taken as lying on it, even where it is a grid node.
+  if (left[kV] == middleV) {
+    takeCellBefore(toU - fromU, kU, kV);
+  } else if (left[kU] == middleU) {
+    takeCellBefore(toV - fromV, kV, kU);
+  }
+  return {clampedCellNumber(context, left), clampedCellNumber(context, right)};
+}
 
 }  // namespace mesher
 
