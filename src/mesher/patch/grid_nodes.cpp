@@ -120,11 +120,12 @@ int ysyft2(const int*, const int*, const double*, const double*, const double& b
 
 void ysyft3(const int& sense) {
   PatchContext& context = loadedContext();
+  const Hand inside = insideFor(sense), outside = insideFor(-sense);
   for (PatchSegmentRecord& segment : context.segments) {
     if (!isLive(segment) || !isPoint(segment.start) || !isPoint(segment.end)) continue;
     const CellsBeside cells = cellsBeside(context, segment, Standstill::InCellAfter);
-    segment.cell[0] = cells.on(insideFor(sense));
-    segment.cell[1] = segment.kind == SegmentKind::Boundary ? 0 : cells.on(insideFor(-sense));
+    segment.cell[0] = cells.on(inside);
+    segment.cell[1] = segment.kind == SegmentKind::Boundary ? 0 : cells.on(outside);
   }
 }
 
