@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <new>
-#include <ranges>
 
 #include "mesher/assembly/half_edges.h"
 #include "mesher/assembly/untangling.h"
@@ -327,13 +326,15 @@ int ysym55(int& error) {
 
   // No patch outranks the first, whose half-edges are therefore left as they are.
   bool walked = true;
-  for (int patch : order | std::views::drop(1))
+  for (int n = 2; n <= order.size(); ++n) {
+    const int patch = order[n];
     forEachHalfEdgeOfPatch(patch, [&](int halfEdge) {
       const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
       if (walked && side.onInputEdge() && side.twin != 0 && rankOf(run.halfEdges[side.twin].patch) > rankOf(patch))
         for (int end : {At::Start, At::End})
           walked = walked && (endsMeet(side, end) || imposeEnd(halfEdge, end, error));
     });
+  }
   return walked ? report.ok() : 1;
 }
 

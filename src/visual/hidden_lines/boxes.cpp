@@ -129,7 +129,7 @@ FloatBox hlr::widened(const Box& box) {
   const __m128d signBit = _mm_set1_pd(-0.0);
   const __m128d lowest = _mm_set1_pd(-kUnbounded), highest = _mm_set1_pd(kUnbounded);
   FloatBox single;
-  for (int axis = 0; axis < 3; ++axis) {
+  for (std::ptrdiff_t axis = 0; axis < 3; ++axis) {
     const __m128d bounds = _mm_loadu_pd(&box.xMin + 2 * axis);
     const __m128d margin = _mm_max_pd(_mm_mul_pd(relative, _mm_andnot_pd(signBit, bounds)), tolerance);
     const __m128d moved = _mm_move_sd(_mm_add_pd(bounds, margin), _mm_sub_pd(bounds, margin));  // low - m, high + m
