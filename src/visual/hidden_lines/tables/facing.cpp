@@ -19,13 +19,16 @@ namespace {
 constexpr int kFrontMark = 0x00FF;
 constexpr int kEdgeOnMark = 0xFF00;
 
-/// `inverse` carries the view back to the piece.
-LoopPlane planeInView(const PackedPolySolid& solid, const PolyLoop& loop, const Matrix4& inverse, double edgeOnSlope) {
+/// `inverse` carries the view back to the piece, whose vertices and edges are given.
+LoopPlane planeInView(Table<const Vec3> vertices, Table<const PolyEdge> edges, const PolyLoop& loop,
+                      const Matrix4& inverse, double edgeOnSlope) {
   constexpr double kLeastFrontSlope = 1e-12;
   constexpr LoopPlane kNoPlane{{.edgeOn = true}, {}};
-  if (loop.runCount < 1 || loop.runs().nth(1).edgeCount < 1) return kNoPlane;
+  if (loop.runCount < 1) return kNoPlane;
+  const PolyRun& firstRun = loop.runs().nth(1);
+  if (firstRun.edgeCount < 1) return kNoPlane;
 
-  const Vec3& corner = solid.vertices()[solid.edges()[loop.runs().nth(1).edges()[1]].a];
+  const Vec3& corner = vertices[edges[firstRun.edges()[1]].a];
   const Plane image = inverse.pullBack({loop.normal, -dot(loop.normal, corner)});
   const double scale = length(image.normal);
   if (!std::isnormal(scale) || !std::isfinite(image.offset)) return kNoPlane;
@@ -58,11 +61,16 @@ int vshfac(PackedPolySolid& solid, const FloatBox& box, const Matrix4& matrix, c
   const double edgeOnSlope = run().view.hostTol / distance(box.lowCorner(), box.highCorner());
   PieceTables& tables = run().piece;
   const Matrix4& inverse = inverseOf(matrix, tables.lastInverse);
+  // Taken once: the loops' marks are written into the solid, and the planes into the tables, as the loops are read.
+  const Table<int> loopsBeforeFace = tables.loopsBeforeFace.table();
+  const Table<LoopPlane> loopPlanes = tables.loopPlanes.table();
+  const Table<const Vec3> vertices = solid.vertices();
+  const Table<const PolyEdge> edges = solid.edges();
   int faces = 0, loops = 0;
   for (PolyFace& face : solid.faces()) {
-    tables.loopsBeforeFace[++faces] = loops;
+    loopsBeforeFace[++faces] = loops;
     for (PolyLoop& loop : face.loops()) {
-      const Facing facing = (tables.loopPlanes[++loops] = planeInView(solid, loop, inverse, edgeOnSlope)).facing;
+      const Facing facing = (loopPlanes[++loops] = planeInView(vertices, edges, loop, inverse, edgeOnSlope)).facing;
       if (mark & 1) loop.group = static_cast<std::int16_t>(facing.edgeOn ? kEdgeOnMark : facing.front ? kFrontMark : 0);
     }
   }
