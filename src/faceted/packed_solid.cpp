@@ -12,29 +12,30 @@ BlockView takeRecord(BlockReader& reader, const Record*& record) {
 
 /// The runs are read straight from their words: a loop record is short, and the checks of a reader would cost more
 /// than the edge numbers themselves.
-bool runsFit(Table<const std::int16_t> words, int runCount, int edgeCount) {
-  int next = 1;
+bool runsFit(const std::int16_t* words, int wordCount, int runCount, int edgeCount) {
+  int next = 0;
   for (int run = 0; run < runCount; ++run) {
-    if (!words.has(next)) return false;
+    if (next >= wordCount) return false;
     const int count = words[next++];
-    if (count < 0 || count > words.size() - next + 1) return false;
-    for (int edge : words.slice(next, count))
-      if (edge < 1 || edge > edgeCount) return false;
+    if (count < 0 || count > wordCount - next) return false;
+    for (const std::int16_t* edge = words + next; edge != words + next + count; ++edge)
+      if (*edge < 1 || *edge > edgeCount) return false;
     next += count;
   }
   return runCount >= 0;
 }
 
+/// The loop heads are read in place, as far as the room holds them.
 bool loopsFit(BlockView room, int loopCount, int edgeCount) {
+  constexpr std::int64_t kHeadBytes = sizeof(PolyLoop);
+  const std::int64_t roomBytes = room.bytes();
   std::int64_t offset = 0;
   for (int n = 0; n < loopCount; ++n) {
-    const PolyLoop* loop = room.record<PolyLoop>(offset);
-    if (!loop) return false;
-    const int runWords = (loop->bytes() - static_cast<int>(sizeof(PolyLoop))) / static_cast<int>(sizeof(std::int16_t));
-    if (runWords < 0) return false;
-    const Table<const std::int16_t> words =
-        room.table<const std::int16_t>(offset + std::int64_t{sizeof(PolyLoop)}, runWords);
-    if (words.size() != runWords || !runsFit(words, loop->runCount, edgeCount)) return false;
+    if (!room || kHeadBytes > roomBytes - offset) return false;
+    const auto* loop = reinterpret_cast<const PolyLoop*>(room.data() + offset);
+    const int runWords = (loop->bytes() - static_cast<int>(kHeadBytes)) / static_cast<int>(sizeof(std::int16_t));
+    if (runWords < 0 || std::int64_t{runWords} * 2 > roomBytes - offset - kHeadBytes) return false;
+    if (!runsFit(atByteOffset<const std::int16_t>(loop, kHeadBytes), runWords, loop->runCount, edgeCount)) return false;
     offset += loop->bytes();
   }
   return loopCount >= 0;
@@ -65,8 +66,9 @@ PackedPolySolid* PackedPolySolid::in(BlockView block) {
   if (!block.holds(edgesStart, std::int64_t{edgeTableUnits(solid->edgeCount)} * kUnitBytes)) return nullptr;
   if (!facesFit(block.part(facesStart, edgesStart - facesStart), solid->faceCount, solid->edgeCount)) return nullptr;
 
+  const Table<const Vec3> vertices = solid->vertices();
   for (const PolyEdge& edge : solid->edges())
-    if (!solid->vertices().has(edge.a) || !solid->vertices().has(edge.b)) return nullptr;
+    if (!vertices.has(edge.a) || !vertices.has(edge.b)) return nullptr;
   return solid;
 }
 
