@@ -17,18 +17,22 @@ namespace {
 constexpr int kRecordWidth = sizeof(EdgeFaceRecord) / sizeof(int);
 constexpr int kKeyColumn = 2;
 
-Fault noteUse(Table<EdgeFaceRecord> records, int edge, int face, int loop) {
-  if (!records.has(edge)) return {3, Status::OutOfOrder};
+/// 0, or the step at which the solid is refused. The records start cleared, so a first use leaves the second side 0.
+int noteUse(Table<EdgeFaceRecord> records, int edge, int face, int loop) {
+  if (!records.has(edge)) return 3;
   EdgeFaceRecord& record = records[edge];
   if (record.edge == 0) {
-    record = {edge, EdgeFaceRecord::kUnpairedKey, face, loop, 0, 0};
-    return {};
+    record.edge = edge;
+    record.key = EdgeFaceRecord::kUnpairedKey;
+    record.firstFace = face;
+    record.firstLoop = loop;
+    return 0;
   }
-  if (record.secondFace != 0) return {2, Status::OutOfOrder};
+  if (record.secondFace != 0) return 2;
   if (record.firstFace != face) record.key = record.firstFace + EdgeFaceRecord::kKeyBase * face;
   record.secondFace = face;
   record.secondLoop = loop;
-  return {};
+  return 0;
 }
 
 /// Goes through the forms of a solid, turning sorted face numbers into combined numbers.
@@ -96,7 +100,8 @@ int vshpla(const PackedPolySolid& solid, EdgeFaceRecord* records, int& error) {
       ++loopNumber;
       for (const PolyRun& run : loop.runs())
         for (int edge : run.edges())
-          if (const Fault fault = noteUse(table, edge, faceNumber, loopNumber)) return report.fail(fault);
+          if (const int step = noteUse(table, edge, faceNumber, loopNumber))
+            return report.fail(step, Status::OutOfOrder);
     }
   }
   return report.ok();
