@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -128,14 +129,20 @@ FloatBox hlr::widened(const Box& box) {
   const __m128d tolerance = _mm_set1_pd(run().view.hostTol), relative = _mm_set1_pd(kRelativeMargin);
   const __m128d signBit = _mm_set1_pd(-0.0);
   const __m128d lowest = _mm_set1_pd(-kUnbounded), highest = _mm_set1_pd(kUnbounded);
-  FloatBox single;
+  // The bounds pass through arrays, low and high of each axis side by side; the copies vanish once compiled.
+  static_assert(sizeof(Box) == 6 * sizeof(double) && sizeof(FloatBox) == 6 * sizeof(float));
+  double wide[6];
+  float narrow[6];
+  std::memcpy(wide, &box, sizeof wide);
   for (std::ptrdiff_t axis = 0; axis < 3; ++axis) {
-    const __m128d bounds = _mm_loadu_pd(&box.xMin + 2 * axis);
+    const __m128d bounds = _mm_loadu_pd(wide + 2 * axis);
     const __m128d margin = _mm_max_pd(_mm_mul_pd(relative, _mm_andnot_pd(signBit, bounds)), tolerance);
     const __m128d moved = _mm_move_sd(_mm_add_pd(bounds, margin), _mm_sub_pd(bounds, margin));  // low - m, high + m
     const __m128d clamped = _mm_max_pd(lowest, _mm_min_pd(highest, moved));
-    _mm_storel_pi(reinterpret_cast<__m64*>(&single.xMin + 2 * axis), _mm_cvtpd_ps(clamped));
+    _mm_storel_pi(reinterpret_cast<__m64*>(narrow + 2 * axis), _mm_cvtpd_ps(clamped));
   }
+  FloatBox single;
+  std::memcpy(&single, narrow, sizeof narrow);
   return single;
 #else
   return narrowed(withMargin(box));
