@@ -233,6 +233,7 @@ class ContourBuilder {
     const int kind = context_.segments[record.firstSegment].kind;
     record.kind = kind == SegmentKind::OnULine || kind == SegmentKind::OnVLine ? CellKind::Whole : CellKind::Cut;
 
+    if (chainFourSides(cell)) return {};
     if (const Fault fault = gather(cell)) return fault;
     if (list_.empty()) {
       record.kind = CellKind::None;
@@ -250,6 +251,50 @@ class ContourBuilder {
     PatchSegmentRecord& segment = segments[number];
     segment.nextInContour[side] = 0;
     segment.nextInCell[side] = std::exchange(cells[std::abs(segment.cell[side])].firstSegment, number);
+  }
+
+  /// The short way for the common cell: four segments, each listed once, that chain into one contour in one way only.
+  /// It links them as ordering the list would, without weighing a turn; a lone contour needs no record. False, having
+  /// written nothing, for any other cell, which then takes the long way.
+  bool chainFourSides(int cell) {
+    struct Side {
+      int number;
+      int side;
+      int tail;
+      int head;
+    };
+    std::array<Side, 4> sides;
+    const Table<PatchSegmentRecord> segments = context_.segments.table();
+    int count = 0;
+    for (int number = context_.cells[cell].firstSegment; number != 0; ++count) {
+      if (count == 4) return false;
+      const PatchSegmentRecord& segment = segments[number];
+      // The cell on one side only, so listed once, and not passed by as lying between two pooled cells.
+      const bool onFirstSide = std::abs(segment.cell[0]) == cell;
+      if (onFirstSide == (std::abs(segment.cell[1]) == cell) || segment.contourMark == -pool_) return false;
+      const int side = onFirstSide ? 0 : 1;
+      sides[count] = {number, side, side == 0 ? segment.start : segment.end, side == 0 ? segment.end : segment.start};
+      number = segment.nextInCell[side];
+    }
+    if (count != 4) return false;
+
+    // From the first segment on, exactly one of those left continues each, and none but the last closes on the first.
+    for (int position : {0, 1, 2}) {
+      if (position != 0 && sides[position].head == sides[0].tail) return false;
+      int found = 0;
+      for (int later = position + 1; later < 4; ++later) {
+        if (sides[later].tail != sides[position].head) continue;
+        if (found != 0) return false;
+        found = later;
+      }
+      if (found == 0) return false;
+      std::swap(sides[position + 1], sides[found]);
+    }
+    if (sides[3].head != sides[0].tail) return false;
+
+    for (int position : {0, 1, 2, 3})
+      segments[sides[position].number].nextInContour[sides[position].side] = sides[(position + 1) % 4].number;
+    return true;
   }
 
   Fault gather(int cell) {
