@@ -185,6 +185,30 @@ Fault registerOnLine(PatchContext& context, int& point, int direction, int line,
 
 int reportOnLine(const Fault& fault, int& error) { return Report::icod("YSYFA6", error).finish(fault); }
 
+/// Once a node has split a piece of a line, the part left above it is the newest segment, and the next node normally
+/// lies in it. This makes the split of that part as `registerOnLine` would, having found it first among the recent
+/// segments: NotTaken, having written nothing, when it would find another segment or merge the node.
+enum class NextSplit { NotTaken, Made, NoRoom };
+
+inline NextSplit splitNewest(PatchContext& context, int point, int direction, int line, double tolerance) {
+  const int newest = context.segments.size();
+  const PatchSegmentRecord& upper = context.segments[newest];
+  const Table<PatchPointRecord> points = context.points.table();
+  PatchPointRecord& record = points[point];
+  const int along = otherDirection(direction);
+  const double key = record.coordinate(along);
+  const auto liesBelow = [&](int end) { return isPoint(end) && points[end].coordinate(along) < key; };
+  if (upper.kind != lineKind(direction) || upper.line != line || !liesBelow(upper.start) || liesBelow(upper.end))
+    return NextSplit::NotTaken;
+  for (int neighbour : {upper.end, upper.start})
+    if (neighbour == point || (isPoint(neighbour) && coincide(record, points[neighbour], along, tolerance)))
+      return NextSplit::NotTaken;
+
+  record.cell[direction] = line;
+  record.fraction[direction] = 0;
+  return split(context, newest, point) ? NextSplit::Made : NextSplit::NoRoom;
+}
+
 int makeNode(PatchContext& context, int u, int v) {
   const int number = u + context.lineCount[kU] * (v - 1);
   PatchPointRecord& node = context.points[number];
@@ -212,12 +236,23 @@ bool mesher::cutAtNodes(PatchContext& context, int number, double bound, int& er
   const PatchSegmentRecord whole = context.segments[number];
   const int direction = whole.kind == SegmentKind::OnULine ? kU : kV;
   const int before = context.segments.size();
+  bool lastSplit = false;  // the node before made the newest segment
   for (int across : linesAcross(context, whole)) {
     int node = direction == kU ? makeNode(context, whole.line, across) : makeNode(context, across, whole.line);
+    if (lastSplit) {
+      const NextSplit next = splitNewest(context, node, direction, whole.line, bound);
+      if (next == NextSplit::Made) continue;
+      if (next == NextSplit::NoRoom) {
+        reportOnLine({2, Status::NoMemory}, error);
+        return false;
+      }
+    }
+    const int count = context.segments.size();
     if (const Fault fault = registerOnLine(context, node, direction, whole.line, bound)) {
       reportOnLine(fault, error);
       return false;
     }
+    lastSplit = context.segments.size() > count;
   }
   context.segments[number].kind = SegmentKind::Clipped;
   if (context.segments.size() > before) context.segments.back().kind = SegmentKind::Clipped;
