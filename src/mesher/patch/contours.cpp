@@ -257,13 +257,8 @@ class ContourBuilder {
   /// It links them as ordering the list would, without weighing a turn; a lone contour needs no record. False, having
   /// written nothing, for any other cell, which then takes the long way.
   bool chainFourSides(int cell) {
-    struct Side {
-      int number;
-      int side;
-      int tail;
-      int head;
-    };
-    std::array<Side, 4> sides;
+    // Kept as separate arrays, read through `order`, so that reordering moves one index rather than four fields.
+    int numbers[4], sides[4], tails[4], heads[4];
     const Table<PatchSegmentRecord> segments = context_.segments.table();
     int count = 0;
     for (int number = context_.cells[cell].firstSegment; number != 0; ++count) {
@@ -273,27 +268,33 @@ class ContourBuilder {
       const bool onFirstSide = std::abs(segment.cell[0]) == cell;
       if (onFirstSide == (std::abs(segment.cell[1]) == cell) || segment.contourMark == -pool_) return false;
       const int side = onFirstSide ? 0 : 1;
-      sides[count] = {number, side, side == 0 ? segment.start : segment.end, side == 0 ? segment.end : segment.start};
+      numbers[count] = number;
+      sides[count] = side;
+      tails[count] = side == 0 ? segment.start : segment.end;
+      heads[count] = side == 0 ? segment.end : segment.start;
       number = segment.nextInCell[side];
     }
     if (count != 4) return false;
 
     // From the first segment on, exactly one of those left continues each, and none but the last closes on the first.
+    int order[4] = {0, 1, 2, 3};
+    const int first = tails[0];
     for (int position : {0, 1, 2}) {
-      if (position != 0 && sides[position].head == sides[0].tail) return false;
+      const int head = heads[order[position]];
+      if (position != 0 && head == first) return false;
       int found = 0;
       for (int later = position + 1; later < 4; ++later) {
-        if (sides[later].tail != sides[position].head) continue;
+        if (tails[order[later]] != head) continue;
         if (found != 0) return false;
         found = later;
       }
       if (found == 0) return false;
-      std::swap(sides[position + 1], sides[found]);
+      std::swap(order[position + 1], order[found]);
     }
-    if (sides[3].head != sides[0].tail) return false;
+    if (heads[order[3]] != first) return false;
 
     for (int position : {0, 1, 2, 3})
-      segments[sides[position].number].nextInContour[sides[position].side] = sides[(position + 1) % 4].number;
+      segments[numbers[order[position]]].nextInContour[sides[order[position]]] = numbers[order[(position + 1) % 4]];
     return true;
   }
 
