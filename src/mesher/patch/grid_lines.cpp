@@ -190,12 +190,13 @@ int reportOnLine(const Fault& fault, int& error) { return Report::icod("YSYFA6",
 /// segments: NotTaken, having written nothing, when it would find another segment or merge the node.
 enum class NextSplit { NotTaken, Made, NoRoom };
 
-inline NextSplit splitNewest(PatchContext& context, int point, int direction, int line, double tolerance) {
+template <int direction>
+NextSplit splitNewest(PatchContext& context, int point, int line, double tolerance) {
+  constexpr int along = otherDirection(direction);
   const int newest = context.segments.size();
   const PatchSegmentRecord& upper = context.segments[newest];
   const Table<PatchPointRecord> points = context.points.table();
   PatchPointRecord& record = points[point];
-  const int along = otherDirection(direction);
   const double key = record.coordinate(along);
   const auto liesBelow = [&](int end) { return isPoint(end) && points[end].coordinate(along) < key; };
   if (upper.kind != lineKind(direction) || upper.line != line || !liesBelow(upper.start) || liesBelow(upper.end))
@@ -232,15 +233,18 @@ Numbers mesher::linesAcross(const PatchContext& context, const PatchSegmentRecor
   return {context.points[segment.start].cell[along] + 1, end.cell[along] - (end.fraction[along] == 0 ? 1 : 0)};
 }
 
-bool mesher::cutAtNodes(PatchContext& context, int number, double bound, int& error) {
+namespace {
+
+/// What `cutAtNodes` does, for a line of one direction: with the direction fixed, the coordinates are read in place.
+template <int direction>
+bool cutAlong(PatchContext& context, int number, double bound, int& error) {
   const PatchSegmentRecord whole = context.segments[number];
-  const int direction = whole.kind == SegmentKind::OnULine ? kU : kV;
   const int before = context.segments.size();
   bool lastSplit = false;  // the node before made the newest segment
   for (int across : linesAcross(context, whole)) {
     int node = direction == kU ? makeNode(context, whole.line, across) : makeNode(context, across, whole.line);
     if (lastSplit) {
-      const NextSplit next = splitNewest(context, node, direction, whole.line, bound);
+      const NextSplit next = splitNewest<direction>(context, node, whole.line, bound);
       if (next == NextSplit::Made) continue;
       if (next == NextSplit::NoRoom) {
         reportOnLine({2, Status::NoMemory}, error);
@@ -257,6 +261,13 @@ bool mesher::cutAtNodes(PatchContext& context, int number, double bound, int& er
   context.segments[number].kind = SegmentKind::Clipped;
   if (context.segments.size() > before) context.segments.back().kind = SegmentKind::Clipped;
   return true;
+}
+
+}  // namespace
+
+bool mesher::cutAtNodes(PatchContext& context, int number, double bound, int& error) {
+  return context.segments[number].kind == SegmentKind::OnULine ? cutAlong<kU>(context, number, bound, error)
+                                                               : cutAlong<kV>(context, number, bound, error);
 }
 
 namespace {
