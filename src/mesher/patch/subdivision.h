@@ -39,8 +39,12 @@ struct CellsBeside {
 
 /// The number of a cell of the grid, negative when it had to be clamped into the grid.
 inline int clampedCellNumber(const PatchContext& context, const int (&cell)[2]) {
-  const int u = std::clamp(cell[kU], 1, context.lineCount[kU] - 1);
-  const int v = std::clamp(cell[kV], 1, context.lineCount[kV] - 1);
+  const int lastU = context.lineCount[kU] - 1, lastV = context.lineCount[kV] - 1;
+  // Most cells lie in the grid, and are tested for that more cheaply than clamped.
+  if (cell[kU] >= 1 && cell[kU] <= lastU && cell[kV] >= 1 && cell[kV] <= lastV)
+    return context.cellNumber(cell[kU], cell[kV]);
+  const int u = std::clamp(cell[kU], 1, lastU);
+  const int v = std::clamp(cell[kV], 1, lastV);
   const int number = context.cellNumber(u, v);
   return u == cell[kU] && v == cell[kV] ? number : -number;
 }
