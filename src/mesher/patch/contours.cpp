@@ -258,7 +258,8 @@ class ContourBuilder {
   /// written nothing, for any other cell, which then takes the long way.
   bool chainFourSides(int cell) {
     // Kept as separate arrays, read through `order`, so that reordering moves one index rather than four fields.
-    int numbers[4], sides[4], tails[4], heads[4];
+    int numbers[4], tails[4], heads[4];
+    int* links[4];  // where each side's successor in the contour is to be written
     const Table<PatchSegmentRecord> segments = context_.segments.table();
     int count = 0;
     for (int number = context_.cells[cell].firstSegment; number != 0; ++count) {
@@ -269,7 +270,7 @@ class ContourBuilder {
       if (onFirstSide == (std::abs(segment.cell[1]) == cell) || segment.contourMark == -pool_) return false;
       const int side = onFirstSide ? 0 : 1;
       numbers[count] = number;
-      sides[count] = side;
+      links[count] = &segments[number].nextInContour[side];
       tails[count] = side == 0 ? segment.start : segment.end;
       heads[count] = side == 0 ? segment.end : segment.start;
       number = segment.nextInCell[side];
@@ -293,8 +294,7 @@ class ContourBuilder {
     }
     if (heads[order[3]] != first) return false;
 
-    for (int position : {0, 1, 2, 3})
-      segments[numbers[order[position]]].nextInContour[sides[order[position]]] = numbers[order[(position + 1) % 4]];
+    for (int position : {0, 1, 2, 3}) *links[order[position]] = numbers[order[(position + 1) % 4]];
     return true;
   }
 
