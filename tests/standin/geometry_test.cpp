@@ -1,4 +1,6 @@
 // Points, derivatives and measures of the stand-in, against closed forms.
+#include <cmath>
+
 #include "platform/entities.h"
 #include "platform/evaluation.h"
 #include "samples/builder.h"
@@ -63,6 +65,36 @@ TEST_F(StandInGeometry, FindsEachPatchAndGivesItsPointsDerivativesAndIsoCurves) 
         for (int k = 3; k >= 0; --k) point = uv[selector - 1] * point + Vec3{xs[k], ys[k], zs[k]};
         EXPECT_TRUE(isNear(point, expected));
       }
+    }
+}
+
+// With binomial coefficients, signed or not, a patch is a product of powers of (1 + u), (1 - u), (1 + v) and (1 - v),
+// which Horner's rule reaches exactly at these parameters: every order along u up to one past the greatest that a
+// record may have, and an odd and even number of rows, with each coordinate read from its own rows.
+TEST_F(StandInGeometry, GivesPatchPointsAtEveryOrderExactly) {
+  const auto binomials = [](int order, int power, bool alternating) {
+    double value = 1;
+    for (int k = 0; k < power; ++k) value = value * (order - 1 - k) / (k + 1);
+    return alternating && power % 2 ? -value : value;
+  };
+  const double u = 0.5, v = 0.25;
+  for (int orderU = 1; orderU <= PatchHead::kMaxOrder + 1; ++orderU)
+    for (int orderV : {1, 2, 5, 6}) {
+      standin::PatchShape patch{orderU, orderV, {}};
+      for (int j = 0; j < orderV; ++j)
+        for (int i = 0; i < orderU; ++i)
+          patch.coefficients.push_back({binomials(orderU, i, false) * binomials(orderV, j, false),
+                                        binomials(orderU, i, false) * binomials(orderV, j, true),
+                                        binomials(orderU, i, true) * binomials(orderV, j, false)});
+      const double* block = dataOf(standin::createSurface({1, 1, {patch}, standin::SurfaceKind::General, {}}));
+      int unit = 0;
+      ASSERT_EQ(adrcar(block, 1, 1, unit), 0);
+      Vec3 point;
+      EXPECT_EQ(coltpt(block + unit - 1, u, v, &point.x), 0);
+      const Vec3 expected{std::pow(1 + u, orderU - 1) * std::pow(1 + v, orderV - 1),
+                          std::pow(1 + u, orderU - 1) * std::pow(1 - v, orderV - 1),
+                          std::pow(1 - u, orderU - 1) * std::pow(1 + v, orderV - 1)};
+      EXPECT_EQ(point, expected) << orderU << " x " << orderV;
     }
 }
 
