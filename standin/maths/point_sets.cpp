@@ -88,6 +88,9 @@ double squaredDistanceFrom(const LineData& line, const Vec3& point) {
   return squaredLength(cross(point - line.point, line.direction));
 }
 
+/// `count` points, `stride` reals apart. With the count fixed at compile time (kCount > 0), which it must then equal,
+/// the loops over the points unroll.
+template <int kCount = 0>
 class PointSet {
  public:
   PointSet(const double* reals, int stride, int count) : reals_(reals), stride_(stride), count_(count) {}
@@ -96,7 +99,7 @@ class PointSet {
   template <class Measure>
   double greatest(Measure measure) const {
     double result = 0;
-    for (int i = 0; i < count_; ++i) result = std::max(result, measure(point(i)));
+    for (int i = 0; i < count(); ++i) result = std::max(result, measure(point(i)));
     return result;
   }
 
@@ -112,29 +115,30 @@ class PointSet {
   Fit fit(std::optional<double> lineTolerance = {}) const {
     const Vec3 origin = point(0);
     Vec3 mean, area, previous = point(0) - origin;
-    for (int i = 1; i < count_; ++i) {
+    for (int i = 1; i < count(); ++i) {
       const Vec3 offset = point(i) - origin;
       mean += offset;
       area += cross(previous, offset);
       previous = offset;
     }
-    mean = mean / count_;
+    mean = mean / count();
 
     // Both solvers read the lower triangle alone, so the upper one is neither summed nor filled in.
     Eigen::Matrix3d scatter = Eigen::Matrix3d::Zero();
-    for (int i = 0; i < count_; ++i) {
+    for (int i = 0; i < count(); ++i) {
       const Vec3 offset = point(i) - origin - mean;
       for (int column = 0; column < 3; ++column)
         for (int row = column; row < 3; ++row) scatter(row, column) += offset[row] * offset[column];
     }
     EigenSolver axes;
-    findPrincipalAxes(scatter, count_, lineTolerance, axes);
+    findPrincipalAxes(scatter, count(), lineTolerance, axes);
     const Vec3 normal = normalized(Vec3::from(axes.eigenvectors().col(0).data()));
     return {origin + mean, Vec3::from(axes.eigenvectors().col(2).data()), dot(normal, area) < 0 ? -normal : normal,
             axes.eigenvalues()};
   }
 
  private:
+  int count() const { return kCount > 0 ? kCount : count_; }
   Vec3 point(int i) const { return Vec3::from(reals_ + std::ptrdiff_t{i} * stride_); }
 
   const double* reals_;
@@ -154,10 +158,11 @@ int xyzvo2(const Vec3* points, const int& count, FloatBox& box, int& error) {
   return xyzvol(points, count, box, error);
 }
 
-int plmoyn(const double* points, const int& stride, const int& count, const double& tolerance, double& a, double& b,
-           double& c, double& d, double& deviation) {
-  if (count < 3 || standin::edgeAnswers().meanPlaneRefused) return 1;
-  const PointSet set{points, stride, count};
+namespace {
+
+template <int kCount>
+int meanPlaneOf(const PointSet<kCount>& set, int count, double tolerance, double& a, double& b, double& c, double& d,
+                double& deviation) {
   const Fit fit = set.fit(tolerance);
   if (!fit.holdsNoLine(count, tolerance) && set.liesOn(fit.line(), tolerance)) return 1;
 
@@ -167,6 +172,16 @@ int plmoyn(const double* points, const int& stride, const int& count, const doub
   d = -dot(fit.normal, fit.centre);
   deviation = set.deviationFrom(fit);
   return 0;
+}
+
+}  // namespace
+
+// The four corners of a cell are the usual set, whose loops unroll.
+int plmoyn(const double* points, const int& stride, const int& count, const double& tolerance, double& a, double& b,
+           double& c, double& d, double& deviation) {
+  if (count < 3 || standin::edgeAnswers().meanPlaneRefused) return 1;
+  if (count == 4) return meanPlaneOf(PointSet<4>{points, stride, count}, count, tolerance, a, b, c, d, deviation);
+  return meanPlaneOf(PointSet{points, stride, count}, count, tolerance, a, b, c, d, deviation);
 }
 
 int drmoyn(const double* points, const int& stride, const int& count, const double& tolerance, LineData& line) {
