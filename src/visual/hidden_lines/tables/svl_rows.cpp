@@ -50,7 +50,7 @@ class BarCollector {
   bool closed() const { return closed_; }
 
   /// The box of the edges met since it was last taken.
-  FloatBox takeBox() { return widened(std::exchange(box_, Box::empty())); }
+  FloatBox takeBox() { return widened(box_.take()); }
 
   int finish(const Report& report, bool& accepted) const {
     accepted = row_.bars.count > 0 || row_.loops.count > 0;
@@ -64,7 +64,7 @@ class BarCollector {
   const Table<const int> edgeInWindow_ = run().piece.edgeInWindow.table();
   const bool closed_ = PieceClass::isClosed(currentBody().frClass);
   SvlRow& row_;
-  Box box_ = Box::empty();
+  BoxGatherer box_;
   bool outOfMemory_ = false;
 };
 
