@@ -109,13 +109,21 @@ class BodyBuilder {
 };
 
 /// Sorts the edge records by `byPair`. Most records are of an edge with one face, have the highest key and come in
-/// edge order already: the records of lower keys are moved before them, and only those are sorted.
+/// edge order already: they are moved behind the others in one pass from the back, which keeps their order and tells
+/// whether it is sorted, and only the others are sorted. Those come out of their order, but no two of them compare
+/// equal unless they are alike (each edge has its own record, and only the cleared records of unused edges share
+/// edge 0), so sorting them gives the one order there is.
 template <class ByPair>
 void sortByPair(Table<EdgeFaceRecord> records, ByPair byPair) {
-  const auto paired = [](const EdgeFaceRecord& record) { return record.key < EdgeFaceRecord::kUnpairedKey; };
-  EdgeFaceRecord* const unpaired = std::stable_partition(records.begin(), records.end(), paired);
+  EdgeFaceRecord* unpaired = records.end();
+  bool unpairedSorted = true;
+  for (EdgeFaceRecord* record = records.end(); record != records.begin();) {
+    if ((--record)->key < EdgeFaceRecord::kUnpairedKey) continue;
+    if (--unpaired != record) std::swap(*unpaired, *record);
+    unpairedSorted = unpairedSorted && (unpaired + 1 == records.end() || !byPair(unpaired[1], *unpaired));
+  }
   std::sort(records.begin(), unpaired, byPair);
-  if (!std::is_sorted(unpaired, records.end(), byPair)) std::sort(unpaired, records.end(), byPair);
+  if (!unpairedSorted) std::sort(unpaired, records.end(), byPair);
 }
 
 class SolidBuilder {
