@@ -4,6 +4,10 @@
 #include <cstring>
 #include <optional>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "mesher/output/edge_chains.h"
 #include "mesher/result_table.h"
 #include "support/report.h"
@@ -90,6 +94,21 @@ struct FaceMesh {
   }
 };
 
+/// Narrows `count` words, four at a time: a cell has a handful, too few to pay for the set-up of a vectorized loop.
+void copyWords(const int* from, int count, std::int16_t* to) {
+  int n = 0;
+#if defined(__SSE2__)
+  // The low halves of four words, gathered into the low 64 bits: what the casts keep.
+  for (; n + 4 <= count; n += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n));
+    const __m128i halves =
+        _mm_shufflehi_epi16(_mm_shufflelo_epi16(four, _MM_SHUFFLE(3, 1, 2, 0)), _MM_SHUFFLE(3, 1, 2, 0));
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(to + n), _mm_shuffle_epi32(halves, _MM_SHUFFLE(3, 1, 2, 0)));
+  }
+#endif
+  for (; n < count; ++n) to[n] = word(from[n]);
+}
+
 /// Writes one face's mesh as a packed solid: a face record for each patch, a loop for each cell.
 class SolidWriter {
  public:
@@ -153,8 +172,7 @@ class SolidWriter {
     loop.attribute = word(cell.convex == 1 ? PolyLoop::kConvexBits : 0);
     loop.group = 0;
     loop.normal = cell.normal;
-    std::transform(cell.loopWords(), cell.loopWords() + cell.loopCount + bars,
-                   atByteOffset<std::int16_t>(&loop, sizeof loop), word);
+    copyWords(cell.loopWords(), cell.loopCount + bars, atByteOffset<std::int16_t>(&loop, sizeof loop));
     next_ += units;
     face_->units = word(face_->units + units);
     ++face_->loopCount;
