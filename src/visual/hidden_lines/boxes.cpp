@@ -19,8 +19,7 @@ using namespace hlr;
 
 namespace {
 
-/// Stands for infinity in the boxes that the host and the providers give.
-constexpr float kUnbounded = 1e38f;
+constexpr float kUnbounded = kBoxUnbounded;
 constexpr double kTiny = 1e-15;
 
 template <class Real>
@@ -35,7 +34,7 @@ std::array<Vec3, 8> cornersOf(const BasicBox<Real>& box) {
            {box.xMax, box.yMax, box.zMax}}};
 }
 
-constexpr double kRelativeMargin = 1e-6;
+constexpr double kRelativeMargin = kBoxRelativeMargin;
 
 Box withMargin(const Box& box) {
   const double tolerance = run().view.hostTol;
@@ -124,23 +123,14 @@ bool clipToBox(Vec3& start, Vec3& end, const Box& box, int axes) {
 
 FloatBox hlr::widened(const Box& box) {
 #if defined(__SSE2__)
-  // narrowed(withMargin(box)), the two bounds of an axis at a time, by the same operations: the maxima and minima
-  // below pick as std::max and std::clamp do, unordered values included.
-  const __m128d tolerance = _mm_set1_pd(run().view.hostTol), relative = _mm_set1_pd(kRelativeMargin);
-  const __m128d signBit = _mm_set1_pd(-0.0);
-  const __m128d lowest = _mm_set1_pd(-kUnbounded), highest = _mm_set1_pd(kUnbounded);
+  // narrowed(withMargin(box)), the two bounds of an axis at a time, by the same operations.
   // The bounds pass through arrays, low and high of each axis side by side; the copies vanish once compiled.
   static_assert(sizeof(Box) == 6 * sizeof(double) && sizeof(FloatBox) == 6 * sizeof(float));
+  const double hostTol = run().view.hostTol;
   double wide[6];
   float narrow[6];
   std::memcpy(wide, &box, sizeof wide);
-  for (std::ptrdiff_t axis = 0; axis < 3; ++axis) {
-    const __m128d bounds = _mm_loadu_pd(wide + 2 * axis);
-    const __m128d margin = _mm_max_pd(_mm_mul_pd(relative, _mm_andnot_pd(signBit, bounds)), tolerance);
-    const __m128d moved = _mm_move_sd(_mm_add_pd(bounds, margin), _mm_sub_pd(bounds, margin));  // low - m, high + m
-    const __m128d clamped = _mm_max_pd(lowest, _mm_min_pd(highest, moved));
-    _mm_storel_pi(reinterpret_cast<__m64*>(narrow + 2 * axis), _mm_cvtpd_ps(clamped));
-  }
+  for (std::ptrdiff_t axis = 0; axis < 3; ++axis) widenAxis(_mm_loadu_pd(wide + 2 * axis), hostTol, narrow + 2 * axis);
   FloatBox single;
   std::memcpy(&single, narrow, sizeof narrow);
   return single;

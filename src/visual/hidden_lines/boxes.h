@@ -5,6 +5,7 @@
 #include <emmintrin.h>
 #endif
 
+#include <cstring>
 #include <utility>
 
 #include "faceted/packed_solid.h"
@@ -27,6 +28,28 @@ inline constexpr int kAtInfinity = 101;
 /// The box of a box that may have a placement. A status that `trablo` gives for want of points is no failure.
 int placeBox(FloatBox& box, bool placed, const Placement& placement, int& error);
 
+/// Stands for infinity in the boxes that the host and the providers give.
+inline constexpr float kBoxUnbounded = 1e38f;
+/// Of the margin that `widened` adds: its share of a bound's size.
+inline constexpr double kBoxRelativeMargin = 1e-6;
+
+#if defined(__SSE2__)
+/// The low and high bound of one axis, side by side, widened as `widened` widens them and narrowed into `narrow[0]` and
+/// `narrow[1]`: the maxima and minima pick as std::max and std::clamp do, unordered values included.
+inline void widenAxis(__m128d bounds, double hostTol, float* narrow) {
+  const __m128d tolerance = _mm_set1_pd(hostTol), relative = _mm_set1_pd(kBoxRelativeMargin);
+  const __m128d signBit = _mm_set1_pd(-0.0);
+  const __m128d lowest = _mm_set1_pd(-kBoxUnbounded), highest = _mm_set1_pd(kBoxUnbounded);
+  const __m128d margin = _mm_max_pd(_mm_mul_pd(relative, _mm_andnot_pd(signBit, bounds)), tolerance);
+  const __m128d moved = _mm_move_sd(_mm_add_pd(bounds, margin), _mm_sub_pd(bounds, margin));  // low - m, high + m
+  const __m128d clamped = _mm_max_pd(lowest, _mm_min_pd(highest, moved));
+  _mm_storel_pi(reinterpret_cast<__m64*>(narrow), _mm_cvtpd_ps(clamped));
+}
+#endif
+
+/// The box in single precision, with the margin that makes up for that and for the view's tolerance.
+FloatBox widened(const Box& box);
+
 /// Gathers the box of points one at a time, with the bounds that `Box::add` gives: a bound moves only to a coordinate
 /// strictly beyond it, so unordered values never enter and the first of equal values stays.
 class BoxGatherer {
@@ -44,17 +67,22 @@ class BoxGatherer {
 #endif
   }
 
-  /// The box of the points added since it was last taken.
-  Box take() {
+  /// widened(box) of the box of the points added since it was last taken, with the view's tolerance `hostTol`.
+  FloatBox takeWidened(double hostTol) {
 #if defined(__SSE2__)
-    double low[2], high[2];
-    _mm_storeu_pd(low, lowXY_);
-    _mm_storeu_pd(high, highXY_);
-    const Box box{low[0], high[0], low[1], high[1], _mm_cvtsd_f64(lowZ_), _mm_cvtsd_f64(highZ_)};
+    // The bounds of each axis are brought side by side, as `widened` reads them from the box.
+    float narrow[6];
+    widenAxis(_mm_unpacklo_pd(lowXY_, highXY_), hostTol, narrow);
+    widenAxis(_mm_unpackhi_pd(lowXY_, highXY_), hostTol, narrow + 2);
+    widenAxis(_mm_unpacklo_pd(lowZ_, highZ_), hostTol, narrow + 4);
     *this = {};
+    static_assert(sizeof(FloatBox) == sizeof narrow);
+    FloatBox box;
+    std::memcpy(&box, narrow, sizeof narrow);
     return box;
 #else
-    return std::exchange(box_, Box::empty());
+    (void)hostTol;
+    return widened(std::exchange(box_, Box::empty()));
 #endif
   }
 
@@ -66,9 +94,6 @@ class BoxGatherer {
   Box box_ = Box::empty();
 #endif
 };
-
-/// The box in single precision, with the margin that makes up for that and for the view's tolerance.
-FloatBox widened(const Box& box);
 
 /// Whether all of `points` lie in `box`, as `sobrin` judges the ends of an edge.
 bool allInBox(Table<const Vec3> points, const Box& box, bool testDepth);

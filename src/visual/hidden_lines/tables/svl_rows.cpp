@@ -50,7 +50,7 @@ class BarCollector {
   bool closed() const { return closed_; }
 
   /// The box of the edges met since it was last taken.
-  FloatBox takeBox() { return widened(box_.take()); }
+  FloatBox takeBox() { return box_.takeWidened(hostTol_); }
 
   int finish(const Report& report, bool& accepted) const {
     accepted = row_.bars.count > 0 || row_.loops.count > 0;
@@ -63,6 +63,7 @@ class BarCollector {
   const Table<const PolyEdge> edges_ = currentBody().solid->edges();
   const Table<const int> edgeInWindow_ = run().piece.edgeInWindow.table();
   const bool closed_ = PieceClass::isClosed(currentBody().frClass);
+  const double hostTol_ = run().view.hostTol;
   SvlRow& row_;
   BoxGatherer box_;
   bool outOfMemory_ = false;
