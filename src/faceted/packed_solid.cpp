@@ -1,5 +1,12 @@
 #include "faceted/packed_solid.h"
 
+#include <climits>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace yelt {
 namespace {
 
@@ -10,6 +17,25 @@ BlockView takeRecord(BlockReader& reader, const Record*& record) {
   return record ? reader.take(record->bytes() - static_cast<int>(sizeof(Record))) : BlockView{};
 }
 
+/// Whether each of `count` edge numbers lies from 1 to `edgeCount`. Four at a time where they can be compared so.
+bool edgesFit(const std::int16_t* edges, int count, int edgeCount) {
+  int n = 0;
+#if defined(__SSE2__)
+  if (edgeCount >= 0 && edgeCount <= INT16_MAX) {
+    // Compared as 16-bit numbers with sign, which the edge numbers are and the count fits.
+    const __m128i one = _mm_set1_epi16(1), last = _mm_set1_epi16(static_cast<std::int16_t>(edgeCount));
+    for (; n + 4 <= count; n += 4) {
+      const __m128i four = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(edges + n));
+      const __m128i outside = _mm_or_si128(_mm_cmpgt_epi16(one, four), _mm_cmpgt_epi16(four, last));
+      if ((_mm_movemask_epi8(outside) & 0xFF) != 0) return false;
+    }
+  }
+#endif
+  for (; n < count; ++n)
+    if (edges[n] < 1 || edges[n] > edgeCount) return false;
+  return true;
+}
+
 /// The runs are read straight from their words: a loop record is short, and the checks of a reader would cost more
 /// than the edge numbers themselves.
 bool runsFit(const std::int16_t* words, int wordCount, int runCount, int edgeCount) {
@@ -18,8 +44,7 @@ bool runsFit(const std::int16_t* words, int wordCount, int runCount, int edgeCou
     if (next >= wordCount) return false;
     const int count = words[next++];
     if (count < 0 || count > wordCount - next) return false;
-    for (const std::int16_t* edge = words + next; edge != words + next + count; ++edge)
-      if (*edge < 1 || *edge > edgeCount) return false;
+    if (!edgesFit(words + next, count, edgeCount)) return false;
     next += count;
   }
   return runCount >= 0;

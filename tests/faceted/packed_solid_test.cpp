@@ -55,6 +55,18 @@ TEST_F(PackedSolid, ARecordThatIsLetInCanBeWalked) {
   EXPECT_NE(PackedPolySolid::in(whole.block()), nullptr);
   EXPECT_EQ(PackedPolySolid::in(whole.block().part(0, 85 * kUnitBytes)), nullptr);
 
+  // Each place of a run of four takes every edge number from 1 to the count, and no other.
+  PolyRun& run = whole->faces().nth(1).loops().nth(1).runs().nth(1);
+  ASSERT_EQ(run.edgeCount, 4);
+  const int edgeCount = whole->edgeCount;
+  for (int place : oneTo(4))
+    for (const auto& [edge, fits] : {std::pair{0, false}, std::pair{1, true}, std::pair{edgeCount, true},
+                                     std::pair{edgeCount + 1, false}, std::pair{-1, false}}) {
+      OwnedPolySolid copy = whole;
+      copy->faces().nth(1).loops().nth(1).runs().nth(1).edges()[place] = static_cast<std::int16_t>(edge);
+      EXPECT_EQ(PackedPolySolid::in(copy.block()) != nullptr, fits) << "edge " << edge << " at " << place;
+    }
+
   std::mt19937 random{1};
   for (int trial = 0; trial < 5000; ++trial) {
     OwnedPolySolid damaged = whole;
