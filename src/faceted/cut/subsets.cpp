@@ -23,13 +23,22 @@ void forEachEdgeNumber(PackedPolySolid& solid, Visit visit) {
   };
   for (PolyFace& face : solid.faces())
     for (PolyLoop& loop : face.loops()) {
+      // A loop of one run that its record holds: its edges and the filler after them are all the words after the
+      // run's count, in one stretch.
+      constexpr int kCountWord = cut::kLoopHeadWords + 1;
+      const Table<std::int16_t> words = cut::wordsOf(loop);
+      if (loop.runCount == 1 && words.size() >= kCountWord) {
+        if (const int count = words[kCountWord]; count >= 0 && count <= words.size() - kCountWord) {
+          visitAll(words.slice(kCountWord + 1, words.size() - kCountWord));
+          continue;
+        }
+      }
       // The filler starts after the words that the head and the runs take, counted on the way.
       int used = cut::kLoopHeadWords + loop.runCount;
       for (PolyRun& run : loop.runs()) {
         visitAll(run.edges());
         used += run.edgeCount;
       }
-      const Table<std::int16_t> words = cut::wordsOf(loop);
       visitAll(words.slice(used + 1, words.size() - used));
     }
 }
