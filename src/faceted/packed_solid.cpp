@@ -36,6 +36,30 @@ bool edgesFit(const std::int16_t* edges, int count, int edgeCount) {
   return true;
 }
 
+/// Whether both ends of every edge lie from 1 to `vertexCount`, which is at least 0. Eight edges at a time where they
+/// can be compared so: their 24 words, but for the marks.
+bool endsFit(Table<const PolyEdge> edges, int vertexCount) {
+  int n = 0;
+#if defined(__SSE2__)
+  static_assert(sizeof(PolyEdge) == 3 * sizeof(std::int16_t));
+  const __m128i one = _mm_set1_epi16(1), last = _mm_set1_epi16(static_cast<std::int16_t>(vertexCount));
+  const __m128i ends[3] = {_mm_setr_epi16(-1, -1, 0, -1, -1, 0, -1, -1), _mm_setr_epi16(0, -1, -1, 0, -1, -1, 0, -1),
+                           _mm_setr_epi16(-1, 0, -1, -1, 0, -1, -1, 0)};
+  for (; n + 8 <= edges.size(); n += 8) {
+    __m128i outside = _mm_setzero_si128();
+    for (int part = 0; part < 3; ++part) {
+      const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&edges.data()[n]) + part);
+      const __m128i beyond = _mm_or_si128(_mm_cmpgt_epi16(one, words), _mm_cmpgt_epi16(words, last));
+      outside = _mm_or_si128(outside, _mm_and_si128(beyond, ends[part]));
+    }
+    if (_mm_movemask_epi8(outside) != 0) return false;
+  }
+#endif
+  for (const PolyEdge& edge : edges.slice(n + 1, edges.size() - n))
+    if (edge.a < 1 || edge.a > vertexCount || edge.b < 1 || edge.b > vertexCount) return false;
+  return true;
+}
+
 /// The runs are read straight from their words: a loop record is short, and the checks of a reader would cost more
 /// than the edge numbers themselves.
 bool runsFit(const std::int16_t* words, int wordCount, int runCount, int edgeCount) {
@@ -91,10 +115,7 @@ PackedPolySolid* PackedPolySolid::in(BlockView block) {
   if (!block.holds(edgesStart, std::int64_t{edgeTableUnits(solid->edgeCount)} * kUnitBytes)) return nullptr;
   if (!facesFit(block.part(facesStart, edgesStart - facesStart), solid->faceCount, solid->edgeCount)) return nullptr;
 
-  const Table<const Vec3> vertices = solid->vertices();
-  for (const PolyEdge& edge : solid->edges())
-    if (!vertices.has(edge.a) || !vertices.has(edge.b)) return nullptr;
-  return solid;
+  return endsFit(solid->edges(), solid->vertexCount) ? solid : nullptr;
 }
 
 }  // namespace yelt

@@ -67,6 +67,19 @@ TEST_F(PackedSolid, ARecordThatIsLetInCanBeWalked) {
       EXPECT_EQ(PackedPolySolid::in(copy.block()) != nullptr, fits) << "edge " << edge << " at " << place;
     }
 
+  // Each end of each edge takes every vertex number from 1 to the count, and no other; the mark is not an end.
+  const int vertexCount = whole->vertexCount;
+  ASSERT_GT(whole->edgeCount, 8);
+  for (int edge : whole->edges().numbers())
+    for (const auto& [end, vertex, fits] :
+         {std::tuple{0, 0, false}, std::tuple{0, 1, true}, std::tuple{1, vertexCount, true},
+          std::tuple{1, vertexCount + 1, false}, std::tuple{0, -1, false}, std::tuple{2, 0, true}}) {
+      OwnedPolySolid copy = whole;
+      PolyEdge& changed = copy->edges()[edge];
+      (end == 0 ? changed.a : end == 1 ? changed.b : changed.mark) = static_cast<std::int16_t>(vertex);
+      EXPECT_EQ(PackedPolySolid::in(copy.block()) != nullptr, fits) << "edge " << edge << " end " << end;
+    }
+
   std::mt19937 random{1};
   for (int trial = 0; trial < 5000; ++trial) {
     OwnedPolySolid damaged = whole;
