@@ -14,20 +14,22 @@ constexpr int kEmptyChain = 4772;
 constexpr int kNoNormal = 4778;
 
 /// `scaled` is applied to the two sides at a corner before their turn is measured. Each side is scaled once, for the
-/// corners at both its ends.
+/// corners at both its ends; the side that closes the polygon comes first, so that the others follow the points.
 template <class Scale>
 bool isConvex(const Vec3* points, int count, const Vec3& normal, double tolerance, Scale scaled) {
-  if (count == 0) return true;
+  if (count <= 0) return true;
   const double reflexLimit = -1e-15 / (tolerance * tolerance);
-  const auto side = [&](int i) { return scaled(points[i + 1 == count ? 0 : i + 1] - points[i]); };
-  const Vec3 first = side(0);
-  Vec3 incoming = first;
-  for (int i = 0; i < count; ++i) {
-    const Vec3 outgoing = i + 1 < count ? side(i + 1) : first;
-    if (dot(cross(incoming, outgoing), normal) < reflexLimit) return false;
+  const auto isReflex = [&](const Vec3& incoming, const Vec3& outgoing) {
+    return dot(cross(incoming, outgoing), normal) < reflexLimit;
+  };
+  const Vec3 closing = scaled(points[0] - points[count - 1]);
+  Vec3 incoming = closing;
+  for (int i = 0; i + 1 < count; ++i) {
+    const Vec3 outgoing = scaled(points[i + 1] - points[i]);
+    if (isReflex(incoming, outgoing)) return false;
     incoming = outgoing;
   }
-  return true;
+  return !isReflex(incoming, closing);
 }
 
 Fault polygonNormal(const Vec3* points, int count, Vec3& normal) {
