@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "faceted/polygon_normals.h"
@@ -53,11 +54,89 @@ inline bool runsBackwards(Vec2 a, Vec2 b, Vec2 c) {
 /// Corners, counted from 0 along the loop.
 using Corners = std::array<int, 3>;
 
-std::span<const Corners> patternFor(int pointCount) {
-  static constexpr Corners kFourOrFive[] = {{0, 1, 2}, {0, 2, 3}, {4, 0, 3}};
-  static constexpr Corners kSix[] = {{0, 1, 2}, {0, 2, 3}, {4, 5, 3}, {5, 0, 3}};
-  if (pointCount == kLargestPattern) return kSix;
-  return std::span{kFourOrFive}.first(pointCount - 2);
+/// The triangles into which a fixed pattern splits a loop of `kCount` points.
+template <int kCount>
+constexpr auto kPattern = std::array<Corners, 2>{{{0, 1, 2}, {0, 2, 3}}};
+template <>
+constexpr auto kPattern<5> = std::array<Corners, 3>{{{0, 1, 2}, {0, 2, 3}, {4, 0, 3}}};
+template <>
+constexpr auto kPattern<6> = std::array<Corners, 4>{{{0, 1, 2}, {0, 2, 3}, {4, 5, 3}, {5, 0, 3}}};
+
+/// A loop's sides and their start points, from the side at which its pattern starts.
+struct PatternCorners {
+  int sides[kLargestPattern];
+  const PatchPointRecord* points[kLargestPattern];
+};
+
+PatternCorners walkCorners(int loop, int pointCount, int startHalfEdge) {
+  PatternCorners corners;
+  const bool startsThere = run.halfEdges.has(startHalfEdge) && run.halfEdges[startHalfEdge].loop == loop;
+  corners.sides[0] = startsThere ? startHalfEdge : run.loops[loop].firstHalfEdge;
+  for (int k = 0; k < pointCount; ++k) {
+    const MeshHalfEdgeRecord& side = run.halfEdges[corners.sides[k]];
+    corners.points[k] = &startPointOf(side);
+    if (k + 1 < pointCount) corners.sides[k + 1] = side.next;
+  }
+  return corners;
+}
+
+/// Whether every triangle of the pattern is sound, leaving their normals. Worked out in locals and written at the end,
+/// so that a side that two triangles share is worked out once.
+template <int kCount>
+bool patternHolds(const PatternCorners& corners, const Vec3& loopNormal, bool checkOrientation,
+                  std::array<Vec3, kPattern<kCount>.size()>& normals) {
+  std::array<Vec3, kPattern<kCount>.size()> found;
+  const auto holds = [&](const Corners& triangle, Vec3& normal) {
+    const auto [a, b, c] = triangle;
+    const PatchPointRecord &pa = *corners.points[a], &pb = *corners.points[b], &pc = *corners.points[c];
+    return triangleNormal(pa.position, pb.position, pc.position, normal) &&
+           !(checkOrientation && dot(normal, loopNormal) <= 0) &&
+           !runsBackwards(pa.coordinates(), pb.coordinates(), pc.coordinates());
+  };
+  if (![&]<std::size_t... t>(std::index_sequence<t...>) {
+        return (holds(kPattern<kCount>[t], found[t]) && ...);
+      }(std::make_index_sequence<found.size()>{}))
+    return false;
+  normals = found;
+  return true;
+}
+
+/// `ysytr0` on corners found already.
+template <int kCount>
+int splitByPattern(int loop, const PatternCorners& corners, int triangulate, int checkOrientation, int& error) {
+  const Report report = Report::icod("YSYTR0", error);
+
+  const Vec3 loopNormal = run.loops[loop].normal;
+  std::array<Vec3, kPattern<kCount>.size()> normals;
+  if (!patternHolds<kCount>(corners, loopNormal, isSet(checkOrientation), normals))
+    return report.failSilently(kNoPattern);
+  if (!isSet(triangulate)) {
+    run.loops[loop].state = LoopState::Done;
+    return report.ok();
+  }
+
+  constexpr int kDiagonals = kCount - 3;
+  if (!run.loops.reserve(run.loops.size() + kDiagonals)) return report.fail(2, Status::NoMemory);
+  if (!run.halfEdges.reserve(run.halfEdges.size() + 2 * kDiagonals)) return report.fail(3, Status::NoMemory);
+  const int firstDiagonal = run.halfEdges.size() + 1;
+  const int* sides = corners.sides;
+  int between[kCount][kCount] = {};
+  for (int k = 0; k < kCount; ++k) between[k][(k + 1) % kCount] = sides[k];
+  const auto sideFrom = [&](int from, int to) {
+    if (between[from][to] == 0) {
+      between[from][to] = addDiagonal(loop, run.halfEdges[sides[from]].start, run.halfEdges[sides[to]].start);
+      between[to][from] = between[from][to] + 1;
+    }
+    return between[from][to];
+  };
+
+  int triangle = loop;
+  for (std::size_t t = 0; t < normals.size(); ++t) {
+    const auto [a, b, c] = kPattern<kCount>[t];
+    if (t > 0) triangle = addGroupAfter(triangle);
+    closeRing(triangle, std::array{sideFrom(a, b), sideFrom(b, c), sideFrom(c, a)}, normals[t]);
+  }
+  return ysytr2(loopNormal, firstDiagonal, error);
 }
 
 /// The two triangles on a diagonal form the quadrilateral a, d, b, c; the diagonal runs from a to b.
@@ -207,57 +286,11 @@ int ysytri(MesherRunArrays& arrays, int& error) {
 
 int ysytr0(const int& loop, const int& pointCount, const int& startHalfEdge, const int& triangulate,
            const int& checkOrientation, int& error) {
-  const Report report = Report::icod("YSYTR0", error);
-
-  if (pointCount < 4 || pointCount > kLargestPattern) return report.failSilently(kNoPattern);
-  const bool startsThere = run.halfEdges.has(startHalfEdge) && run.halfEdges[startHalfEdge].loop == loop;
-  int sides[kLargestPattern] = {startsThere ? startHalfEdge : run.loops[loop].firstHalfEdge};
-  // Each corner's grid coordinates are worked out once, for every triangle that has it.
-  const Vec3* positions[kLargestPattern];
-  Vec2 coordinates[kLargestPattern];
-  for (int k = 0; k < pointCount; ++k) {
-    const MeshHalfEdgeRecord& side = run.halfEdges[sides[k]];
-    const PatchPointRecord& corner = startPointOf(side);
-    positions[k] = &corner.position;
-    coordinates[k] = corner.coordinates();
-    if (k + 1 < pointCount) sides[k + 1] = side.next;
-  }
-
-  const Vec3 loopNormal = run.loops[loop].normal;
-  const std::span<const Corners> pattern = patternFor(pointCount);
-  Vec3 normals[kLargestPattern - 2];
-  for (std::size_t t = 0; t < pattern.size(); ++t) {
-    const auto [a, b, c] = pattern[t];
-    if (!triangleNormal(*positions[a], *positions[b], *positions[c], normals[t]) ||
-        (isSet(checkOrientation) && dot(normals[t], loopNormal) <= 0) ||
-        runsBackwards(coordinates[a], coordinates[b], coordinates[c]))
-      return report.failSilently(kNoPattern);
-  }
-  if (!isSet(triangulate)) {
-    run.loops[loop].state = LoopState::Done;
-    return report.ok();
-  }
-
-  if (!run.loops.reserve(run.loops.size() + pointCount - 3)) return report.fail(2, Status::NoMemory);
-  if (!run.halfEdges.reserve(run.halfEdges.size() + 2 * (pointCount - 3))) return report.fail(3, Status::NoMemory);
-  const int firstDiagonal = run.halfEdges.size() + 1;
-  int between[kLargestPattern][kLargestPattern] = {};
-  for (int k = 0; k < pointCount; ++k) between[k][(k + 1) % pointCount] = sides[k];
-  const auto sideFrom = [&](int from, int to) {
-    if (between[from][to] == 0) {
-      between[from][to] = addDiagonal(loop, run.halfEdges[sides[from]].start, run.halfEdges[sides[to]].start);
-      between[to][from] = between[from][to] + 1;
-    }
-    return between[from][to];
-  };
-
-  int triangle = loop;
-  for (std::size_t t = 0; t < pattern.size(); ++t) {
-    const auto [a, b, c] = pattern[t];
-    if (t > 0) triangle = addGroupAfter(triangle);
-    closeRing(triangle, std::array{sideFrom(a, b), sideFrom(b, c), sideFrom(c, a)}, normals[t]);
-  }
-  return ysytr2(loopNormal, firstDiagonal, error);
+  if (pointCount < 4 || pointCount > kLargestPattern) return Report::icod("YSYTR0", error).failSilently(kNoPattern);
+  const PatternCorners corners = walkCorners(loop, pointCount, startHalfEdge);
+  if (pointCount == 4) return splitByPattern<4>(loop, corners, triangulate, checkOrientation, error);
+  if (pointCount == 5) return splitByPattern<5>(loop, corners, triangulate, checkOrientation, error);
+  return splitByPattern<6>(loop, corners, triangulate, checkOrientation, error);
 }
 
 int ysytr2(const Vec3& normal, const int& firstHalfEdge, int& error) {
