@@ -62,22 +62,23 @@ constexpr auto kPattern<5> = std::array<Corners, 3>{{{0, 1, 2}, {0, 2, 3}, {4, 0
 template <>
 constexpr auto kPattern<6> = std::array<Corners, 4>{{{0, 1, 2}, {0, 2, 3}, {4, 5, 3}, {5, 0, 3}}};
 
-/// A loop's sides and their start points, from the side at which its pattern starts.
+/// A loop's corners from the side at which its pattern starts: that half-edge, and the start points of the sides in
+/// turn.
 struct PatternCorners {
-  int sides[kLargestPattern];
-  const PatchPointRecord* points[kLargestPattern];
+  int start;
+  const PatchPointRecord* const* points;
 };
 
-PatternCorners walkCorners(int loop, int pointCount, int startHalfEdge) {
-  PatternCorners corners;
+int patternStart(int loop, int startHalfEdge) {
   const bool startsThere = run.halfEdges.has(startHalfEdge) && run.halfEdges[startHalfEdge].loop == loop;
-  corners.sides[0] = startsThere ? startHalfEdge : run.loops[loop].firstHalfEdge;
-  for (int k = 0; k < pointCount; ++k) {
-    const MeshHalfEdgeRecord& side = run.halfEdges[corners.sides[k]];
-    corners.points[k] = &startPointOf(side);
-    if (k + 1 < pointCount) corners.sides[k + 1] = side.next;
-  }
-  return corners;
+  return startsThere ? startHalfEdge : run.loops[loop].firstHalfEdge;
+}
+
+/// The corners along the links from `start`, whose start points are written into `points`.
+PatternCorners walkCorners(int start, int pointCount, const PatchPointRecord** points) {
+  for (int k = 0, side = start; k < pointCount; ++k, side = run.halfEdges[side].next)
+    points[k] = &startPointOf(run.halfEdges[side]);
+  return {start, points};
 }
 
 /// Whether every triangle of the pattern is sound, leaving their normals. Worked out in locals and written at the end,
@@ -119,7 +120,8 @@ int splitByPattern(int loop, const PatternCorners& corners, int triangulate, int
   if (!run.loops.reserve(run.loops.size() + kDiagonals)) return report.fail(2, Status::NoMemory);
   if (!run.halfEdges.reserve(run.halfEdges.size() + 2 * kDiagonals)) return report.fail(3, Status::NoMemory);
   const int firstDiagonal = run.halfEdges.size() + 1;
-  const int* sides = corners.sides;
+  int sides[kCount] = {corners.start};
+  for (int k = 1; k < kCount; ++k) sides[k] = run.halfEdges[sides[k - 1]].next;
   int between[kCount][kCount] = {};
   for (int k = 0; k < kCount; ++k) between[k][(k + 1) % kCount] = sides[k];
   const auto sideFrom = [&](int from, int to) {
@@ -189,7 +191,8 @@ class GroupTriangulation {
 
  private:
   bool gather() {
-    return ysyex1(group_, pointCount_, outerCount_, simple_, startHalfEdge_, arrays_.areas[0], repeats_, error_) == 0;
+    return gatherGroup(group_, pointCount_, outerCount_, simple_, startHalfEdge_, arrays_.areas[0], repeats_, corners_,
+                       error_) == 0;
   }
 
   bool findNormal() {
@@ -219,10 +222,28 @@ class GroupTriangulation {
 
   bool fitsPattern() const { return simple_ != 0 && pointCount_ > 3 && pointCount_ <= kLargestPattern; }
 
+  /// `ysytr0` on the group as it has just been gathered, whose corners are known then, unless the gathering kept none.
+  void splitGatheredByPattern(int triangulate, int checkOrientation) {
+    const int start = patternStart(group_, startHalfEdge_);
+    const PatchPointRecord* walked[kLargestPattern];
+    // The kept corners run twice round the closed loop from its first side. A start that is the split half-edge lies
+    // where the gathering found it; any other is the first side.
+    const PatternCorners corners =
+        corners_.count != pointCount_
+            ? walkCorners(start, pointCount_, walked)
+            : PatternCorners{start, corners_.points + (start == startHalfEdge_ ? corners_.splitIndex : 0)};
+    if (pointCount_ == 4)
+      splitByPattern<4>(group_, corners, triangulate, checkOrientation, error_);
+    else if (pointCount_ == 5)
+      splitByPattern<5>(group_, corners, triangulate, checkOrientation, error_);
+    else
+      splitByPattern<6>(group_, corners, triangulate, checkOrientation, error_);
+  }
+
   Fault divide(int triangulate) {
     const bool triesPattern = fitsPattern();
     if (triesPattern) {
-      ysytr0(group_, pointCount_, startHalfEdge_, triangulate, kTrue, error_);
+      splitGatheredByPattern(triangulate, kTrue);
       if (error_ >= 0) return conclude(3, 6);
     }
     ysytr1(group_, pointCount_, startHalfEdge_, triangulate, arrays_, repeats_, error_);
@@ -232,7 +253,7 @@ class GroupTriangulation {
     // Folded triangles are better than none. Part of the loop may have been cut off meanwhile.
     if (!gather()) return {1, error_};
     if (!fitsPattern()) return postpone();
-    ysytr0(group_, pointCount_, startHalfEdge_, triangulate, kFalse, error_);
+    splitGatheredByPattern(triangulate, kFalse);
     return error_ >= 0 ? conclude(3, 6) : postpone();
   }
 
@@ -256,6 +277,7 @@ class GroupTriangulation {
   int outerCount_ = 0;
   int simple_ = 0;
   int startHalfEdge_ = 0;
+  GatheredCorners corners_;
   int repeats_ = 0;
   double deviation_ = 0;
   int error_ = 0;
@@ -287,7 +309,8 @@ int ysytri(MesherRunArrays& arrays, int& error) {
 int ysytr0(const int& loop, const int& pointCount, const int& startHalfEdge, const int& triangulate,
            const int& checkOrientation, int& error) {
   if (pointCount < 4 || pointCount > kLargestPattern) return Report::icod("YSYTR0", error).failSilently(kNoPattern);
-  const PatternCorners corners = walkCorners(loop, pointCount, startHalfEdge);
+  const PatchPointRecord* walked[kLargestPattern];
+  const PatternCorners corners = walkCorners(patternStart(loop, startHalfEdge), pointCount, walked);
   if (pointCount == 4) return splitByPattern<4>(loop, corners, triangulate, checkOrientation, error);
   if (pointCount == 5) return splitByPattern<5>(loop, corners, triangulate, checkOrientation, error);
   return splitByPattern<6>(loop, corners, triangulate, checkOrientation, error);

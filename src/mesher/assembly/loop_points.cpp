@@ -12,8 +12,6 @@ using namespace mesher;
 
 namespace {
 
-constexpr int kMostSmallPoints = 6;
-
 /// What `ysyex1` and `ysyex3` find out about a group.
 struct GatheredGroup {
   int& pointCount;
@@ -34,12 +32,15 @@ Course courseOf(const MeshHalfEdgeRecord& side) {
   return middle.y == std::trunc(middle.y) ? Course::AlongVLine : Course::Oblique;
 }
 
-void chooseSplit(int loop, GatheredGroup& found) {
+void chooseSplit(int loop, GatheredGroup& found, GatheredCorners& corners) {
+  int index = -1;
   for (int halfEdge : halfEdgesOf(loop)) {
+    ++index;
     const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
     const Course course = courseOf(side);
     if (course == Course::Interior || courseOf(run.halfEdges[side.previous]) != course) continue;
     found.splitHalfEdge = halfEdge;
+    corners.splitIndex = index;
     if (course == Course::Oblique && courseOf(run.halfEdges[side.next]) == course) {
       found.small = 0;
       return;
@@ -66,7 +67,8 @@ int checkedSidesOf(int loop) {
   return 0;
 }
 
-Fault gather(int group, WorkAreaDescriptor& work, GatheredGroup& found) {
+Fault gather(int group, WorkAreaDescriptor& work, GatheredGroup& found, GatheredCorners& corners) {
+  corners.count = corners.splitIndex = 0;
   found.pointCount = found.outerCount = found.splitHalfEdge = 0;
   found.repeated = kFalse;
   found.small = 1;
@@ -81,20 +83,23 @@ Fault gather(int group, WorkAreaDescriptor& work, GatheredGroup& found) {
     int count = found.pointCount;
     Vec3* points = claim<Vec3>(work, std::int64_t{count} + sides);
     if (!points) return {1, Status::NoMemory};
+    const bool keepsCorners = loop == group && sides <= kMostSmallPoints;
     for (int halfEdge : halfEdgesOf(loop)) {
       const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
-      onInputEdges = onInputEdges || side.onInputEdge();
+      onInputEdges |= side.onInputEdge();
       PatchPointRecord& point = startPointOf(side);
+      if (keepsCorners) corners.points[count] = corners.points[count + sides] = &point;
       points[count] = point.position;
       point.number = ++count;
       point.seen = 0;
     }
     found.pointCount = count;
     if (loop == group) found.outerCount = sides;
+    if (keepsCorners) corners.count = sides;
   }
 
   if (found.pointCount > found.outerCount || found.pointCount > kMostSmallPoints) found.small = 0;
-  if (found.small == 1 && found.pointCount > 3 && onInputEdges) chooseSplit(group, found);
+  if (found.small == 1 && found.pointCount > 3 && onInputEdges) chooseSplit(group, found, corners);
   return {};
 }
 
@@ -153,13 +158,13 @@ struct TriangleTables {
 
 }  // namespace
 
-int ysyex1(const int& group, int& pointCount, int& outerCount, int& small, int& splitHalfEdge, WorkAreaDescriptor& work,
-           int& repeated, int& error) {
+int mesher::gatherGroup(int group, int& pointCount, int& outerCount, int& small, int& splitHalfEdge,
+                        WorkAreaDescriptor& work, int& repeated, GatheredCorners& corners, int& error) {
   const Report report = Report::icod("YSYEX1", error);
 
   GatheredGroup found{pointCount, outerCount, small, splitHalfEdge, repeated};
   for (;;) {
-    if (const Fault fault = gather(group, work, found)) return report.fail(fault);
+    if (const Fault fault = gather(group, work, found, corners)) return report.fail(fault);
     const int repeats = countRepeats(group, found);
     if (repeats == 0) return report.ok();
 
@@ -167,10 +172,17 @@ int ysyex1(const int& group, int& pointCount, int& outerCount, int& small, int& 
     if (ysym22(group, changed, error) != 0) return report.fail(2);
     if (run.loops[group].state == LoopState::Deleted) return report.fail(3, Status::OutOfOrder);
     if (!isSet(changed)) {
+      corners.count = 0;  // the separation may have touched the mesh all the same
       repeated = judgeRepeats(repeats, found);
       return report.ok();
     }
   }
+}
+
+int ysyex1(const int& group, int& pointCount, int& outerCount, int& small, int& splitHalfEdge, WorkAreaDescriptor& work,
+           int& repeated, int& error) {
+  GatheredCorners corners;
+  return gatherGroup(group, pointCount, outerCount, small, splitHalfEdge, work, repeated, corners, error);
 }
 
 int ysyex3(const int& group, int& pointCount, int& outerCount, int& small, int& splitHalfEdge, WorkAreaDescriptor& work,
@@ -178,7 +190,8 @@ int ysyex3(const int& group, int& pointCount, int& outerCount, int& small, int& 
   const Report report = Report::icod("YSYEX3", error);
 
   GatheredGroup found{pointCount, outerCount, small, splitHalfEdge, repeated};
-  if (const Fault fault = gather(group, work, found)) return report.fail(fault);
+  GatheredCorners corners;
+  if (const Fault fault = gather(group, work, found, corners)) return report.fail(fault);
   repeated = judgeRepeats(countRepeats(group, found), found);
   return report.ok();
 }

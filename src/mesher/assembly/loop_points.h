@@ -18,6 +18,26 @@ YELT_ROUTINE int ysyex1(const int& group, int& pointCount, int& outerCount, int&
 YELT_ROUTINE int ysyex3(const int& group, int& pointCount, int& outerCount, int& small, int& splitHalfEdge,
                         WorkAreaDescriptor& work, int& repeated, int& error);
 
+namespace mesher {
+
+/// The most points of a small loop.
+inline constexpr int kMostSmallPoints = 6;
+
+/// The start points of the sides of a gathered group's outer loop, when it has at most `kMostSmallPoints` sides, in the
+/// order in which they were gathered and then once more, so that they run on from any side; `count` is 0 for a larger
+/// loop. `splitIndex` is the place of the split half-edge chosen.
+struct GatheredCorners {
+  int count = 0;
+  int splitIndex = 0;
+  PatchPointRecord* points[2 * kMostSmallPoints];
+};
+
+/// `ysyex1`, which also keeps the corners of the group's outer loop. They hold until the mesh or the points change.
+int gatherGroup(int group, int& pointCount, int& outerCount, int& small, int& splitHalfEdge, WorkAreaDescriptor& work,
+                int& repeated, GatheredCorners& corners, int& error);
+
+}  // namespace mesher
+
 /// Copies the triangles of a patch into eight tables of integers in one area, whose start is that of the first table;
 /// each start is an index of `data`. Triangle t has the entries 3t - 2 to 3t. The last table is by point, and holds
 /// twice the number of edges there. The `number` of the patch's half-edges must be 0.
