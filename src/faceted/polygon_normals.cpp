@@ -54,19 +54,7 @@ Fault polygonNormal(const Vec3* points, int count, Vec3& normal) {
 int ysaevd(const int& count, const Vec3* points, Vec3& area, int& convex, int& error) {
   const Report report = Report::icodUnnamed(error);
   if (convex != 1) convex = 0;
-  // Summed in a local, which stays in registers; `area` never overlaps the points. The fan is spread from the last
-  // point, and each of its sides serves the two triangles that share it.
-  Vec3 sum;
-  if (count >= 3) {
-    const Vec3 last = points[count - 1];
-    Vec3 from = points[0] - last;
-    for (int i = 0; i + 2 < count; ++i) {
-      const Vec3 to = points[i + 1] - last;
-      sum += cross(from, to);
-      from = to;
-    }
-  }
-  area = sum;
+  area = doubleAreaOf(count, points);
   if (count < 4) return report.ok();
 
   // The length is zero exactly when its square is.

@@ -8,8 +8,24 @@
 
 namespace yelt {
 
-/// Twice the vector area of a polygon. With `convex` 1 on entry it also tests convexity, leaving 1 or 0; any other
-/// value becomes 0. Four points or more without area fail with 142; fewer are not tested at all.
+/// Twice the vector area of a polygon, summed over the fan from its last point, each side of which serves the two
+/// triangles that share it. Zero below three points.
+inline Vec3 doubleAreaOf(int count, const Vec3* points) {
+  Vec3 sum;
+  if (count >= 3) {
+    const Vec3 last = points[count - 1];
+    Vec3 from = points[0] - last;
+    for (int i = 0; i + 2 < count; ++i) {
+      const Vec3 to = points[i + 1] - last;
+      sum += cross(from, to);
+      from = to;
+    }
+  }
+  return sum;
+}
+
+/// Twice the vector area of a polygon, `doubleAreaOf`. With `convex` 1 on entry it also tests convexity, leaving 1 or
+/// 0; any other value becomes 0. Four points or more without area fail with 142; fewer are not tested at all.
 YELT_ROUTINE int ysaevd(const int& count, const Vec3* points, Vec3& area, int& convex, int& error);
 
 /// `convex` is 1 when no corner turns against `normal` by more than a rounding error at the scale of `tolerance`.

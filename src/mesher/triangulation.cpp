@@ -204,10 +204,14 @@ class GroupTriangulation {
       return false;
 
     Vec3 area;
-    int convex = 0;
-    if (outerCount_ == 3 ? ysytr3(points[0], points[1], points[2], area, error_)
-                         : ysaevd(outerCount_, points, area, convex, error_))
-      return false;
+    if (outerCount_ == 3) {
+      if (ysytr3(points[0], points[1], points[2], area, error_)) return false;
+    } else {
+      // `ysaevd` without its convexity test, which fails, and reports, only where there is no area.
+      area = doubleAreaOf(outerCount_, points);
+      int convex = 0;
+      if (squaredLength(area) == 0 && ysaevd(outerCount_, points, area, convex, error_)) return false;
+    }
     if (dot(area, normal) < 0) normal = -normal;
     return true;
   }
