@@ -178,39 +178,37 @@ class GroupTriangulation {
 
   Fault settle() {
     if (!gather()) return {1, error_};
-    if (pointCount_ < 3 || !findNormal()) return error_ == Status::NoMemory ? Fault{5, error_} : postpone();
+    if (found_.pointCount < 3 || !findNormal()) return error_ == Status::NoMemory ? Fault{5, error_} : postpone();
     // Such a triangle is left for refinement, as a loop that cannot be split is.
-    if (pointCount_ == 3 && outerCount_ == 3 && isBackwardTriangle()) return postpone();
+    if (found_.pointCount == 3 && found_.outerCount == 3 && isBackwardTriangle()) return postpone();
 
     const bool triangulate = run.switches.triangulateAll || deviation_ > 0.5 * run.tolerance.length;
-    const bool hasHoles = pointCount_ > outerCount_;
-    if (run.switches.triangulate && pointCount_ > 3 && (triangulate || !hasHoles)) return divide(logical(triangulate));
+    const bool hasHoles = found_.pointCount > found_.outerCount;
+    if (run.switches.triangulate && found_.pointCount > 3 && (triangulate || !hasHoles))
+      return divide(logical(triangulate));
     setGroupState(group_, LoopState::Done);
     return {};
   }
 
  private:
-  bool gather() {
-    return gatherGroup(group_, pointCount_, outerCount_, simple_, startHalfEdge_, arrays_.areas[0], repeats_, corners_,
-                       error_) == 0;
-  }
+  bool gather() { return gatherGroup(group_, arrays_.areas[0], found_, error_) == 0; }
 
   bool findNormal() {
     const Vec3* points = contentsOf<Vec3>(arrays_.areas[0]);
     Vec3& normal = run.loops[group_].normal;
     double offset = 0;
-    if (platform::plmoyn(&points->x, 3, pointCount_, run.tolerance.length, normal.x, normal.y, normal.z, offset,
+    if (platform::plmoyn(&points->x, 3, found_.pointCount, run.tolerance.length, normal.x, normal.y, normal.z, offset,
                          deviation_) != 0)
       return false;
 
     Vec3 area;
-    if (outerCount_ == 3) {
+    if (found_.outerCount == 3) {
       if (ysytr3(points[0], points[1], points[2], area, error_)) return false;
     } else {
       // `ysaevd` without its convexity test, which fails, and reports, only where there is no area.
-      area = doubleAreaOf(outerCount_, points);
+      area = doubleAreaOf(found_.outerCount, points);
       int convex = 0;
-      if (squaredLength(area) == 0 && ysaevd(outerCount_, points, area, convex, error_)) return false;
+      if (squaredLength(area) == 0 && ysaevd(found_.outerCount, points, area, convex, error_)) return false;
     }
     if (dot(area, normal) < 0) normal = -normal;
     return true;
@@ -224,21 +222,24 @@ class GroupTriangulation {
                          startPointOf(run.halfEdges[third]).coordinates());
   }
 
-  bool fitsPattern() const { return simple_ != 0 && pointCount_ > 3 && pointCount_ <= kLargestPattern; }
+  bool fitsPattern() const {
+    return found_.small != 0 && found_.pointCount > 3 && found_.pointCount <= kLargestPattern;
+  }
 
   /// `ysytr0` on the group as it has just been gathered, whose corners are known then, unless the gathering kept none.
   void splitGatheredByPattern(int triangulate, int checkOrientation) {
-    const int start = patternStart(group_, startHalfEdge_);
+    const int start = patternStart(group_, found_.splitHalfEdge);
     const PatchPointRecord* walked[kLargestPattern];
     // The kept corners run twice round the closed loop from its first side. A start that is the split half-edge lies
     // where the gathering found it; any other is the first side.
     const PatternCorners corners =
-        corners_.count != pointCount_
-            ? walkCorners(start, pointCount_, walked)
-            : PatternCorners{start, corners_.points + (start == startHalfEdge_ ? corners_.splitIndex : 0)};
-    if (pointCount_ == 4)
+        found_.corners.count != found_.pointCount
+            ? walkCorners(start, found_.pointCount, walked)
+            : PatternCorners{start,
+                             found_.corners.points + (start == found_.splitHalfEdge ? found_.corners.splitIndex : 0)};
+    if (found_.pointCount == 4)
       splitByPattern<4>(group_, corners, triangulate, checkOrientation, error_);
-    else if (pointCount_ == 5)
+    else if (found_.pointCount == 5)
       splitByPattern<5>(group_, corners, triangulate, checkOrientation, error_);
     else
       splitByPattern<6>(group_, corners, triangulate, checkOrientation, error_);
@@ -250,7 +251,7 @@ class GroupTriangulation {
       splitGatheredByPattern(triangulate, kTrue);
       if (error_ >= 0) return conclude(3, 6);
     }
-    ysytr1(group_, pointCount_, startHalfEdge_, triangulate, arrays_, repeats_, error_);
+    ysytr1(group_, found_.pointCount, found_.splitHalfEdge, triangulate, arrays_, found_.repeated, error_);
     if (error_ >= 0) return conclude(4, 7);
     if (!triesPattern) return postpone();
 
@@ -277,12 +278,7 @@ class GroupTriangulation {
 
   int group_;
   MesherRunArrays& arrays_;
-  int pointCount_ = 0;
-  int outerCount_ = 0;
-  int simple_ = 0;
-  int startHalfEdge_ = 0;
-  GatheredCorners corners_;
-  int repeats_ = 0;
+  GatheredGroup found_;
   double deviation_ = 0;
   int error_ = 0;
 };

@@ -12,15 +12,6 @@ using namespace mesher;
 
 namespace {
 
-/// What `ysyex1` and `ysyex3` find out about a group.
-struct GatheredGroup {
-  int& pointCount;
-  int& outerCount;
-  int& small;
-  int& splitHalfEdge;
-  int& repeated;
-};
-
 /// How a side of a small loop runs. Two neighbours on one line of the grid, or on the boundary in general, may be
 /// nearly in line, and must not end up in one triangle.
 enum class Course { Interior, AlongULine, AlongVLine, Oblique };
@@ -32,7 +23,7 @@ Course courseOf(const MeshHalfEdgeRecord& side) {
   return middle.y == std::trunc(middle.y) ? Course::AlongVLine : Course::Oblique;
 }
 
-void chooseSplit(int loop, GatheredGroup& found, GatheredCorners& corners) {
+void chooseSplit(int loop, GatheredGroup& found) {
   int index = -1;
   for (int halfEdge : halfEdgesOf(loop)) {
     ++index;
@@ -40,7 +31,7 @@ void chooseSplit(int loop, GatheredGroup& found, GatheredCorners& corners) {
     const Course course = courseOf(side);
     if (course == Course::Interior || courseOf(run.halfEdges[side.previous]) != course) continue;
     found.splitHalfEdge = halfEdge;
-    corners.splitIndex = index;
+    found.corners.splitIndex = index;
     if (course == Course::Oblique && courseOf(run.halfEdges[side.next]) == course) {
       found.small = 0;
       return;
@@ -67,7 +58,8 @@ int checkedSidesOf(int loop) {
   return 0;
 }
 
-Fault gather(int group, WorkAreaDescriptor& work, GatheredGroup& found, GatheredCorners& corners) {
+Fault gather(int group, WorkAreaDescriptor& work, GatheredGroup& found) {
+  GatheredCorners& corners = found.corners;
   corners.count = corners.splitIndex = 0;
   found.pointCount = found.outerCount = found.splitHalfEdge = 0;
   found.repeated = kFalse;
@@ -99,7 +91,7 @@ Fault gather(int group, WorkAreaDescriptor& work, GatheredGroup& found, Gathered
   }
 
   if (found.pointCount > found.outerCount || found.pointCount > kMostSmallPoints) found.small = 0;
-  if (found.small == 1 && found.pointCount > 3 && onInputEdges) chooseSplit(group, found, corners);
+  if (found.small == 1 && found.pointCount > 3 && onInputEdges) chooseSplit(group, found);
   return {};
 }
 
@@ -158,13 +150,11 @@ struct TriangleTables {
 
 }  // namespace
 
-int mesher::gatherGroup(int group, int& pointCount, int& outerCount, int& small, int& splitHalfEdge,
-                        WorkAreaDescriptor& work, int& repeated, GatheredCorners& corners, int& error) {
+int mesher::gatherGroup(int group, WorkAreaDescriptor& work, GatheredGroup& found, int& error) {
   const Report report = Report::icod("YSYEX1", error);
 
-  GatheredGroup found{pointCount, outerCount, small, splitHalfEdge, repeated};
   for (;;) {
-    if (const Fault fault = gather(group, work, found, corners)) return report.fail(fault);
+    if (const Fault fault = gather(group, work, found)) return report.fail(fault);
     const int repeats = countRepeats(group, found);
     if (repeats == 0) return report.ok();
 
@@ -172,28 +162,43 @@ int mesher::gatherGroup(int group, int& pointCount, int& outerCount, int& small,
     if (ysym22(group, changed, error) != 0) return report.fail(2);
     if (run.loops[group].state == LoopState::Deleted) return report.fail(3, Status::OutOfOrder);
     if (!isSet(changed)) {
-      corners.count = 0;  // the separation may have touched the mesh all the same
-      repeated = judgeRepeats(repeats, found);
+      found.corners.count = 0;  // the separation may have touched the mesh all the same
+      found.repeated = judgeRepeats(repeats, found);
       return report.ok();
     }
   }
 }
 
+namespace {
+
+/// Hands what was found to the words of a caller.
+int handOut(int result, const GatheredGroup& found, int& pointCount, int& outerCount, int& small, int& splitHalfEdge,
+            int& repeated) {
+  pointCount = found.pointCount;
+  outerCount = found.outerCount;
+  small = found.small;
+  splitHalfEdge = found.splitHalfEdge;
+  repeated = found.repeated;
+  return result;
+}
+
+}  // namespace
+
 int ysyex1(const int& group, int& pointCount, int& outerCount, int& small, int& splitHalfEdge, WorkAreaDescriptor& work,
            int& repeated, int& error) {
-  GatheredCorners corners;
-  return gatherGroup(group, pointCount, outerCount, small, splitHalfEdge, work, repeated, corners, error);
+  GatheredGroup found;
+  return handOut(gatherGroup(group, work, found, error), found, pointCount, outerCount, small, splitHalfEdge, repeated);
 }
 
 int ysyex3(const int& group, int& pointCount, int& outerCount, int& small, int& splitHalfEdge, WorkAreaDescriptor& work,
            int& repeated, int& error) {
   const Report report = Report::icod("YSYEX3", error);
 
-  GatheredGroup found{pointCount, outerCount, small, splitHalfEdge, repeated};
-  GatheredCorners corners;
-  if (const Fault fault = gather(group, work, found, corners)) return report.fail(fault);
-  repeated = judgeRepeats(countRepeats(group, found), found);
-  return report.ok();
+  GatheredGroup found;
+  if (const Fault fault = gather(group, work, found))
+    return handOut(report.fail(fault), found, pointCount, outerCount, small, splitHalfEdge, repeated);
+  found.repeated = judgeRepeats(countRepeats(group, found), found);
+  return handOut(report.ok(), found, pointCount, outerCount, small, splitHalfEdge, repeated);
 }
 
 int ysyex2(const int& patch, int& triangleCount, int& entryCount, int& highestPoint, std::int64_t& starts,

@@ -32,9 +32,18 @@ struct GatheredCorners {
   PatchPointRecord* points[2 * kMostSmallPoints];
 };
 
-/// `ysyex1`, which also keeps the corners of the group's outer loop. They hold until the mesh or the points change.
-int gatherGroup(int group, int& pointCount, int& outerCount, int& small, int& splitHalfEdge, WorkAreaDescriptor& work,
-                int& repeated, GatheredCorners& corners, int& error);
+/// What `ysyex1` finds out about a group, in its words, with the corners of the group's outer loop.
+struct GatheredGroup {
+  int pointCount = 0;
+  int outerCount = 0;
+  int small = 0;
+  int splitHalfEdge = 0;
+  int repeated = 0;
+  GatheredCorners corners;
+};
+
+/// `ysyex1` into `found`. The corners hold until the mesh or the points change.
+int gatherGroup(int group, WorkAreaDescriptor& work, GatheredGroup& found, int& error);
 
 }  // namespace mesher
 
