@@ -107,7 +107,7 @@ class FaceTableWriter {
     using Header = TessResultTable;
     if (const Fault fault = makeSubTable(table_, &Header::groups, 1, 4, summary_)) return fault;
     if (const Fault fault = makeSubTable(table_, &Header::patches, faceBound, 6, faces_)) return fault;
-    if (const Fault fault = makeSubTable(table_, &Header::cells, cellUnits, 8, cells_)) return fault;
+    if (const Fault fault = makeSubTable(table_, &Header::cells, cellUnits, 8, cells_, Fill::Nothing)) return fault;
     if (const Fault fault = makeSubTable(table_, &Header::bars, barBound, 10, bars_, Fill::Nothing)) return fault;
     const Fault fault = writeCells();
     return fault ? fault : writePoints();
@@ -117,7 +117,8 @@ class FaceTableWriter {
   /// Writes the cells and bars, and all of the header but the points.
   Fault writeCells() {
     // However the cells end, a refused allocation included, the header counts what was numbered, and the bars that
-    // were not numbered, which were not cleared when the table was made, are cleared.
+    // were not numbered and the units that no cell took, which were not cleared when their tables were made, are
+    // cleared.
     const ScopeExit settle{[&] {
       if (header_) {
         header_->pointCount = counts_.points;
@@ -125,6 +126,7 @@ class FaceTableWriter {
         header_->cellCount = counts_.cells;
       }
       std::fill(bars_.begin() + counts_.bars, bars_.end(), TessBar{});
+      if (opened_) std::fill(cells_.begin() + (nextUnit_ - 1), cells_.end(), 0);
     }};
     if (const Fault fault = open()) return fault;
 
@@ -142,7 +144,9 @@ class FaceTableWriter {
     if (const Fault fault = locateRecords(header_->groups, 5, summary_)) return fault;
     if (const Fault fault = locateRecords(header_->patches, 7, faces_)) return fault;
     if (const Fault fault = locateRecords(header_->cells, 9, cells_)) return fault;
-    return locateRecords(header_->bars, 11, bars_);
+    if (const Fault fault = locateRecords(header_->bars, 11, bars_)) return fault;
+    opened_ = true;
+    return {};
   }
 
   static constexpr FloatBox kNoBox{1e38F, -1e38F, 1e38F, -1e38F, 1e38F, -1e38F};
@@ -183,7 +187,9 @@ class FaceTableWriter {
       startFace(outer.surfacePatch);
     const int loops = static_cast<int>(rings.loops.size());
     const int units = TessCell::unitsFor(loops, rings.sides);
-    lastCell_ = reinterpret_cast<TessCell*>(cells_.slice(nextUnit_, units).data());
+    const Table<std::int64_t> cell = cells_.slice(nextUnit_, units);
+    cell.back() = 0;  // it holds the word that pads a cell of an odd count of words
+    lastCell_ = reinterpret_cast<TessCell*>(cell.data());
     *lastCell_ = {outer.shape == LoopShape::Convex, 0, units, 0, loops, outer.normal};
     nextUnit_ += units;
     ++counts_.cells;
@@ -191,19 +197,23 @@ class FaceTableWriter {
     // The group's points are boxed in double precision and the face's box takes that box. Rounding to single
     // precision keeps the order of values, so the face's box comes out as if it took the points one by one.
     Box points = Box::empty();
-    const bool whole = addRings(rings, lastCell_->loopWords(), points);
+    const bool whole = addRings(rings, lastCell_->loopWords(), reinterpret_cast<int*>(cell.end()), points);
     faces_[faceCount_].box.addBox(points);
     return whole ? Fault{} : Fault{16, Status::OutOfOrder};
   }
 
   /// Writes the bars of the rings from `word` on, and adds their start points to `points`. False when there is no
-  /// room for a bar.
-  bool addRings(const GroupRings& rings, int* word, Box& points) {
+  /// room for a bar: the words of the cell up to `end` that are not written are then cleared.
+  bool addRings(const GroupRings& rings, int* word, int* end, Box& points) {
     for (int loop : rings.loops) {
       int& count = *word++;
+      count = 0;
       for (int halfEdge : mesh_.halfEdgesOf(loop)) {
         MeshHalfEdgeRecord& side = mesh_.halfEdges[halfEdge];
-        if (side.number == 0 && !addBar(side)) return false;
+        if (side.number == 0 && !addBar(side)) {
+          std::fill(word, end, 0);
+          return false;
+        }
         points.add(pointAt(side, side.start).position);
         *word++ = side.number;
         ++count;
@@ -270,6 +280,7 @@ class FaceTableWriter {
   TessCell* lastCell_ = nullptr;  ///< of the face being written; null between faces
   GroupRings rings_;              ///< of the group being written
   bool foreignPoints_ = false;    ///< whether a half-edge named a point of another patch
+  bool opened_ = false;           ///< whether the views of the tables are where the tables lie
 };
 
 /// Gives a result its normals: it fails at `steps.first` when the header cannot be found (again), and at
