@@ -93,6 +93,17 @@ void widen(FloatBox& box, double least) {
   }
 }
 
+/// Box::add, written as minima and maxima of each axis: the same choice, as `std::min(low, x)` takes `x` only when
+/// it is less than `low`, but without a branch.
+void addPoint(Box& box, const Vec3& point) {
+  box.xMin = std::min(box.xMin, point.x);
+  box.xMax = std::max(box.xMax, point.x);
+  box.yMin = std::min(box.yMin, point.y);
+  box.yMax = std::max(box.yMax, point.y);
+  box.zMin = std::min(box.zMin, point.z);
+  box.zMax = std::max(box.zMax, point.z);
+}
+
 int barKindOf(const MeshHalfEdgeRecord& side) {
   if (side.onInputEdge()) return side.twin == 0 ? BarKind::FreeBorder : BarKind::Border;
   return side.kind == SegmentKind::Diagonal ? BarKind::Diagonal : BarKind::Inner;
@@ -166,10 +177,12 @@ class FaceTableWriter {
     if (faceCount_ > 0) faces_[faceCount_].next = TessNode::unitOfRecord(faceCount_ + 1);
     faces_[++faceCount_] = {
         0, static_cast<std::int16_t>(index.column), static_cast<std::int16_t>(index.row), 0, nextUnit_, kNoBox};
+    facePoints_ = Box::empty();
   }
 
   void endFace(double margin) {
     if (!std::exchange(lastCell_, nullptr)) return;
+    faces_[faceCount_].box.addBox(facePoints_);
     widen(faces_[faceCount_].box, margin);
     summary_[1].box.addBox(faces_[faceCount_].box);
   }
@@ -194,11 +207,7 @@ class FaceTableWriter {
     nextUnit_ += units;
     ++counts_.cells;
 
-    // The group's points are boxed in double precision and the face's box takes that box. Rounding to single
-    // precision keeps the order of values, so the face's box comes out as if it took the points one by one.
-    Box points = Box::empty();
-    const bool whole = addRings(rings, lastCell_->loopWords(), reinterpret_cast<int*>(cell.end()), points);
-    faces_[faceCount_].box.addBox(points);
+    const bool whole = addRings(rings, lastCell_->loopWords(), reinterpret_cast<int*>(cell.end()), facePoints_);
     return whole ? Fault{} : Fault{16, Status::OutOfOrder};
   }
 
@@ -214,7 +223,7 @@ class FaceTableWriter {
           std::fill(word, end, 0);
           return false;
         }
-        points.add(pointAt(side, side.start).position);
+        addPoint(points, pointAt(side, side.start).position);
         *word++ = side.number;
         ++count;
       }
@@ -278,9 +287,12 @@ class FaceTableWriter {
   int faceCount_ = 0;
   int nextUnit_ = 1;
   TessCell* lastCell_ = nullptr;  ///< of the face being written; null between faces
-  GroupRings rings_;              ///< of the group being written
-  bool foreignPoints_ = false;    ///< whether a half-edge named a point of another patch
-  bool opened_ = false;           ///< whether the views of the tables are where the tables lie
+  // The face's points are boxed in double precision and the face's box takes that box once the face ends. Rounding
+  // to single precision keeps the order of values, so the box comes out as if it took the points one by one.
+  Box facePoints_;
+  GroupRings rings_;            ///< of the group being written
+  bool foreignPoints_ = false;  ///< whether a half-edge named a point of another patch
+  bool opened_ = false;         ///< whether the views of the tables are where the tables lie
 };
 
 /// Gives a result its normals: it fails at `steps.first` when the header cannot be found (again), and at
