@@ -187,46 +187,81 @@ class FaceTableWriter {
     summary_[1].box.addBox(faces_[faceCount_].box);
   }
 
+  /// Whether a loop is written: a live one of three sides or more, which its first two links tell.
+  bool isRing(int loop) const {
+    if (!mesh_.isLive(loop)) return false;
+    const int first = mesh_.loops[loop].firstHalfEdge;
+    if (first < 1) return false;
+    const int second = mesh_.halfEdges[first].next;
+    if (second < 1 || second == first) return false;
+    const int third = mesh_.halfEdges[second].next;
+    return third > 0 && third != first;
+  }
+
+  /// Writes a cell for each group whose outer loop is a ring. Its rings follow its head, each counted as it is
+  /// written, and the head follows them.
   Fault addGroup(int group) {
-    rings_.collect(mesh_, group);
-    const GroupRings& rings = rings_;
-    if (rings.loops.empty()) return {};
-    if (rings.loops.front() != group) return {12, Status::OutOfOrder};
+    int firstRing = 0;
+    for (int loop : mesh_.loopsOf(group))
+      if (isRing(loop)) {
+        firstRing = loop;
+        break;
+      }
+    if (firstRing == 0) return {};
+    if (firstRing != group) return {12, Status::OutOfOrder};
 
     const MeshLoopRecord& outer = mesh_.loops[group];
     if (lastCell_)
       lastCell_->next = nextUnit_;
     else
       startFace(outer.surfacePatch);
-    const int loops = static_cast<int>(rings.loops.size());
-    const int units = TessCell::unitsFor(loops, rings.sides);
-    const Table<std::int64_t> cell = cells_.slice(nextUnit_, units);
-    cell.back() = 0;  // it holds the word that pads a cell of an odd count of words
-    lastCell_ = reinterpret_cast<TessCell*>(cell.data());
+    lastCell_ = reinterpret_cast<TessCell*>(&cells_[nextUnit_]);
+    int* word = lastCell_->loopWords();
+    int loops = 0, sides = 0;
+    bool whole = true;
+    for (int loop : mesh_.loopsOf(group)) {
+      if (loop != group && !isRing(loop)) continue;
+      int* const count = word++;
+      whole = addRing(loop, word);
+      *count = static_cast<int>(word - count - 1);
+      ++loops;
+      sides += *count;
+      if (!whole) {
+        // The cell keeps the length of all its rings, though their bars stop here.
+        countRings(group, loops, sides);
+        break;
+      }
+    }
+    const int units = TessCell::unitsFor(loops, sides);
+    int* const end = reinterpret_cast<int*>(cells_.slice(nextUnit_, units).end());
+    if (!whole)
+      std::fill(word, end, 0);
+    else if (word != end)
+      *word = 0;  // it pads a cell of an odd count of words
     *lastCell_ = {outer.shape == LoopShape::Convex, 0, units, 0, loops, outer.normal};
     nextUnit_ += units;
     ++counts_.cells;
-
-    const bool whole = addRings(rings, lastCell_->loopWords(), reinterpret_cast<int*>(cell.end()), facePoints_);
     return whole ? Fault{} : Fault{16, Status::OutOfOrder};
   }
 
-  /// Writes the bars of the rings from `word` on, and adds their start points to `points`. False when there is no
-  /// room for a bar: the words of the cell up to `end` that are not written are then cleared.
-  bool addRings(const GroupRings& rings, int* word, int* end, Box& points) {
-    for (int loop : rings.loops) {
-      int& count = *word++;
-      count = 0;
-      for (int halfEdge : mesh_.halfEdgesOf(loop)) {
-        MeshHalfEdgeRecord& side = mesh_.halfEdges[halfEdge];
-        if (side.number == 0 && !addBar(side)) {
-          std::fill(word, end, 0);
-          return false;
-        }
-        addPoint(points, pointAt(side, side.start).position);
-        *word++ = side.number;
-        ++count;
-      }
+  /// Counts the rings of a group, and their sides together.
+  void countRings(int group, int& loops, int& sides) const {
+    loops = sides = 0;
+    for (int loop : mesh_.loopsOf(group)) {
+      if (!isRing(loop)) continue;
+      ++loops;
+      for ([[maybe_unused]] int halfEdge : mesh_.halfEdgesOf(loop)) ++sides;
+    }
+  }
+
+  /// Writes the bars of a ring from `word` on, and adds their start points to the face's box. False when there is
+  /// no room for a bar.
+  bool addRing(int loop, int*& word) {
+    for (int halfEdge : mesh_.halfEdgesOf(loop)) {
+      MeshHalfEdgeRecord& side = mesh_.halfEdges[halfEdge];
+      if (side.number == 0 && !addBar(side)) return false;
+      addPoint(facePoints_, pointAt(side, side.start).position);
+      *word++ = side.number;
     }
     return true;
   }
@@ -290,7 +325,6 @@ class FaceTableWriter {
   // The face's points are boxed in double precision and the face's box takes that box once the face ends. Rounding
   // to single precision keeps the order of values, so the box comes out as if it took the points one by one.
   Box facePoints_;
-  GroupRings rings_;            ///< of the group being written
   bool foreignPoints_ = false;  ///< whether a half-edge named a point of another patch
   bool opened_ = false;         ///< whether the views of the tables are where the tables lie
 };
