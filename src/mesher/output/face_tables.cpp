@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "mesher/assembly/half_edges.h"
 #include "mesher/output/normals.h"
@@ -260,7 +261,10 @@ class FaceTableWriter {
     for (int halfEdge : mesh_.halfEdgesOf(loop)) {
       MeshHalfEdgeRecord& side = mesh_.halfEdges[halfEdge];
       if (side.number == 0 && !addBar(side)) return false;
-      addPoint(facePoints_, pointAt(side, side.start).position);
+      const PatchPointRecord& start = pointAt(side, side.start);
+      // A point of the patch is boxed once for each face that reaches it.
+      if (side.patch != patch_ || std::exchange(boxedIn_[side.start - 1], faceCount_) != faceCount_)
+        addPoint(facePoints_, start.position);
       *word++ = side.number;
     }
     return true;
@@ -325,6 +329,8 @@ class FaceTableWriter {
   // The face's points are boxed in double precision and the face's box takes that box once the face ends. Rounding
   // to single precision keeps the order of values, so the box comes out as if it took the points one by one.
   Box facePoints_;
+  /// By point of the patch, from 0, the last face whose box took it.
+  std::vector<int> boxedIn_ = std::vector<int>(points_.size());
   bool foreignPoints_ = false;  ///< whether a half-edge named a point of another patch
   bool opened_ = false;         ///< whether the views of the tables are where the tables lie
 };
