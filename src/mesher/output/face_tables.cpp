@@ -202,14 +202,12 @@ class FaceTableWriter {
   /// Writes a cell for each group whose outer loop is a ring. Its rings follow its head, each counted as it is
   /// written, and the head follows them.
   Fault addGroup(int group) {
-    int firstRing = 0;
-    for (int loop : mesh_.loopsOf(group))
-      if (isRing(loop)) {
-        firstRing = loop;
-        break;
-      }
-    if (firstRing == 0) return {};
-    if (firstRing != group) return {12, Status::OutOfOrder};
+    if (!isRing(group)) {
+      // A group whose outer loop is not a ring is left out, unless a hole is one.
+      for (int loop : mesh_.loopsOf(group))
+        if (isRing(loop)) return {12, Status::OutOfOrder};
+      return {};
+    }
 
     const MeshLoopRecord& outer = mesh_.loops[group];
     if (lastCell_)
