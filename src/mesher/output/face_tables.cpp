@@ -258,8 +258,8 @@ class FaceTableWriter {
   bool addRing(int loop, int*& word) {
     for (int halfEdge : mesh_.halfEdgesOf(loop)) {
       MeshHalfEdgeRecord& side = mesh_.halfEdges[halfEdge];
-      if (side.number == 0 && !addBar(side)) return false;
-      const PatchPointRecord& start = pointAt(side, side.start);
+      PatchPointRecord& start = pointAt(side, side.start);
+      if (side.number == 0 && !addBar(side, start)) return false;
       // A point of the patch is boxed once for each face that reaches it.
       if (side.patch != patch_ || std::exchange(boxedIn_[side.start - 1], faceCount_) != faceCount_)
         addPoint(facePoints_, start.position);
@@ -268,11 +268,12 @@ class FaceTableWriter {
     return true;
   }
 
-  bool addBar(MeshHalfEdgeRecord& side) {
+  /// `start` is the point at the start of `side`.
+  bool addBar(MeshHalfEdgeRecord& side, PatchPointRecord& start) {
     if (counts_.bars == bars_.size()) return false;
     side.number = ++counts_.bars;
     if (!mesh_.isOnPatchBorder(side)) mesh_.halfEdges[side.twin].number = side.number;
-    bars_[side.number] = {numberOf(pointAt(side, side.start)), numberOf(pointAt(side, side.end)), barKindOf(side)};
+    bars_[side.number] = {numberOf(start), numberOf(pointAt(side, side.end)), barKindOf(side)};
     return true;
   }
 
