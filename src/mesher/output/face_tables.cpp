@@ -200,7 +200,7 @@ class FaceTableWriter {
   }
 
   /// Writes a cell for each group whose outer loop is a ring. Its rings follow its head, each counted as it is
-  /// written, and the head follows them.
+  /// written, and the head takes the cell's length once they are.
   Fault addGroup(int group) {
     if (!isRing(group)) {
       // A group whose outer loop is not a ring is left out, unless a hole is one.
@@ -215,6 +215,7 @@ class FaceTableWriter {
     else
       startFace(outer.surfacePatch);
     lastCell_ = reinterpret_cast<TessCell*>(&cells_[nextUnit_]);
+    *lastCell_ = {outer.shape == LoopShape::Convex, 0, 0, 0, 0, outer.normal};
     int* word = lastCell_->loopWords();
     int loops = 0, sides = 0;
     bool whole = true;
@@ -225,19 +226,18 @@ class FaceTableWriter {
       *count = static_cast<int>(word - count - 1);
       ++loops;
       sides += *count;
-      if (!whole) {
-        // The cell keeps the length of all its rings, though their bars stop here.
-        countRings(group, loops, sides);
-        break;
-      }
+      if (!whole) break;
     }
+    // A cell cut short keeps the length of all its rings.
+    if (!whole) countRings(group, loops, sides);
     const int units = TessCell::unitsFor(loops, sides);
     int* const end = reinterpret_cast<int*>(cells_.slice(nextUnit_, units).end());
     if (!whole)
       std::fill(word, end, 0);
     else if (word != end)
       *word = 0;  // it pads a cell of an odd count of words
-    *lastCell_ = {outer.shape == LoopShape::Convex, 0, units, 0, loops, outer.normal};
+    lastCell_->units = units;
+    lastCell_->loopCount = loops;
     nextUnit_ += units;
     ++counts_.cells;
     return whole ? Fault{} : Fault{16, Status::OutOfOrder};
