@@ -170,11 +170,15 @@ inline bool makeTableOf(int result, int TessResultTable::*field, int recordBytes
 /// link that leaves the table, or that has taken it over more records than the table holds.
 template <class Record, class Visit>
 void forEachLinked(BlockView table, int unit, Visit visit) {
+  if (!table) return;
+  // The last offset at which a whole record lies in the table.
+  const std::int64_t lastOffset = table.bytes() - std::int64_t{sizeof(Record)};
   for (std::int64_t left = table.bytes() / sizeof(Record); unit > 0 && left > 0; --left) {
-    Record* record = table.record<Record>((std::int64_t{unit} - 1) * kUnitBytes);
-    if (!record) return;
-    visit(*record);
-    unit = record->next;
+    const std::int64_t offset = (std::int64_t{unit} - 1) * kUnitBytes;
+    if (offset > lastOffset) return;
+    Record& record = *reinterpret_cast<Record*>(table.data() + offset);
+    visit(record);
+    unit = record.next;
   }
 }
 
