@@ -1,5 +1,6 @@
 #include "mesher/assembly/final_loops.h"
 
+#include <climits>
 #include <map>
 #include <utility>
 #include <vector>
@@ -14,8 +15,55 @@ using namespace mesher;
 
 namespace {
 
+/// The room for a loop's points in a scratch area, which is claimed anew only for a loop with more points than any
+/// before.
+class OutlineRoom {
+ public:
+  explicit OutlineRoom(WorkAreaDescriptor& work) : work_(work) {}
+
+  Vec3* points() const { return points_; }
+  int size() const { return claimed_; }
+
+  /// False when there is no room.
+  bool claimFor(int count) {
+    if (count <= claimed_) return true;
+    points_ = claim<Vec3>(work_, count);
+    if (!points_) return false;
+    claimed_ = count;
+    return true;
+  }
+
+ private:
+  WorkAreaDescriptor& work_;
+  Vec3* points_ = nullptr;
+  int claimed_ = 0;
+};
+
+/// Counts the half-edges of a loop as sidesOf() does, and copies their starts into the room, as far as it reaches. The
+/// tables are read once: a store to a point could otherwise be one of their bounds.
+int copyOutline(const MeshLoopRecord& loop, const OutlineRoom& room) {
+  const Table<const MeshHalfEdgeRecord> halfEdges = run.halfEdges.table();
+  Vec3* const points = room.points();
+  int count = 0, patch = 0;
+  const PatchPointRecord* patchPoints = nullptr;  // those of `patch`, numbered from 0
+  for (int halfEdge = loop.firstHalfEdge; halfEdge > 0;) {
+    const MeshHalfEdgeRecord& side = halfEdges[halfEdge];
+    if (count < room.size()) {
+      if (side.patch != patch) {
+        patch = side.patch;
+        patchPoints = contextOf(patch).points.data();
+      }
+      points[count] = patchPoints[side.start - 1].position;
+    }
+    if (++count == INT_MAX) break;
+    halfEdge = side.next;
+    if (halfEdge == loop.firstHalfEdge) break;
+  }
+  return count;
+}
+
 /// False when there is no room for its points.
-bool findShape(int group, WorkAreaDescriptor& work) {
+bool findShape(int group, OutlineRoom& room) {
   MeshLoopRecord& loop = run.loops[group];
   if (loop.nextInGroup != -group) {
     loop.shape = LoopShape::General;
@@ -23,14 +71,14 @@ bool findShape(int group, WorkAreaDescriptor& work) {
   }
   if (!isLive(group)) return true;
 
-  const int count = sidesOf(group);
+  const int count = copyOutline(loop, room);
   int convex = 1;
   if (count != 3) {
-    Vec3* points = claim<Vec3>(work, count);
-    if (!points) return false;
-    Vec3* point = points;
-    for (int halfEdge : halfEdgesOf(group)) *point++ = startPointOf(run.halfEdges[halfEdge]).position;
-    ysaevx(count, points, loop.normal, run.tolerance.length, convex);
+    if (count > room.size()) {
+      if (!room.claimFor(count)) return false;
+      copyOutline(loop, room);
+    }
+    ysaevx(count, room.points(), loop.normal, run.tolerance.length, convex);
   }
   loop.shape = convex == 1 ? LoopShape::Convex : LoopShape::General;
   return true;
@@ -101,10 +149,11 @@ int ysym43(WorkAreaDescriptor& work, int& error) {
   const Report report = Report::icod("YSYM43", error);
 
   for (MeshLoopRecord& loop : run.loops) loop.shape = LoopShape::Unset;
+  OutlineRoom room{work};
   for (int patch : patchesInOrder())
     for (int group : groupsOf(patch)) {
       if (run.loops[group].nextGroup == group) return report.fail(2, Status::OutOfOrder);
-      if (!findShape(group, work)) return report.fail(1, Status::NoMemory);
+      if (!findShape(group, room)) return report.fail(1, Status::NoMemory);
     }
   return report.ok();
 }
