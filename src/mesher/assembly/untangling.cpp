@@ -27,9 +27,9 @@ void warnOfSettledGroup(int group) {
   Report::send(run.patches[patch].face, text);
 }
 
-bool isShort(const MeshHalfEdgeRecord& side, double bound) {
+bool isShort(const MeshHalfEdgeRecord& side, double boundSquared) {
   if (side.kind == SegmentKind::Deleted) return false;
-  return (side.start == side.end ? 0 : squaredLengthOf(side)) < bound * bound;
+  return (side.start == side.end ? 0 : squaredLengthOf(side)) < boundSquared;
 }
 
 /// Walks a loop once around and collapses its short half-edges. After a collapse the walk starts again from the loop's
@@ -38,11 +38,12 @@ bool isShort(const MeshHalfEdgeRecord& side, double bound) {
 bool collapseShortHalfEdges(int loop, double bound, int& changed, int& error) {
   const auto first = [loop] { return run.loops[loop].firstHalfEdge; };
   if (!isLive(loop)) return true;
+  const double boundSquared = bound * bound;
   for (int halfEdge = first();;) {
     const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
     run.lastUntangledPatch = side.patch;
     int next = side.next;
-    if (isShort(side, bound)) {
+    if (isShort(side, boundSquared)) {
       changed = kTrue;
       const int firstBefore = first(), previous = side.previous;
       if (ysym17(halfEdge, error) != 0) return false;
