@@ -73,7 +73,7 @@ class PatchAssembler {
         return {3, Status::WrongType};
       const PatchSegmentRecord& piece = context_.segments[segment];
       const int side = std::abs(piece.cell[0]) == cell ? 0 : 1;
-      if (std::abs(piece.cell[side]) != cell) return {2, Status::WrongType};
+      if (side == 1 && std::abs(piece.cell[1]) != cell) return {2, Status::WrongType};
       if (!addHalfEdge(segment, side)) return {1, Status::NoMemory};
       segment = piece.nextInContour[side];
     } while (segment != firstSegment);
