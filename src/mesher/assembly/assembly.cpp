@@ -324,6 +324,19 @@ int ysym55(int& error) {
   // The patch that is to prevail comes last.
   std::sort(order.begin(), order.end(), [&](int one, int other) { return rankOf(one) > rankOf(other); });
 
+  // Mostly every vertex already meets its copy across: then the walk would move none, and is left out. The half-edges
+  // are looked at in the order of their table, which is quicker than walking the loops, and takes in all that the walk
+  // would meet.
+  const auto meetsBoth = [](const MeshHalfEdgeRecord& side) {
+    return endsMeet(side, At::Start) && endsMeet(side, At::End);
+  };
+  const bool nothingToMove =
+      std::all_of(run.halfEdges.begin(), run.halfEdges.end(), [&](const MeshHalfEdgeRecord& side) {
+        return !side.onInputEdge() || side.twin == 0 ||
+               !(rankOf(run.halfEdges[side.twin].patch) > rankOf(side.patch)) || meetsBoth(side);
+      });
+  if (nothingToMove) return report.ok();
+
   // No patch outranks the first, whose half-edges are therefore left as they are.
   bool walked = true;
   for (int n = 2; n <= order.size(); ++n) {
