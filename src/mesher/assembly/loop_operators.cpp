@@ -323,6 +323,12 @@ int cutLoop(const Report& report, int cut, const Meeting& meeting, ChangedLoops&
 
 }  // namespace
 
+bool mesher::mayNeedSeparating(int loop) {
+  if (!isLive(loop)) return false;
+  const LoopSurvey survey = surveyLoop(loop);
+  return survey.hasThreeSides && (!survey.hasValidKinds || survey.mayPassTwice);
+}
+
 int ysym16(const int& loop, const int& from, const int& onto, const int& contact, const double& ratio,
            ChangedLoops& changed, int& error) {
   const Report report = Report::icod("YSYM16", error);

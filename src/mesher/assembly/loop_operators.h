@@ -13,6 +13,10 @@ inline constexpr int Inside = 0;
 inline constexpr int AtEnd = 1;
 }  // namespace Contact
 
+/// False when `ysym22` would leave a loop as it is without looking further: the loop is not live, has fewer than three
+/// sides, or has sides of valid kinds and surely passes through each of its points once. It changes nothing.
+bool mayNeedSeparating(int loop);
+
 }  // namespace mesher
 
 /// Cuts a loop where the start of `from` meets `onto`. At an end of `onto` the vertex is merged into that end, which

@@ -402,9 +402,10 @@ int ysymm8(int& noneRemoved, const int& mode, int& error) {
 int ysym12(int& error) {
   const Report report = Report::icod("YSYM12", error);
 
+  // Most groups are seen to need no separating without the call.
   int changed = kFalse;
   for (int group : pendingGroups())
-    if (ysym22(group, changed, error) != 0) return report.fail(4);
+    if (mayNeedSeparating(group) && ysym22(group, changed, error) != 0) return report.fail(4);
   return report.ok();
 }
 
