@@ -132,13 +132,16 @@ void gatherGroups(int patch) {
   for (std::size_t rank = 1; rank < place.size(); ++rank) place[rank] += place[rank - 1];
   for (const auto& [rank, group] : rankedGroups) sortedGroups[place[rank]++] = group;
 
-  // Only the groups of a patch that is still meshed learn their previous group.
+  // Only the groups of a patch that is still meshed learn their previous group. The tables are read once: the links
+  // written could otherwise be their bounds.
   const bool linksBack = run.patches[patch].status > 0;
+  const int lastLink = -run.patches[patch].firstLoop;
+  const Table<MeshLoopRecord> loops = run.loops.table();
   int previous = 0;
   for (int group : sortedGroups) {
-    if (previous != 0) run.loops[previous].nextGroup = group;
-    run.loops[group].nextGroup = -run.patches[patch].firstLoop;
-    run.loops[group].previousGroup = linksBack ? previous : 0;
+    if (previous != 0) loops[previous].nextGroup = group;
+    loops[group].nextGroup = lastLink;
+    loops[group].previousGroup = linksBack ? previous : 0;
     previous = group;
   }
 }
