@@ -169,8 +169,10 @@ Fault pairInputEdges() {
 }
 
 Fault twinPartners() {
-  for (int halfEdge : run.halfEdges.numbers()) {
-    const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
+  // No half-edge is added here, so the table is read once.
+  const Table<const MeshHalfEdgeRecord> halfEdges = run.halfEdges.table();
+  for (int halfEdge : halfEdges.numbers()) {
+    const MeshHalfEdgeRecord& side = halfEdges[halfEdge];
     if (side.twin != 0 || side.kind == SegmentKind::Deleted) continue;
     if (side.segment < 1) {
       recordFailure(FailureKind::Edge, side.onInputEdge() ? run.edges[side.inputEdge()].curve : 0);
