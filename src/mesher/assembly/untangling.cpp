@@ -36,27 +36,28 @@ bool isShort(const MeshHalfEdgeRecord& side, double boundSquared) {
 /// first half-edge, unless the collapse took away a first half-edge other than the one collapsed: then it goes on from
 /// where it was. False when a collapse fails.
 bool collapseShortHalfEdges(int loop, double bound, int& changed, int& error) {
-  const auto first = [loop] { return run.loops[loop].firstHalfEdge; };
   if (!isLive(loop)) return true;
   const double boundSquared = bound * bound;
-  for (int halfEdge = first();;) {
+  int first = run.loops[loop].firstHalfEdge;  // read again after a collapse, the one thing that may change it
+  for (int halfEdge = first;;) {
     const MeshHalfEdgeRecord& side = run.halfEdges[halfEdge];
     run.lastUntangledPatch = side.patch;
     int next = side.next;
     if (isShort(side, boundSquared)) {
       changed = kTrue;
-      const int firstBefore = first(), previous = side.previous;
+      const int firstBefore = first, previous = side.previous;
       if (ysym17(halfEdge, error) != 0) return false;
       if (!isLive(loop)) return true;
+      first = run.loops[loop].firstHalfEdge;
       const bool goesOn =
-          first() != firstBefore && halfEdge != firstBefore && run.halfEdges[previous].kind != SegmentKind::Deleted;
+          first != firstBefore && halfEdge != firstBefore && run.halfEdges[previous].kind != SegmentKind::Deleted;
       if (!goesOn) {
-        halfEdge = first();
+        halfEdge = first;
         continue;
       }
       next = run.halfEdges[previous].next;
     }
-    if (next == first()) return true;
+    if (next == first) return true;
     halfEdge = next;
   }
 }
