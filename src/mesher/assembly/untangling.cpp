@@ -77,13 +77,22 @@ bool removeThinLoops(int group, bool& removed) {
   return true;
 }
 
+/// Whether a group has a live loop of fewer than three half-edges.
+bool hasThinLoop(int group) {
+  for (int loop : loopsOf(group))
+    if (isLive(loop) && sidesOf(loop, 3) < 3) return true;
+  return false;
+}
+
 bool removeThinLoopsOf(int mode, bool& removed) {
+  // Most groups have no thin loop, which a look at them tells more cheaply than the removal.
+  const auto removeFrom = [&](int group) { return !hasThinLoop(group) || removeThinLoops(group, removed); };
   bool sound = true;
   if (mode == Groups::Pending) {
-    for (int group : pendingGroups()) sound = sound && removeThinLoops(group, removed);
+    for (int group : pendingGroups()) sound = sound && removeFrom(group);
   } else {
     for (int patch : patchesInOrder())
-      for (int group : groupsOf(patch)) sound = sound && removeThinLoops(group, removed);
+      for (int group : groupsOf(patch)) sound = sound && removeFrom(group);
   }
   return sound;
 }
