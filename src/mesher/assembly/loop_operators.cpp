@@ -258,7 +258,8 @@ struct LoopSurvey {
   bool mayPassTwice = false;
 };
 
-LoopSurvey surveyLoop(int loop) {
+// Inline: it is all that mayNeedSeparating() does for each pending group.
+inline LoopSurvey surveyLoop(int loop) {
   constexpr int kFewSides = 8;
   std::array<int, kFewSides> starts;
   int count = 0, sides = 0;
