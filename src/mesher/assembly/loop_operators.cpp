@@ -258,7 +258,7 @@ struct LoopSurvey {
   bool mayPassTwice = false;
 };
 
-// Inline: it is all that mayNeedSeparating() does for each pending group.
+// Inline: it is all that ysym12 does for most pending groups.
 inline LoopSurvey surveyLoop(int loop) {
   constexpr int kFewSides = 8;
   std::array<int, kFewSides> starts;
@@ -295,6 +295,14 @@ std::pair<int, int> findSelfContact(int loop, const LoopSurvey& survey) {
   return {};
 }
 
+/// False when `ysym22` would leave a loop as it is without looking further: the loop is not live, has fewer than three
+/// sides, or has sides of valid kinds and surely passes through each of its points once. It changes nothing.
+bool mayNeedSeparating(int loop) {
+  if (!isLive(loop)) return false;
+  const LoopSurvey survey = surveyLoop(loop);
+  return survey.hasThreeSides && (!survey.hasValidKinds || survey.mayPassTwice);
+}
+
 /// The body of `ysym16`.
 int cutLoop(const Report& report, int cut, const Meeting& meeting, ChangedLoops& changed) {
   changed = {};
@@ -323,12 +331,6 @@ int cutLoop(const Report& report, int cut, const Meeting& meeting, ChangedLoops&
 }
 
 }  // namespace
-
-bool mesher::mayNeedSeparating(int loop) {
-  if (!isLive(loop)) return false;
-  const LoopSurvey survey = surveyLoop(loop);
-  return survey.hasThreeSides && (!survey.hasValidKinds || survey.mayPassTwice);
-}
 
 int ysym16(const int& loop, const int& from, const int& onto, const int& contact, const double& ratio,
            ChangedLoops& changed, int& error) {
@@ -372,6 +374,16 @@ int ysym22(const int& loop, int& changed, int& error) {
     ChangedLoops loops;
     if (ysym16(loop, leaving, arriving, Contact::AtEnd, 0, loops, error) != 0) return report.fail(2);
   }
+  return report.ok();
+}
+
+int ysym12(int& error) {
+  const Report report = Report::icod("YSYM12", error);
+
+  // Most groups are seen to need no separating without the call.
+  int changed = kFalse;
+  for (int group : pendingGroups())
+    if (mayNeedSeparating(group) && ysym22(group, changed, error) != 0) return report.fail(4);
   return report.ok();
 }
 

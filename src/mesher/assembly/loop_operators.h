@@ -13,10 +13,6 @@ inline constexpr int Inside = 0;
 inline constexpr int AtEnd = 1;
 }  // namespace Contact
 
-/// False when `ysym22` would leave a loop as it is without looking further: the loop is not live, has fewer than three
-/// sides, or has sides of valid kinds and surely passes through each of its points once. It changes nothing.
-bool mayNeedSeparating(int loop);
-
 }  // namespace mesher
 
 /// Cuts a loop where the start of `from` meets `onto`. At an end of `onto` the vertex is merged into that end, which
@@ -32,6 +28,9 @@ YELT_ROUTINE int ysym15(const int& survivor, const int& fromLoop, const int& fro
 
 /// Cuts a loop wherever it passes twice through a point. The parts that are cut off are not examined.
 YELT_ROUTINE int ysym22(const int& loop, int& changed, int& error);
+
+/// Runs `ysym22` on each pending group.
+YELT_ROUTINE int ysym12(int& error);
 
 /// Gives the PointPosition of a point of its patch against a loop seen along `normal`, within the sag or the model
 /// tolerance, whichever is larger. The point is outside when `normal` is no unit vector.

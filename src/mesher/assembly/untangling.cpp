@@ -409,16 +409,6 @@ int ysymm8(int& noneRemoved, const int& mode, int& error) {
   });
 }
 
-int ysym12(int& error) {
-  const Report report = Report::icod("YSYM12", error);
-
-  // Most groups are seen to need no separating without the call.
-  int changed = kFalse;
-  for (int group : pendingGroups())
-    if (mayNeedSeparating(group) && ysym22(group, changed, error) != 0) return report.fail(4);
-  return report.ok();
-}
-
 int ysymm6(const double& bound, int& clean, int& error) {
   const Report report = Report::icod("YSYMM6", error);
   return report.unlessOutOfMemory([&] { return report.finish(resolvePendingApproaches(bound, Reach::Later, clean)); });

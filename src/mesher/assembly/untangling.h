@@ -25,9 +25,6 @@ YELT_ROUTINE int ysymm7(const double& bound, int& changed, int& error);
 /// Separates the pending loops that touch themselves, and removes the loops of two half-edges.
 YELT_ROUTINE int ysymm8(int& noneRemoved, const int& mode, int& error);
 
-/// Runs `ysym22` on each pending group.
-YELT_ROUTINE int ysym12(int& error);
-
 /// Cuts or joins pending loops wherever a vertex lies within `bound` of a later half-edge of its group.
 YELT_ROUTINE int ysymm6(const double& bound, int& clean, int& error);
 
