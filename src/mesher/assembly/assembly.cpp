@@ -326,16 +326,14 @@ int ysym55(int& error) {
   // The patch that is to prevail comes last.
   std::sort(order.begin(), order.end(), [&](int one, int other) { return rankOf(one) > rankOf(other); });
 
-  // Mostly every vertex already meets its copy across: then the walk would move none, and is left out. The half-edges
-  // are looked at in the order of their table, which is quicker than walking the loops, and takes in all that the walk
-  // would meet.
-  const auto meetsBoth = [](const MeshHalfEdgeRecord& side) {
-    return endsMeet(side, At::Start) && endsMeet(side, At::End);
-  };
+  // Mostly every vertex already meets its copy across: then the walk would move none, and is left out. Every half-edge
+  // of the table is looked at, in its order, which is quicker than walking the loops and takes in all that the walk
+  // would meet, whatever patch each names; a twin outside the table is left to the walk.
+  const int halfEdgeCount = run.halfEdges.size();
   const bool nothingToMove =
       std::all_of(run.halfEdges.begin(), run.halfEdges.end(), [&](const MeshHalfEdgeRecord& side) {
-        return !side.onInputEdge() || side.twin == 0 ||
-               !(rankOf(run.halfEdges[side.twin].patch) > rankOf(side.patch)) || meetsBoth(side);
+        if (!side.onInputEdge() || side.twin == 0) return true;
+        return side.twin > 0 && side.twin <= halfEdgeCount && endsMeet(side, At::Start) && endsMeet(side, At::End);
       });
   if (nothingToMove) return report.ok();
 
