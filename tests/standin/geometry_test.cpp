@@ -77,6 +77,12 @@ TEST_F(StandInGeometry, GivesPatchPointsAtEveryOrderExactly) {
     for (int k = 0; k < power; ++k) value = value * (order - 1 - k) / (k + 1);
     return alternating && power % 2 ? -value : value;
   };
+  // By repeated products, each exact at these parameters.
+  const auto power = [](double base, int exponent) {
+    double value = 1;
+    for (int k = 0; k < exponent; ++k) value *= base;
+    return value;
+  };
   const double u = 0.5, v = 0.25;
   for (int orderU = 1; orderU <= PatchHead::kMaxOrder + 1; ++orderU)
     for (int orderV : {1, 2, 5, 6}) {
@@ -91,9 +97,9 @@ TEST_F(StandInGeometry, GivesPatchPointsAtEveryOrderExactly) {
       ASSERT_EQ(adrcar(block, 1, 1, unit), 0);
       Vec3 point;
       EXPECT_EQ(coltpt(block + unit - 1, u, v, &point.x), 0);
-      const Vec3 expected{std::pow(1 + u, orderU - 1) * std::pow(1 + v, orderV - 1),
-                          std::pow(1 + u, orderU - 1) * std::pow(1 - v, orderV - 1),
-                          std::pow(1 - u, orderU - 1) * std::pow(1 + v, orderV - 1)};
+      const Vec3 expected{power(1 + u, orderU - 1) * power(1 + v, orderV - 1),
+                          power(1 + u, orderU - 1) * power(1 - v, orderV - 1),
+                          power(1 - u, orderU - 1) * power(1 + v, orderV - 1)};
       EXPECT_EQ(point, expected) << orderU << " x " << orderV;
     }
 }
