@@ -168,7 +168,11 @@ class FaceTableWriter {
     for (int group : mesh_.groupsOf(patch_)) {
       if (mesh_.loops[group].surfacePatch != surfacePatch) endFace(0);
       surfacePatch = mesh_.loops[group].surfacePatch;
-      if (const Fault fault = addGroup(group)) return fault;
+      if (const Fault fault = addGroup(group)) {
+        // A face cut short keeps the box of the points written, unwidened.
+        if (lastCell_) faces_[faceCount_].box.addBox(facePoints_);
+        return fault;
+      }
     }
     endFace(run.tolerance.length);
     return {};

@@ -1,5 +1,6 @@
 // The operators and passes of the assembled mesh, run one at a time on a flat face and judged by its faceted record.
 #include <algorithm>
+#include <tuple>
 
 #include "mesher/assembly/assembly.h"
 #include "mesher/assembly/final_loops.h"
@@ -8,10 +9,14 @@
 #include "mesher/failures.h"
 #include "mesher/input.h"
 #include "mesher/options.h"
+#include "mesher/output/face_tables.h"
 #include "mesher/output/faceted_record.h"
 #include "mesher/pass_driver.h"
+#include "mesher/result_table.h"
 #include "mesher/triangulation.h"
+#include "platform/system.h"
 #include "standin/geometry/surface.h"
+#include "support/scope_exit.h"
 #include "tests/fixture.h"
 #include "tests/mesher/mesh_checker.h"
 #include "tests/mesher/patch/trimmed_faces.h"
@@ -292,6 +297,36 @@ TEST_F(MeshOperators, PatchCannotBeDroppedWhileMeshedWhenItIsTheOnlyOne) {
 
   EXPECT_EQ(ysyges(Drop::InputPatch, 0, 1, 0, error), 0);
   EXPECT_EQ(takeReports(), (Reports{{4, announced.text}}));
+}
+
+// A face's table that fails on the way keeps what it wrote: the row of its face boxes the points of the bars written.
+TEST_F(MeshOperators, FaceTableCutShortKeepsWhatItWrote) {
+  assemble({kSquare});
+  ASSERT_EQ(ysytri(arrays, error), 0);
+  // Making the face's table measures the patch and clears its numbers before it is refused room for its lists.
+  const auto clearNumbers = [&] {
+    FaceResult face{};
+    standin::failAllocation(1);
+    EXPECT_EQ(ysymi1(arrays, 1, face, nullptr, 0, error), 1);
+    takeReports();
+  };
+  ASSERT_EQ(platform::yutres(0, error), 0);
+  const ScopeExit closeStore{[] { platform::yutioss(); }};
+  clearNumbers();
+
+  // Room for one bar: the square's single cell stops at its second side.
+  int table = 0;
+  EXPECT_EQ(ysymi9(1, 4, 100, 1, 0.1, 0, table, error), 1);
+  EXPECT_EQ(takeReports(), (Reports{{Status::OutOfOrder, icodText(16, "YSYMI9")}}));
+  const TessResultTable* header = locateResult(table, error);
+  ASSERT_NE(header, nullptr);
+  EXPECT_EQ(std::tuple(header->cellCount, header->barCount), std::tuple(1, 1));
+  // The first bar starts at a corner of the square, which is all that the row's box holds.
+  const FloatBox& box = locateTable(header->patches, error).as<TessNode>()[1].box;
+  for (int axis : {0, 1}) {
+    EXPECT_EQ(box.low(axis), box.high(axis));
+    EXPECT_TRUE(box.low(axis) == 0 || box.low(axis) == 40) << box.low(axis);
+  }
 }
 
 }  // namespace
