@@ -119,7 +119,7 @@ class FaceTableWriter {
     using Header = TessResultTable;
     if (const Fault fault = makeSubTable(table_, &Header::groups, 1, 4, summary_)) return fault;
     if (const Fault fault = makeSubTable(table_, &Header::patches, faceBound, 6, faces_)) return fault;
-    if (const Fault fault = makeSubTable(table_, &Header::cells, cellUnits, 8, cells_, Fill::Nothing)) return fault;
+    if (const Fault fault = makeSubTable(table_, &Header::cells, cellUnits, 8, cells_)) return fault;
     if (const Fault fault = makeSubTable(table_, &Header::bars, barBound, 10, bars_, Fill::Nothing)) return fault;
     const Fault fault = writeCells();
     return fault ? fault : writePoints();
@@ -129,8 +129,8 @@ class FaceTableWriter {
   /// Writes the cells and bars, and all of the header but the points.
   Fault writeCells() {
     // However the cells end, a refused allocation included, the header counts what was numbered, and the bars that
-    // were not numbered and the units that no cell took, which were not cleared when their tables were made, are
-    // cleared.
+    // were not numbered, which were not cleared when the table was made, are cleared. The cells' table is cleared when
+    // it is made: a failure before it is found again here could not clear it.
     const ScopeExit settle{[&] {
       if (header_) {
         header_->pointCount = counts_.points;
@@ -138,7 +138,6 @@ class FaceTableWriter {
         header_->cellCount = counts_.cells;
       }
       std::fill(bars_.begin() + counts_.bars, bars_.end(), TessBar{});
-      if (opened_) std::fill(cells_.begin() + (nextUnit_ - 1), cells_.end(), 0);
     }};
     if (const Fault fault = open()) return fault;
 
@@ -156,9 +155,7 @@ class FaceTableWriter {
     if (const Fault fault = locateRecords(header_->groups, 5, summary_)) return fault;
     if (const Fault fault = locateRecords(header_->patches, 7, faces_)) return fault;
     if (const Fault fault = locateRecords(header_->cells, 9, cells_)) return fault;
-    if (const Fault fault = locateRecords(header_->bars, 11, bars_)) return fault;
-    opened_ = true;
-    return {};
+    return locateRecords(header_->bars, 11, bars_);
   }
 
   static constexpr FloatBox kNoBox{1e38F, -1e38F, 1e38F, -1e38F, 1e38F, -1e38F};
@@ -234,12 +231,8 @@ class FaceTableWriter {
     }
     // A cell cut short keeps the length of all its rings.
     if (!whole) countRings(group, loops, sides);
+    // The words that a cell cut short leaves, and the word that pads a cell of an odd count of words, stay clear.
     const int units = TessCell::unitsFor(loops, sides);
-    int* const end = reinterpret_cast<int*>(cells_.slice(nextUnit_, units).end());
-    if (!whole)
-      std::fill(word, end, 0);
-    else if (word != end)
-      *word = 0;  // it pads a cell of an odd count of words
     lastCell_->units = units;
     lastCell_->loopCount = loops;
     nextUnit_ += units;
@@ -335,7 +328,6 @@ class FaceTableWriter {
   /// By point of the patch, from 0, the last face whose box took it.
   std::vector<int> boxedIn_ = std::vector<int>(points_.size());
   bool foreignPoints_ = false;  ///< whether a half-edge named a point of another patch
-  bool opened_ = false;         ///< whether the views of the tables are where the tables lie
 };
 
 /// Gives a result its normals: it fails at `steps.first` when the header cannot be found (again), and at

@@ -299,7 +299,8 @@ TEST_F(MeshOperators, PatchCannotBeDroppedWhileMeshedWhenItIsTheOnlyOne) {
   EXPECT_EQ(takeReports(), (Reports{{4, announced.text}}));
 }
 
-// A face's table that fails on the way keeps what it wrote: the row of its face boxes the points of the bars written.
+// A face's table that fails on the way keeps what it wrote: the row of its face boxes the points of the bars written,
+// and every unit that no cell took is clear.
 TEST_F(MeshOperators, FaceTableCutShortKeepsWhatItWrote) {
   assemble({kSquare});
   ASSERT_EQ(ysytri(arrays, error), 0);
@@ -327,6 +328,29 @@ TEST_F(MeshOperators, FaceTableCutShortKeepsWhatItWrote) {
     EXPECT_EQ(box.low(axis), box.high(axis));
     EXPECT_TRUE(box.low(axis) == 0 || box.low(axis) == 40) << box.low(axis);
   }
+
+  // Whichever table is refused, the cells' table, once made, is clear beyond the cells written.
+  int cellsMade = 0;
+  for (int refused = 1;; ++refused) {
+    SCOPED_TRACE(refused);
+    clearNumbers();
+    standin::failAllocation(refused);
+    int made = 0;
+    const int result = ysymi9(1, 4, 100, 100, 0.1, 0, made, error);
+    if (!standin::allocationFailed()) {
+      EXPECT_EQ(result, 0);
+      break;
+    }
+    EXPECT_EQ(result, 1);
+    takeReports();
+    const TessResultTable* partial = locateResult(made, error);
+    if (!partial || partial->cells == 0) continue;
+    ++cellsMade;
+    const Table<std::int64_t> units = locateTable(partial->cells, error).as<std::int64_t>();
+    const int taken = partial->cellCount == 0 ? 0 : reinterpret_cast<const TessCell&>(units[1]).units;
+    for (std::int64_t unit : units.slice(taken + 1, units.size() - taken)) EXPECT_EQ(unit, 0);
+  }
+  EXPECT_GE(cellsMade, 2);
 }
 
 }  // namespace
