@@ -473,26 +473,20 @@ int ysymi9(const int& patch, const int& faceBound, const int& cellUnits, const i
 int ysymi3(const int& patch, const int&, int& parameters, int& error) {
   const Report report = Report::icod("YSYMI3", error);
 
-  int pointCount = 0, numbered = 0;
-  for (const PatchPointRecord& point : contextOf(patch).points) {
-    pointCount = std::max(pointCount, point.number);
-    numbered += point.number != 0 ? 1 : 0;
-  }
+  int pointCount = 0;
+  for (const PatchPointRecord& point : contextOf(patch).points) pointCount = std::max(pointCount, point.number);
   Table<TessParameter> rows;
   if (const Fault fault = makeRecords(pointCount, 1, parameters, rows, Fill::Nothing)) return report.fail(fault);
-  // Each number went to one point, so every row is written when as many points are numbered as there are rows.
-  // Otherwise, rather than the whole table, the rows that no point reaches are cleared: each row written has its
-  // mark at 1.
-  const bool everyRow = numbered == pointCount;
-  if (!everyRow)
-    for (TessParameter& row : rows) row.mark = 0;
+  // Rather than the whole table, the rows that no point reaches are cleared: each row written has its mark at 1. Two
+  // points may share a number (a caller may come after another numbering than the writer's), so no count of numbered
+  // points tells that every row is written.
+  for (TessParameter& row : rows) row.mark = 0;
   for (const PatchPointRecord& point : contextOf(patch).points)
     if (rows.has(point.number))
       rows[point.number] = {point.fraction, static_cast<std::int16_t>(point.cell[kU]),
                             static_cast<std::int16_t>(point.cell[kV]), 1};
-  if (!everyRow)
-    for (TessParameter& row : rows)
-      if (row.mark == 0) row = {};
+  for (TessParameter& row : rows)
+    if (row.mark == 0) row = {};
   return report.ok();
 }
 
