@@ -1,5 +1,6 @@
 // The operators and passes of the assembled mesh, run one at a time on a flat face and judged by its faceted record.
 #include <algorithm>
+#include <string>
 #include <tuple>
 
 #include "mesher/assembly/assembly.h"
@@ -249,6 +250,68 @@ TEST_F(MeshOperators, WarningOfASettledGroupNamesAFaceOfThisRun) {
   ASSERT_EQ(ysytr0(1, 4, 0, kFalse, kFalse, error), 0);
   EXPECT_EQ(ysymm7(kBound, flag, error), 0);
   EXPECT_EQ(takeReports(), (Reports{{face, "ICONT=          1 ( YSYMM7  );"}}));
+}
+
+// A face's table that fails partway stays in the store for the caller: each of its tables as it was made, cleared, and
+// what was written until then, the box of the face being written grown by every point that its cells met.
+TEST_F(MeshOperators, FaceTableThatFailsKeepsClearTablesAndTheBoxOfThePointsMet) {
+  assemble({kSquare});
+  ASSERT_EQ(platform::yutres(0, error), 0);
+  const auto wordsOf = [&](int handle) { return locateTable(handle, error).as<const int>(); };
+  const auto isClear = [](const int* first, const int* end) {
+    return std::all_of(first, end, [](int word) { return word == 0; });
+  };
+
+  // The writer starts from points and half-edges without numbers: measuring the patch clears them, and its table is
+  // then refused.
+  const auto clearNumbers = [&] {
+    FaceResult pair{};
+    ASSERT_TRUE(standin::failCallOf("yutinis", 1, 36));
+    ASSERT_EQ(ysymi1(arrays, 1, pair, nullptr, 0, error), 1);
+    takeReports();
+  };
+  clearNumbers();
+
+  // No room for a third bar: the square's cell holds two, and the face's box the start points of both.
+  int table = 0;
+  EXPECT_EQ(ysymi9(1, 1, 100, 2, 0.1, 0.0, table, error), 1);
+  EXPECT_EQ(takeReports(), (Reports{{Status::OutOfOrder, icodText(16, "YSYMI9")}}));
+  const TessResultTable& cut = *locateResult(table, error);
+  const Table<const int> cells = wordsOf(cut.cells);
+  EXPECT_EQ(cells[11], 2);  // of its four sides
+  EXPECT_TRUE(isClear(cells.begin() + 13, cells.end()));
+  // Two neighbouring corners of the square, not widened, the face being unfinished.
+  const FloatBox& box = locateTable(cut.patches, error).as<TessNode>()[1].box;
+  for (int axis : {0, 1})
+    for (float bound : {box.low(axis), box.high(axis)}) EXPECT_TRUE(bound == 0 || bound == 40) << bound;
+  EXPECT_EQ(box.xMax - box.xMin + box.yMax - box.yMin, 40);
+  EXPECT_EQ(box.lowCorner().z, 0);
+  EXPECT_EQ(box.highCorner().z, 0);
+
+  // Refused tables and look-ups: a cell table that was made and not written holds nothing but zeros.
+  int cleared = 0;
+  for (const char* routine : {"yutinis", "yuttab"})
+    for (int call = 1;; ++call) {
+      SCOPED_TRACE(std::string{routine} + " " + std::to_string(call));
+      clearNumbers();
+      ASSERT_TRUE(standin::failCallOf(routine, call, 36));
+      const int result = ysymi9(1, 1, 100, 100, 0.1, 0.0, table, error);
+      if (!standin::callFailed()) {
+        EXPECT_EQ(result, 0);
+        break;
+      }
+      EXPECT_EQ(result, 1);
+      // A table that cannot be found once made cannot be cleared either.
+      const bool lost = takeReports().back().text == icodText(9, "YSYMI9");
+      const TessResultTable* header = locateResult(table, error);
+      if (lost || !header || header->cells == 0 || header->cellCount != 0) continue;
+      ++cleared;
+      const Table<const int> made = wordsOf(header->cells);
+      EXPECT_EQ(made.size(), 200);
+      EXPECT_TRUE(isClear(made.begin(), made.end()));
+    }
+  EXPECT_GT(cleared, 0);
+  platform::yutioss();
 }
 
 TEST_F(MeshOperators, RecordBoundsAllowTwoTrianglesToAVertex) {
