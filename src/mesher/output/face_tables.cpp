@@ -165,11 +165,7 @@ class FaceTableWriter {
     for (int group : mesh_.groupsOf(patch_)) {
       if (mesh_.loops[group].surfacePatch != surfacePatch) endFace(0);
       surfacePatch = mesh_.loops[group].surfacePatch;
-      if (const Fault fault = addGroup(group)) {
-        // A face cut short keeps the box of the points written, unwidened.
-        if (lastCell_) faces_[faceCount_].box.addBox(facePoints_);
-        return fault;
-      }
+      if (const Fault fault = addGroup(group)) return fault;
     }
     endFace(run.tolerance.length);
     return {};
@@ -179,12 +175,11 @@ class FaceTableWriter {
     if (faceCount_ > 0) faces_[faceCount_].next = TessNode::unitOfRecord(faceCount_ + 1);
     faces_[++faceCount_] = {
         0, static_cast<std::int16_t>(index.column), static_cast<std::int16_t>(index.row), 0, nextUnit_, kNoBox};
-    facePoints_ = Box::empty();
+    groupPoints_ = Box::empty();
   }
 
   void endFace(double margin) {
     if (!std::exchange(lastCell_, nullptr)) return;
-    faces_[faceCount_].box.addBox(facePoints_);
     widen(faces_[faceCount_].box, margin);
     summary_[1].box.addBox(faces_[faceCount_].box);
   }
@@ -237,6 +232,8 @@ class FaceTableWriter {
     lastCell_->loopCount = loops;
     nextUnit_ += units;
     ++counts_.cells;
+    // The face's box takes the group's points, those of a cell cut short included.
+    faces_[faceCount_].box.addBox(std::exchange(groupPoints_, Box::empty()));
     return whole ? Fault{} : Fault{16, Status::OutOfOrder};
   }
 
@@ -259,7 +256,7 @@ class FaceTableWriter {
       if (side.number == 0 && !addBar(side, start)) return false;
       // A point of the patch is boxed once for each face that reaches it.
       if (side.patch != patch_ || std::exchange(boxedIn_[side.start - 1], faceCount_) != faceCount_)
-        addPoint(facePoints_, start.position);
+        addPoint(groupPoints_, start.position);
       *word++ = side.number;
     }
     return true;
@@ -322,9 +319,10 @@ class FaceTableWriter {
   int faceCount_ = 0;
   int nextUnit_ = 1;
   TessCell* lastCell_ = nullptr;  ///< of the face being written; null between faces
-  // The face's points are boxed in double precision and the face's box takes that box once the face ends. Rounding
-  // to single precision keeps the order of values, so the box comes out as if it took the points one by one.
-  Box facePoints_;
+  // A group's points are boxed in double precision and the face's box takes that box. Rounding to single precision
+  // keeps the order of values, so the face's box comes out as if it took the points one by one; a point met again in
+  // the face is not boxed again, as it would change nothing, not even the sign of a zero bound.
+  Box groupPoints_;
   /// By point of the patch, from 0, the last face whose box took it.
   std::vector<int> boxedIn_ = std::vector<int>(points_.size());
   bool foreignPoints_ = false;  ///< whether a half-edge named a point of another patch
