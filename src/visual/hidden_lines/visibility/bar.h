@@ -65,17 +65,28 @@ struct CurrentBar {
   const LoopRow* ownLoops[2] = {};
 };
 
-/// Calls `visit` with the number of each vertex of a run in turn, one for each edge; `edges` is its solid's table.
-template <class Visit>
-void forEachCornerOf(const PolyRun& run, Table<const PolyEdge> edges, Visit visit) {
+/// Asks `test` about the number of each vertex of a run in turn, one for each edge, until it says no; `edges` is its
+/// solid's table. Says whether all passed.
+template <class Test>
+bool everyCornerOf(const PolyRun& run, Table<const PolyEdge> edges, Test test) {
   const Table<const std::int16_t> numbers = run.edges();
-  if (numbers.size() < 2) return;
+  if (numbers.size() < 2) return true;
   const PolyEdge& first = edges[numbers[1]];
   int corner = edges[numbers[2]].touches(first.b) ? first.a : first.b;
   for (int edge : numbers) {
-    visit(corner);
+    if (!test(corner)) return false;
     corner = edges[edge].otherEnd(corner);
   }
+  return true;
+}
+
+/// Calls `visit` with the number of each vertex of a run in turn, one for each edge; `edges` is its solid's table.
+template <class Visit>
+void forEachCornerOf(const PolyRun& run, Table<const PolyEdge> edges, Visit visit) {
+  everyCornerOf(run, edges, [&](int vertex) {
+    visit(vertex);
+    return true;
+  });
 }
 
 /// Where a loop's record and the edge table of its packed solid start, in 8-byte units of `data` from 1.

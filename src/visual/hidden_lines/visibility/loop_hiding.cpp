@@ -63,6 +63,19 @@ void traceRun(const PolyRun& run, Table<const PolyEdge> edges, const Vec3* verti
   if (firstDeparture.point && firstDeparture.side != sideLeft) onCrossing(line.along(*firstDeparture.point));
 }
 
+/// Whether every corner of a run lies on one side of the bar's line, beyond `tolerance`, as traceRun() sorts them:
+/// such a run neither passes through the line nor runs along it.
+bool keepsToOneSide(const PolyRun& run, Table<const PolyEdge> edges, const Vec3* vertices, const BarFrame& line,
+                    double tolerance) {
+  int firstSide = -1;  // then whether the first lies to the right
+  return everyCornerOf(run, edges, [&](int vertex) {
+    const double across = line.across(vertices[vertex - 1]);
+    const bool right = across > tolerance, left = across < -tolerance;
+    if (firstSide < 0) firstSide = right;
+    return right != left && int{right} == firstSide;
+  });
+}
+
 /// What `vshbcx` finds, for the loop `record` of a solid whose edge table is `edges`. A convex outline meets the bar's
 /// line in one stretch: from the least to the greatest of the places where its run passes through the line or runs
 /// along it, cut to `t1` to `t2`. The ends of every edge on the line count, so that collinear edges one after the other
@@ -203,16 +216,27 @@ int listInside(const BarLine& line, const Vec3& start, double t1, double t2, con
                double tolerance, BarIntervalList& list, int& status) {
   const Report report = Report::icod("VSHBNC", status);
   list.clear();
-  InsideIntervals inside{t1, t2, list};
+  const auto isTraced = [&](int hole) { return hole == 0 || Reach::of(holeBoxes[hole - 1]).overlaps(barBox); };
+  // Most loops near a bar lie beside its line, and leave nothing inside: they are told by their corners alone.
+  const BarFrame frame{line, start};
   int hole = 0;
+  bool aside = true;
+  for (const PolyRun& run : record.runs())
+    if (isTraced(hole++) && !keepsToOneSide(run, edges, vertices, frame, tolerance)) {
+      aside = false;
+      break;
+    }
+  if (aside) return report.ok();
+
+  InsideIntervals inside{t1, t2, list};
+  hole = 0;
   for (const PolyRun& run : record.runs()) {
-    if (hole == 0 || Reach::of(holeBoxes[hole - 1]).overlaps(barBox)) {
+    if (isTraced(hole++)) {
       traceRun(
-          run, edges, vertices, {line, start}, tolerance, [&](double t) { inside.cross(t); },
+          run, edges, vertices, frame, tolerance, [&](double t) { inside.cross(t); },
           [&](double from, double to, bool continues) { inside.followLine(from, to, continues); });
       inside.endRun();
     }
-    ++hole;
   }
   return inside.finish(status) ? report.ok() : report.fail(1, Status::NoMemory);
 }
