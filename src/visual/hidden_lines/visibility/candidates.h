@@ -68,9 +68,10 @@ template <class Visit>
 void visitLoopsOver(const FloatBox& box, const CandidateSvlLists& candidates, Visit visit) {
   HlrCommonState& state = run();
   const Table<const LoopRow> loops = state.work.loops.table();
+  const ReachTest test{box};
   bool goOn = true;
   for (const CandidateSvl& candidate : candidates) {
-    if (!candidate.reach.mayCover(box)) continue;
+    if (!test.mayCover(candidate.reach)) continue;
     visitCovering(
         box, state.work.svls[candidate.svl].loops, state.fine.loopsOfSvl, candidate.svl,
         [&](int n) { return Reach::of(loops[n].box); }, [&](int n) { return goOn = visit(loops[n], candidate); });
