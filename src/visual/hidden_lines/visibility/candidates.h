@@ -2,6 +2,7 @@
 // more for the bar. Whatever index finds them, the candidates come in the order of the grid's cells and of the tables.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "support/export.h"
@@ -51,12 +52,16 @@ void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, 
   index->second.visitCovering(box, visit);
 }
 
-/// The same, for rows whose reaches are kept by number in `reaches`.
+/// The same, for rows whose reaches are kept by number in `reaches`, which holds those of the numbers below `reachEnd`.
 template <class Visit>
 void visitCovering(const FloatBox& box, Rows rows, FineIndices::ByRow& indices, int owner, const ReachColumns& reaches,
-                   Visit visit) {
+                   int reachEnd, Visit visit) {
   if (rows.count <= kLongestScan) {
-    reaches.visitCovering(box, rows.first, rows.first + rows.count, visit);
+    // The scan tests four reaches at a time: it goes on over the numbers after the rows, if there are any, to test the
+    // last of them so, and passes over what it finds there.
+    const int end = rows.first + rows.count;
+    const int scanEnd = std::min(rows.first + (rows.count + 3) / 4 * 4, reachEnd);
+    reaches.visitCovering(box, rows.first, std::max(end, scanEnd), [&](int n) { return n >= end || visit(n); });
     return;
   }
   visitCovering(
