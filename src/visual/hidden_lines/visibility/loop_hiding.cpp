@@ -302,7 +302,7 @@ int vshbch(CurrentBar& bar, const Segment& segment, const CandidateSvlLists& can
     if (listInside(line, segment.start, from, to, outline.vertices, box, outline.holeBoxes, *outline.record, edges,
                    tolerance, behindLoop, status) != 0)
       return Cover::NoMemory;
-    return addCover(list, behindLoop.table());
+    return behindLoop.empty() ? Cover::Partial : addCover(list, behindLoop.table());
   };
 
   Cover cover = Cover::Partial;
