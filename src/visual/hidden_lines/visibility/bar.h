@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "visual/hidden_lines/records.h"
+#include "visual/hidden_lines/run_state.h"
 #include "visual/hidden_lines/visibility/intervals.h"
 
 namespace yelt::hlr {
@@ -125,6 +126,16 @@ struct Outline {
 
   LoopAddress address() const { return LoopAddress::of(*record, *solid); }
 };
+
+inline Outline Outline::of(const LoopRow& loop, const BodyRow& body) {
+  const WorkTables& work = run().work;
+  const PolyLoop& record = *loop.record;
+  const bool tellsConvexity = (body.solid->format & PackedPolySolid::kMesherFormat) != 0;
+  // A convex outer run with holes is no convex region: its holes are walked as those of any loop.
+  return {&record, body.solid, work.verticesOf(body).data(),
+          work.holes.table().slice(loop.firstHole, record.runCount - 1).data(),
+          tellsConvexity && record.isConvex() && record.runCount == 1};
+}
 
 /// Whether the faces and bars of `cover` leave alone the lines of `body` that lie in them, as they do by default.
 bool sparesCoplanarLines(const BodyRow& cover, const BodyRow& body);
