@@ -5,8 +5,7 @@
 
 namespace yelt::hlr {
 
-bool sparesCoplanarLines(const BodyRow& cover, const BodyRow& body) {
-  if (!run().options.coplanarHides || body.elemSerial < cover.elemSerial) return true;
+bool asksWhetherSpared(const BodyRow& cover, const BodyRow& body) {
   int hides = 0;
   platform::iaptslr(body.hostWord, cover.hostWord, hides);
   return hides != 1;

@@ -137,7 +137,13 @@ inline Outline Outline::of(const LoopRow& loop, const BodyRow& body) {
           tellsConvexity && record.isConvex() && record.runCount == 1};
 }
 
+/// What sparesCoplanarLines() asks the host.
+bool asksWhetherSpared(const BodyRow& cover, const BodyRow& body);
+
 /// Whether the faces and bars of `cover` leave alone the lines of `body` that lie in them, as they do by default.
-bool sparesCoplanarLines(const BodyRow& cover, const BodyRow& body);
+inline bool sparesCoplanarLines(const BodyRow& cover, const BodyRow& body) {
+  if (!run().options.coplanarHides || body.elemSerial < cover.elemSerial) return true;
+  return asksWhetherSpared(cover, body);
+}
 
 }  // namespace yelt::hlr
