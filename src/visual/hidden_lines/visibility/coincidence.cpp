@@ -61,9 +61,9 @@ class CoincidenceTest {
 
   /// Tests the bars of the candidates, until they cover the whole segment or memory runs out.
   Cover coverBy(const CandidateSvlLists& candidates, bool drawnHidden, BarIntervalList& list) {
-    const CandidateSvl* firstOfBody = nullptr;  // it speaks for all its body's rows
+    const CandidateSvl* firstOfBody = nullptr;  // it speaks for all its body's rows, when the hidden lines are drawn
     for (const CandidateSvl& candidate : candidates) {
-      if (!firstOfBody || firstOfBody->body != candidate.body) firstOfBody = &candidate;
+      if (drawnHidden && (!firstOfBody || firstOfBody->body != candidate.body)) firstOfBody = &candidate;
       if (!boxTest_.mayCover(candidate.reach)) continue;
       if (drawnHidden && state_.work.svls[firstOfBody->svl].words.hidden == 0) continue;
       coverByBarsOf(candidate, list);
