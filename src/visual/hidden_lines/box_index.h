@@ -78,6 +78,8 @@ class ReachColumns {
     xMin_[n] = reach.xMin, xMax_[n] = reach.xMax, yMin_[n] = reach.yMin, yMax_[n] = reach.yMax, zMax_[n] = reach.zMax;
   }
   Reach operator[](int n) const { return {xMin_[n], xMax_[n], yMin_[n], yMax_[n], zMax_[n]}; }
+  /// The count of numbers held, from 0.
+  int size() const { return static_cast<int>(xMin_.size()); }
 
   /// Calls `visit(n)` for each number of `first` to `end` (excluded) whose reach may cover `box`, ascending, until it
   /// returns false; then says whether all were visited.

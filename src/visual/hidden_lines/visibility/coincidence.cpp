@@ -86,8 +86,7 @@ class CoincidenceTest {
     const Rows bars = state_.work.svls[candidate.svl].bars;
     const ReachColumns& reaches = reachesOfBars(candidate.svl, bars, segmentOf);
     // The search passes over the bars whose reach misses the box, which is all that `vshbcb` would test first.
-    const int reachEnd = 1 + state_.work.bars.size();
-    visitCovering(box_, bars, state_.fine.barsOfSvl, candidate.svl, reaches, reachEnd, [&](int bar) {
+    visitCovering(box_, bars, state_.fine.barsOfSvl, candidate.svl, reaches, reaches.size(), [&](int bar) {
       const Segment other = segmentOf(bar);
       if (!liesAlong(other)) return true;
       compareWithBar(bar_.row.edgeNumber(), bar_.bodyNumber, segment_.start, segment_.end, line_, 0, 1, planeFlags_,
@@ -103,7 +102,7 @@ class CoincidenceTest {
            std::abs(frame_.across(other.end)) <= tolerances_.acrossLine;
   }
 
-  /// The reaches of all bars, by number, with those of row `svl` made. It holds one for each bar of the table.
+  /// The reaches of all bars, by number, with those of row `svl` made.
   template <class SegmentOf>
   const ReachColumns& reachesOfBars(int svl, Rows bars, SegmentOf segmentOf) {
     FineIndices& fine = state_.fine;
