@@ -88,9 +88,11 @@ int ysyf14(const int& sense, int& error) {
   const Report report = Report::icod("YSYF14", error);
 
   PatchContext& context = loadedContext();
-  for (PatchSegmentRecord& segment : context.segments) {
+  const CellGrid grid{context};
+  const Hand inside = insideFor(sense);
+  for (PatchSegmentRecord& segment : context.segments.table()) {
     if (!SegmentKind::isBoundary(segment.kind)) continue;
-    segment.cell[0] = cellBeside(context, segment, insideFor(sense), Standstill::RunsBackwards);
+    segment.cell[0] = cellsBeside(grid, segment, Standstill::RunsBackwards).on(inside);
     segment.cell[1] = 0;
   }
 

@@ -121,9 +121,10 @@ int ysyft2(const int*, const int*, const double*, const double*, const double& b
 void ysyft3(const int& sense) {
   PatchContext& context = loadedContext();
   const Hand inside = insideFor(sense), outside = insideFor(-sense);
-  for (PatchSegmentRecord& segment : context.segments) {
+  const CellGrid grid{context};
+  for (PatchSegmentRecord& segment : context.segments.table()) {
     if (!isLive(segment) || !isPoint(segment.start) || !isPoint(segment.end)) continue;
-    const CellsBeside cells = cellsBeside(context, segment, Standstill::InCellAfter);
+    const CellsBeside cells = cellsBeside(grid, segment, Standstill::InCellAfter);
     segment.cell[0] = cells.on(inside);
     segment.cell[1] = segment.kind == SegmentKind::Boundary ? 0 : cells.on(outside);
   }

@@ -5,6 +5,7 @@
 
 #include "mesher/patch_records.h"
 #include "support/export.h"
+#include "support/table.h"
 
 namespace yelt {
 namespace mesher {
@@ -37,23 +38,35 @@ struct CellsBeside {
   int on(Hand hand) const { return hand == Hand::Left ? left : right; }
 };
 
+/// What the cells of segments are found from: the point table and the grid's last cells, read out of the context once,
+/// so that a loop that writes to the segments does not make them be read again for each.
+struct CellGrid {
+  explicit CellGrid(const PatchContext& context)
+      : points(context.points.table()), lastU(context.lineCount[kU] - 1), lastV(context.lineCount[kV] - 1) {}
+
+  int cellNumber(int u, int v) const { return (u - 1) * lastV + v; }
+
+  Table<const PatchPointRecord> points;
+  int lastU;
+  int lastV;
+};
+
 /// The number of a cell of the grid, negative when it had to be clamped into the grid.
-inline int clampedCellNumber(const PatchContext& context, const int (&cell)[2]) {
-  const int lastU = context.lineCount[kU] - 1, lastV = context.lineCount[kV] - 1;
+inline int clampedCellNumber(const CellGrid& grid, const int (&cell)[2]) {
   // Most cells lie in the grid, and are tested for that more cheaply than clamped.
-  if (cell[kU] >= 1 && cell[kU] <= lastU && cell[kV] >= 1 && cell[kV] <= lastV)
-    return context.cellNumber(cell[kU], cell[kV]);
-  const int u = std::clamp(cell[kU], 1, lastU);
-  const int v = std::clamp(cell[kV], 1, lastV);
-  const int number = context.cellNumber(u, v);
+  if (cell[kU] >= 1 && cell[kU] <= grid.lastU && cell[kV] >= 1 && cell[kV] <= grid.lastV)
+    return grid.cellNumber(cell[kU], cell[kV]);
+  const int u = std::clamp(cell[kU], 1, grid.lastU);
+  const int v = std::clamp(cell[kV], 1, grid.lastV);
+  const int number = grid.cellNumber(u, v);
   return u == cell[kU] && v == cell[kV] ? number : -number;
 }
 
 /// Inline, since the cells of every segment are found by it, pass after pass.
-inline CellsBeside cellsBeside(const PatchContext& context, const PatchSegmentRecord& segment, Standstill standstill) {
+inline CellsBeside cellsBeside(const CellGrid& grid, const PatchSegmentRecord& segment, Standstill standstill) {
   // Worked out coordinate by coordinate: the compiler would otherwise take the middle both in pairs and one by one.
-  const PatchPointRecord& start = context.points[segment.start];
-  const PatchPointRecord& end = context.points[segment.end];
+  const PatchPointRecord& start = grid.points[segment.start];
+  const PatchPointRecord& end = grid.points[segment.end];
   const double fromU = start.coordinate(kU), fromV = start.coordinate(kV);
   const double toU = end.coordinate(kU), toV = end.coordinate(kV);
   const double middleU = 0.5 * (fromU + toU), middleV = 0.5 * (fromV + toV);
@@ -72,7 +85,11 @@ inline CellsBeside cellsBeside(const PatchContext& context, const PatchSegmentRe
   } else if (left[kU] == middleU) {
     takeCellBefore(toV - fromV, kV, kU);
   }
-  return {clampedCellNumber(context, left), clampedCellNumber(context, right)};
+  return {clampedCellNumber(grid, left), clampedCellNumber(grid, right)};
+}
+
+inline CellsBeside cellsBeside(const PatchContext& context, const PatchSegmentRecord& segment, Standstill standstill) {
+  return cellsBeside(CellGrid{context}, segment, standstill);
 }
 
 }  // namespace mesher
