@@ -175,7 +175,6 @@ class FaceTableWriter {
     if (faceCount_ > 0) faces_[faceCount_].next = TessNode::unitOfRecord(faceCount_ + 1);
     faces_[++faceCount_] = {
         0, static_cast<std::int16_t>(index.column), static_cast<std::int16_t>(index.row), 0, nextUnit_, kNoBox};
-    groupPoints_ = Box::empty();
   }
 
   void endFace(double margin) {
@@ -247,7 +246,7 @@ class FaceTableWriter {
     }
   }
 
-  /// Writes the bars of a ring from `word` on, and adds their start points to the face's box. False when there is
+  /// Writes the bars of a ring from `word` on, and adds their start points to the group's box. False when there is
   /// no room for a bar.
   bool addRing(int loop, int*& word) {
     for (int halfEdge : mesh_.halfEdgesOf(loop)) {
@@ -319,10 +318,11 @@ class FaceTableWriter {
   int faceCount_ = 0;
   int nextUnit_ = 1;
   TessCell* lastCell_ = nullptr;  ///< of the face being written; null between faces
-  // A group's points are boxed in double precision and the face's box takes that box. Rounding to single precision
-  // keeps the order of values, so the face's box comes out as if it took the points one by one; a point met again in
-  // the face is not boxed again, as it would change nothing, not even the sign of a zero bound.
-  Box groupPoints_;
+  // A group's points are boxed in double precision and the face's box takes that box as the group ends, which empties
+  // it again. Rounding to single precision keeps the order of values, so the face's box comes out as if it took the
+  // points one by one; a point met again in the face is not boxed again, as it would change nothing, not even the
+  // sign of a zero bound.
+  Box groupPoints_ = Box::empty();
   /// By point of the patch, from 0, the last face whose box took it.
   std::vector<int> boxedIn_ = std::vector<int>(points_.size());
   bool foreignPoints_ = false;  ///< whether a half-edge named a point of another patch
